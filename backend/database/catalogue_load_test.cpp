@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "backend/testing/catalogue_fixture.h"
+#include "engine/preferences.h"
+#include "engine/web_request.h"
+#include "foundation/constants.h"
+#include "foundation/remote_task_status.h"
+#include "server.h"
+#include "testing/engine_harness.h"
+#include "testing/test_http_server.h"
+
+using namespace KestrionCommons::Firebase::Database;
+namespace Model = KestrionCommons::Firebase::Model;
+using backend_testing::Catalogue;
+using KestrionCommons::Utils::Constants;
+using testing_support::ScriptedReply;
+
+namespace {
+
+const std::string kContent = backend_testing::kContentRoot;
+
+// The database reads of one run, in the order the chain makes them.
+const std::vector<std::string> kChainPaths = {
+    kContent + "Countries/.json",    kContent + "authors/en-US/.json", kContent + "mapcategories/en-US/.json",
+    kContent + "tags/.json",         kContent + "questionaires/.json", "flamelink/media/files.json",
+    kContent + "experiences/.json",  kContent + "images360/.json",     kContent + "mesh3D/.json",
+    kContent + "trackerImage/.json", kContent + "videos360/.json",     kContent + "categories/.json",
+};
+
+std::vector<std::string> Ids(const auto& records) {
+  std::vector<std::string> ids;
+  for (const auto& record : records) ids.push_back(record->id.value_or("?"));
+  return ids;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> paths) {
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+std::vector<std::string> Slice(const std::vector<std::string>& paths, std::size_t from, std::size_t to) {
+  return {paths.begin() + static_cast<std::ptrdiff_t>(from), paths.begin() + static_cast<std::ptrdiff_t>(to)};
+}
+
+struct Events {
+  std::vector<std::string> order;
+  bool initializedAtCategories = true;
+  std::vector<std::string> categories;
+  int images = 0, meshes = 0, trackers = 0, experiences = 0;
+
+  void Listen(FirebaseDatabaseOrvovr& client) {
+    client.CategoriesReceived.AddListener([this, &client](const RecordList<Model::Category>& list) {
+      order.push_back("categories");
+      initializedAtCategories = client.isInitialized;
+      categories = Ids(list);
+    });
+    client.VideosReceived.AddListener([this](const RecordList<Model::Video>&) { order.push_back("videos"); });
+    client.Images360Received.AddListener([this](const RecordList<Model::Image360>&) { ++images; });
+    client.Mesh3DReceived.AddListener([this](const RecordList<Model::Mesh3D>&) { ++meshes; });
+    client.TrackerImageReceived.AddListener([this](const RecordList<Model::TrackerImage>&) { ++trackers; });
+    client.ExperiencesReceived.AddListener([this](const RecordList<Model::Experience>&) { ++experiences; });
+  }
+};
+
+class CatalogueOnLocalBackend : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(backend.started()) << server->LastError(); }
+
+  backend_testing::Endpoints Online() const {
+    return {server->DatabaseRoot(), server->StorageRoot("bucket"), server->BaseUrl() + "probe"};
+  }
+
+  // The database and storage requests the server saw, without the probe's.
+  std::vector<std::string> BackendRequests() const {
+    std::vector<std::string> paths;
+    for (const auto& request : server->Requests()) {
+      if (request.path.rfind("/db/", 0) == 0) paths.push_back(request.path.substr(4));
+      if (request.path.rfind("/v0/", 0) == 0) paths.push_back("storage");
+    }
+    return paths;
+  }
+
+  Catalogue catalogue = backend_testing::SmallCatalogue();
+  backend_testing::LocalBackend backend{catalogue};
+  localbackend::Server* server = &backend.server();
+  testing_support::EngineHarness harness;
+};
+
+TEST_F(CatalogueOnLocalBackend, AnOnlineStartRunsTheChainOnceInItsOrder) {
+  // The order the client makes its requests in: the busy register lists every URL at its start.
+  std::vector<std::string> made;
+  const auto listener = KestrionCommons::Utils::RemoteTaskStatus::RemoteTaskStared.AddListener([&] {
+    const std::string& url = KestrionCommons::Utils::RemoteTaskStatus::remoteTasks.back();
+    if (url.rfind(server->DatabaseRoot(), 0) == 0) made.push_back(url.substr(server->DatabaseRoot().size()));
+  });
+  auto scene = backend_testing::CreateBackendScene(harness.scene(), Online());
+  Events events;
+  events.Listen(*scene.client);
+  ASSERT_TRUE(harness.RunUntil([&] { return scene.client->isInitialized; }));
+  ASSERT_TRUE(harness.RunUntil([&] { return BackendRequests().size() >= kChainPaths.size() + 3; }));
+  KestrionCommons::Utils::RemoteTaskStatus::RemoteTaskStared.RemoveListener(listener);
+  EXPECT_EQ(made, kChainPaths);
+
+  // What the server saw: each group only after the one before it completed, then the categories
+  // and one metadata read per video file (HD and SD of v1, HD of v2).
+  const auto requests = BackendRequests();
+  ASSERT_EQ(requests.size(), kChainPaths.size() + 3);
+  EXPECT_EQ(Sorted(Slice(requests, 0, 6)), Sorted(Slice(kChainPaths, 0, 6)));
+  EXPECT_EQ(Sorted(Slice(requests, 6, 11)), Sorted(Slice(kChainPaths, 6, 11)));
+  EXPECT_EQ(Sorted(Slice(requests, 11, 15)),
+            Sorted({kChainPaths.back(), "storage", "storage", "storage"}));
+
+  EXPECT_EQ(events.order, (std::vector<std::string>{"categories", "videos"}));
+  EXPECT_FALSE(events.initializedAtCategories);
+  EXPECT_EQ(events.categories, (std::vector<std::string>{"c1", "c3"}));
+  EXPECT_EQ(Ids(scene.client->Videos()), (std::vector<std::string>{"v1", "v2"}));
+  EXPECT_EQ(events.images + events.meshes + events.trackers + events.experiences, 4);
+
+  for (const char* key : {Constants::LOCAL_KEY_COUNTRIES, Constants::LOCAL_KEY_AUTHORS, Constants::LOCAL_KEY_MAPCATEGORY,
+                          Constants::LOCAL_KEY_TAGS, Constants::LOCAL_KEY_QUESTIONAIRES, Constants::LOCAL_KEY_MEDIA,
+                          Constants::LOCAL_KEY_EXPERIENCES, Constants::LOCAL_KEY_IMAGES, Constants::LOCAL_KEY_MESH3D,
+                          Constants::LOCAL_KEY_TRACKERIMAGE, Constants::LOCAL_KEY_VIDEOS, Constants::LOCAL_KEY_CATEGORIES}) {
+    EXPECT_TRUE(engine::Preferences::HasKey(key)) << key;
+  }
+  EXPECT_TRUE(scene.client->DataDownloaded());
+
+  // Connectivity changes after the load start nothing.
+  const auto before = BackendRequests().size();
+  scene.probe->InternetStateChange.Invoke(false);
+  scene.probe->InternetStateChange.Invoke(true);
+  harness.Step(30);
+  EXPECT_EQ(BackendRequests().size(), before);
+  EXPECT_TRUE(harness.Log().Contains("No internet connection found"));
+
+  // Focus regained after a completed load starts a new run with both end events.
+  scene.client->OnApplicationFocus(false);
+  scene.client->OnApplicationFocus(true);
+  ASSERT_TRUE(harness.RunUntil([&] { return events.order.size() == 4; }));
+  EXPECT_EQ(events.order, (std::vector<std::string>{"categories", "videos", "categories", "videos"}));
+}
+
+TEST_F(CatalogueOnLocalBackend, AStartWithoutNetworkIsServedFromTheOfflineCopy) {
+  {
+    auto scene = backend_testing::CreateBackendScene(harness.scene(), Online());
+    ASSERT_TRUE(harness.RunUntil([&] { return scene.client->isInitialized; }));
+  }
+  harness.Restart();
+  server->ClearRequests();
+  testing_support::TestHttpServer unreachable;
+  auto endpoints = Online();
+  endpoints.probe = unreachable.Url("/offline");  // answers 404: offline
+  auto scene = backend_testing::CreateBackendScene(harness.scene(), endpoints);
+  int needed = 0;
+  scene.probe->InternetNeededOnActivity.AddListener(*scene.client, [&] { ++needed; });
+  harness.AdvanceTime(0.6);
+
+  EXPECT_TRUE(harness.Log().Contains("Data downloaded True"));
+  EXPECT_EQ(needed, 0);
+  auto& client = *scene.client;
+  EXPECT_FALSE(client.isInitialized);
+  EXPECT_EQ(Ids(client.Videos()), (std::vector<std::string>{"v1", "v2"}));
+  EXPECT_EQ(Ids(client.Images360()), std::vector<std::string>{"i1"});
+  EXPECT_EQ(Ids(client.Categories()), (std::vector<std::string>{"c0", "c1", "c2", "c3"}));
+  EXPECT_EQ(Ids(client.Experiences()), std::vector<std::string>{"e1"});
+  EXPECT_EQ(client.Countries().size(), 2u);
+  EXPECT_EQ(client.AuthorsCollection().size(), 1u);
+  EXPECT_EQ(client.GetMedia(std::string("m-thumb"))->File, "Cow.png");
+  // Collections without a lazy load stay empty until their reads complete.
+  EXPECT_TRUE(client.TrackerImage().empty());
+  EXPECT_TRUE(client.mapCategories().empty());
+  EXPECT_TRUE(BackendRequests().empty());
+}
+
+TEST(CatalogueOffline, AFirstStartWithoutNetworkAsksForIt) {
+  testing_support::TestHttpServer unreachable;
+  testing_support::EngineHarness harness;
+  auto scene = backend_testing::CreateBackendScene(
+      harness.scene(), {unreachable.Url("/db/"), unreachable.Url("/o/"), unreachable.Url("/offline")});
+  int needed = 0;
+  scene.probe->InternetNeededOnActivity.AddListener(*scene.client, [&] { ++needed; });
+  harness.AdvanceTime(0.45);
+  EXPECT_FALSE(harness.Log().Contains("Data downloaded"));
+  harness.AdvanceTime(0.1);
+  EXPECT_TRUE(harness.Log().Contains("Data downloaded False"));
+  EXPECT_EQ(needed, 1);
+  scene.client->TryUpdateDatabaseLocal();
+  EXPECT_EQ(needed, 2);
+  for (const auto& request : unreachable.Requests()) EXPECT_EQ(request.path, "/offline");
+  EXPECT_TRUE(scene.client->Videos().empty());
+}
+
+TEST(CatalogueOffline, WithoutAConnectivityProbeNothingLoads) {
+  testing_support::EngineHarness harness;
+  auto& object = harness.scene().CreateObject("Backend");
+  auto& client = object.AddComponent<FirebaseDatabaseOrvovr>();
+  harness.Step(40);
+  EXPECT_TRUE(harness.Log().Contains("Internet controller not found"));
+  EXPECT_FALSE(harness.Log().Contains("Data downloaded"));
+  EXPECT_FALSE(client.isInitialized);
+}
+
+// Scripted replies, to make single collections fail.
+class CatalogueFallback : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server.Script("/probe", ScriptedReply::Text(200, "ok"));
+    for (const auto& [path, value] : catalogue) Serve(path, ScriptedReply::Text(200, value.dump()));
+  }
+  void Serve(const std::string& path, ScriptedReply reply) {
+    const bool media = path == backend_testing::kMediaFiles;
+    server.Script("/db/" + path + (media ? ".json" : "/.json"), std::move(reply));
+  }
+  std::string Text(const std::string& path) const { return backend_testing::ValueAt(catalogue, path).dump(); }
+  backend_testing::BackendScene Start() {
+    auto scene = backend_testing::CreateBackendScene(harness.scene(),
+                                                     {server.Url("/db/"), server.Url("/o/"), server.Url("/probe")});
+    events.Listen(*scene.client);
+    return scene;
+  }
+  std::size_t DatabaseReads() const {
+    std::size_t count = 0;
+    for (const auto& request : server.Requests()) count += request.path.rfind("/db/", 0) == 0;
+    return count;
+  }
+
+  testing_support::TestHttpServer server;
+  testing_support::EngineHarness harness;
+  Catalogue catalogue = backend_testing::SmallCatalogue();
+  Events events;
+};
+
+TEST_F(CatalogueFallback, AFailedMediaReadGoesOnWithTheStoredCopy) {
+  engine::Preferences::SetString(Constants::LOCAL_KEY_MEDIA, Text(backend_testing::kMediaFiles));
+  Serve(backend_testing::kMediaFiles, ScriptedReply::Text(503, "busy"));
+  auto scene = Start();
+  ASSERT_TRUE(harness.RunUntil([&] { return scene.client->isInitialized; }));
+  EXPECT_TRUE(harness.Log().Contains("Getting local data"));
+  EXPECT_EQ(DatabaseReads(), 12u);
+  EXPECT_EQ(scene.client->mediaCollection.size(), 7u);
+}
+
+TEST_F(CatalogueFallback, AFailedMediaReadWithoutCopyEndsTheRunAfterTheFirstGroup) {
+  Serve(backend_testing::kMediaFiles, ScriptedReply::Text(503, "busy"));
+  auto scene = Start();
+  ASSERT_TRUE(harness.RunUntil([&] { return harness.Log().Contains("Error receiving flamelink/media/files.json"); }));
+  harness.Step(30);
+  EXPECT_EQ(DatabaseReads(), 6u);
+  EXPECT_TRUE(events.order.empty());
+  EXPECT_FALSE(scene.client->isInitialized);
+
+  // The next change to online starts a new run.
+  Serve(backend_testing::kMediaFiles, ScriptedReply::Text(200, Text(backend_testing::kMediaFiles)));
+  scene.probe->InternetStateChange.Invoke(false);
+  scene.probe->InternetStateChange.Invoke(true);
+  ASSERT_TRUE(harness.RunUntil([&] { return scene.client->isInitialized; }));
+  EXPECT_EQ(DatabaseReads(), 18u);
+}
+
+TEST_F(CatalogueFallback, AFailedImageReadFillsFromTheCopyWithoutItsEvent) {
+  const std::string path = kContent + "images360";
+  engine::Preferences::SetString(Constants::LOCAL_KEY_IMAGES, Text(path));
+  Serve(path, ScriptedReply::Text(500, ""));
+  auto scene = Start();
+  ASSERT_TRUE(harness.RunUntil([&] { return scene.client->isInitialized; }));
+  EXPECT_EQ(scene.client->imagesCollection.size(), 2u);
+  EXPECT_EQ(events.images, 0);
+  EXPECT_EQ(events.meshes, 1);
+  EXPECT_TRUE(harness.Log().Contains("Error receiving " + path + "/.json HTTP/1.1 500"));
+}
+
+TEST_F(CatalogueFallback, AMalformedReplyLeavesTheStoredCopyAndServesIt) {
+  const std::string path = kContent + "videos360";
+  const std::string stored = Text(path);
+  engine::Preferences::SetString(Constants::LOCAL_KEY_VIDEOS, stored);
+  struct Case {
+    const char* name;
+    std::string body;
+  } cases[] = {
+      {"an error page", "<html><body>Gateway timeout</body></html>"},
+      {"a cut reply", stored.substr(0, stored.size() / 2)},
+      {"a record of the wrong shape", R"({"en-US":{"v9":{"title":["not","a","text"]}}})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Serve(path, ScriptedReply::Text(200, c.body));
+    auto scene = Start();
+    ASSERT_TRUE(harness.RunUntil([&] { return scene.client->isInitialized; }));
+    EXPECT_EQ(engine::Preferences::GetString(Constants::LOCAL_KEY_VIDEOS), stored);
+    EXPECT_EQ(Ids(scene.client->Videos()), (std::vector<std::string>{"v1", "v2"}));
+    EXPECT_TRUE(harness.Log().Contains("No videos found on db"));
+    engine::DestroyImmediate(*scene.object);
+    harness.Step();
+  }
+}
+
+TEST_F(CatalogueFallback, ANullReplyIsNotStoredAndChangesNothing) {
+  const std::string path = kContent + "tags";
+  Serve(path, ScriptedReply::Text(200, "null"));
+  auto scene = Start();
+  ASSERT_TRUE(harness.RunUntil([&] { return scene.client->isInitialized; }));
+  EXPECT_FALSE(engine::Preferences::HasKey(Constants::LOCAL_KEY_TAGS));
+  EXPECT_TRUE(scene.client->tagsCollection.empty());
+  EXPECT_TRUE(harness.Log().Contains("No tags found on db"));
+}
+
+TEST_F(CatalogueFallback, FailedLocaleLevelReadsTellTheirCaller) {
+  const std::string path = kContent + "authors/en-US";
+  engine::Preferences::SetString(Constants::LOCAL_KEY_AUTHORS, Text(path));
+  Serve(path, ScriptedReply::Text(404, ""));
+  auto scene = Start();
+  ASSERT_TRUE(harness.RunUntil([&] { return scene.client->isInitialized; }));
+  std::string failure;
+  bool succeeded = false;
+  scene.client->authorCollection.clear();
+  scene.client->GetAuthors([&](const std::string&) { succeeded = true; }, [&](const std::string& f) { failure = f; });
+  ASSERT_TRUE(harness.RunUntil([&] { return !failure.empty(); }));
+  EXPECT_EQ(failure, "HTTP/1.1 404 Not Found");
+  EXPECT_FALSE(succeeded);
+  EXPECT_EQ(scene.client->authorCollection.size(), 1u);
+}
+
+}  // namespace

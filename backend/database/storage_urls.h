@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace KestrionCommons::Firebase::Database {
+
+// Escapes a storage object path byte by byte: a space becomes "+", control and non-ASCII bytes and
+// the reserved characters become "%" and two lower-case hex digits.
+std::string EscapeObjectPath(std::string_view path);
+
+// Addresses of a media id's files, through the catalogue client's media map; nothing while the
+// client, the media record or its sized copy is missing.
+std::optional<std::string> FullSizeObjectPath(const std::optional<std::string>& mediaId);  // escaped
+std::optional<std::string> FullSizeUrl(const std::optional<std::string>& mediaId);
+std::optional<std::string> SizedUrl(const std::optional<std::string>& mediaId);
+
+}  // namespace KestrionCommons::Firebase::Database

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend/json/schema.h"
+#include "backend/model/activity.h"
+#include "backend/model/tokens.h"
+#include "backend/model/user.h"
+#include "engine/component.h"
+#include "engine/routine.h"
+#include "foundation/custom_event.h"
+
+namespace engine {
+class SecretStore;
+}
+
+namespace KestrionCommons::Controllers {
+
+// The signed-in user: the record, its tokens, the activity cache and the videos marked for synced
+// playback; restores the stored user at scene start, signs users in, up and out and keeps the id
+// token fresh. Single instance. Its parts: user_controller_core.cpp (members, stored state,
+// whole-record write), user_controller_flows.cpp (sign-in and the other flows),
+// user_controller_activity.cpp (activity log).
+class UserController : public engine::Component {
+ public:
+  using User = Firebase::Model::User;
+  using Activity = Firebase::Model::Activity;
+  using Token = Firebase::Response::Token;
+  using RefreshTokenRecord = Firebase::Response::RefreshToken;
+  using TextCallback = std::function<void(const std::string&)>;
+  using UserCallback = std::function<void(std::shared_ptr<User>)>;
+
+  static inline engine::Ref<UserController> instance;
+  static UserController* Instance() { return instance.Get(); }
+
+  std::shared_ptr<User> currentUser;
+  std::shared_ptr<Token> idToken;
+  std::shared_ptr<RefreshTokenRecord> refreshToken;
+  Firebase::Json::OrderedMap<std::shared_ptr<Activity>> userActivities;
+  Firebase::Json::OrderedMap<std::string> videosSynced;
+
+  CustomEvent<std::shared_ptr<User>> OnUserSignIn;
+  CustomEvent<> OnUserNotAutoLogin;
+  CustomEvent<> OnLogoutEvent;
+  CustomEvent<std::string> LoginError;
+  CustomEvent<std::string> RegisterError;
+  CustomEvent<std::shared_ptr<Activity>> ActivityReceived;
+
+  // The current UTC time, for token lifetimes and the token check; tests give their own.
+  std::function<Firebase::Json::DateTime()> utcClock = Firebase::Json::UtcNow;
+
+  UserController();
+  ~UserController() override;
+
+  const std::shared_ptr<User>& CurrentUser() const { return currentUser; }
+  // The token texts; empty when none is held.
+  std::string IdToken() const;
+  std::string RefreshToken() const;
+
+  // --- Core.
+  // The record in memory; the stored one is loaded first when none is in memory.
+  std::shared_ptr<User> GetUser();
+  void SaveUserInPrefs(const User& user);
+  void UpdateUser();
+
+  // --- Flows.
+  void NofityFoundLocalUser(std::shared_ptr<User> user);
+  void FirebaseLogin(std::string email, std::string password, TextCallback onSuccess = {}, TextCallback onError = {});
+  void FirebaseRegister(std::string email, std::string password, std::string firstname, std::string lastname,
+                        std::string companyorschool, std::string learningarea, bool NewsUpdate,
+                        TextCallback Success = {}, TextCallback Error = {});
+  void FirebaseResetPassword(std::string email, TextCallback onSuccess, TextCallback onFailure);
+  void firebasedeleteAccount(TextCallback Success = {}, TextCallback Error = {});
+  void FirebaseGetUser(std::string localID, UserCallback onSuccess, TextCallback onError, std::string idToken);
+  void UpdateUserFromFirebase(UserCallback onSuccess = {}, TextCallback onError = {});
+  virtual void Logout();
+  void ClearAllData();
+
+  // --- Activity log.
+  void WriteNewActivity(std::string activityName, int32_t progress, TextCallback onSuccess = {},
+                        TextCallback onFailure = {});
+  void GetUserActivityLog();
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+  // --- Core.
+  void UpdateUser(std::shared_ptr<User> userObject);
+  void WriteDatabaseUser(std::shared_ptr<User> user, TextCallback onSuccess, TextCallback onFailure);
+  virtual void LoadLocalUser();
+  void StoreTokens(std::string id, std::string refresh, float expires);
+
+  // --- Flows.
+  virtual engine::Routine SceneStartRoutine();
+  void SaveLoginAndNotify(std::shared_ptr<User> user);
+  void OnLoginError(std::string error);
+  void RequestRefreshToken();
+
+  // --- Activity log.
+  void SaveActivityLocal();
+
+ private:
+  engine::Routine TokenCheck();
+  bool TokenExpired() const;
+  void GetActivitiesRecursive(std::vector<std::string> remaining, std::size_t index);
+  // The five stored items of the signed-in user: preference entry, three files, two secrets.
+  void DeleteStoredUser();
+  engine::SecretStore& Secrets();
+
+  std::unique_ptr<engine::SecretStore> secrets_;
+  int refreshesInFlight_ = 0;
+};
+
+}  // namespace KestrionCommons::Controllers

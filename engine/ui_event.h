@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/fields.h"
+#include "engine/object.h"
+
+namespace engine {
+
+namespace ui_event_detail {
+template <class... Args> struct SingleArgument {
+  static constexpr ValueKind kind = ValueKind::None;
+};
+template <class A> struct SingleArgument<A> {
+  using D = std::remove_cvref_t<A>;
+  static constexpr ValueKind kind = std::is_same_v<D, bool>           ? ValueKind::Bool
+                                    : std::is_same_v<D, std::int32_t> ? ValueKind::Int
+                                    : std::is_same_v<D, float>        ? ValueKind::Float
+                                    : std::is_same_v<D, std::string>  ? ValueKind::String
+                                                                      : ValueKind::None;
+};
+}  // namespace ui_event_detail
+
+// The event of a widget (a button's click, a toggle's change): listeners set in scene data run first, then
+// the ones added in code, in the order they were added. A listener added with an owner is skipped and
+// dropped once the owner is destroyed.
+template <class... Args> class UiEvent final : public EventSlot {
+ public:
+  using Listener = std::function<void(Args...)>;
+  using ListenerId = std::uint64_t;
+
+  UiEvent() = default;
+  // A copied widget starts without the original's code listeners; scene-data listeners are copied separately.
+  UiEvent(const UiEvent&) : UiEvent() {}
+  UiEvent& operator=(const UiEvent&) { return *this; }
+
+  ListenerId AddListener(Listener listener) { return Add(std::move(listener), Ref<Object>(), false); }
+  ListenerId AddListener(Object& owner, Listener listener) { return Add(std::move(listener), Ref<Object>(&owner), true); }
+  void RemoveListener(ListenerId id) {
+    std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
+  }
+  // Removes the listeners added in code; the scene's own stay, as they are part of the scene.
+  void RemoveAllListeners() { listeners_.clear(); }
+  int GetListenerCount() const { return static_cast<int>(listeners_.size()); }
+  int GetPersistentEventCount() const { return static_cast<int>(persistent_.size()); }
+
+  void Invoke(Args... args) {
+    OperationArg eventArgument = ToArgument(args...);
+    auto persistent = persistent_;
+    for (const PersistentCall& call : persistent) {
+      if (call.target.IsAlive() && call.invoke) call.invoke(eventArgument);
+    }
+    std::vector<Entry> current = listeners_;
+    for (const Entry& e : current) {
+      if (e.owned && !e.owner.IsAlive()) {
+        RemoveListener(e.id);
+        continue;
+      }
+      e.listener(args...);
+    }
+  }
+
+  ValueKind ArgumentKind() const override { return ui_event_detail::SingleArgument<Args...>::kind; }
+  void AddPersistentCall(PersistentCall call) override { persistent_.push_back(std::move(call)); }
+  const std::vector<PersistentCall>& PersistentCalls() const override { return persistent_; }
+
+ private:
+  struct Entry {
+    ListenerId id;
+    Listener listener;
+    Ref<Object> owner;
+    bool owned;
+  };
+
+  ListenerId Add(Listener listener, Ref<Object> owner, bool owned) {
+    ListenerId id = ++lastId_;
+    listeners_.push_back({id, std::move(listener), std::move(owner), owned});
+    return id;
+  }
+
+  static OperationArg ToArgument() { return {}; }
+  template <class A> static OperationArg ToArgument(const A& a) {
+    if constexpr (ui_event_detail::SingleArgument<A>::kind != ValueKind::None) {
+      return OperationArg(std::remove_cvref_t<A>(a));
+    } else {
+      return {};
+    }
+  }
+  template <class A, class B, class... Rest> static OperationArg ToArgument(const A&, const B&, const Rest&...) {
+    return {};
+  }
+
+  std::vector<PersistentCall> persistent_;
+  std::vector<Entry> listeners_;
+  ListenerId lastId_ = 0;
+};
+
+}  // namespace engine

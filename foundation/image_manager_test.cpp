@@ -1,0 +1,165 @@
+#include "foundation/image_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "foundation/remote_task_status.h"
+#include "foundation/utf16.h"
+#include "testing/engine_harness.h"
+#include "testing/test_http_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using KestrionCommons::Utils::ImageManager;
+using KestrionCommons::Utils::RemoteTaskStatus;
+using testing_support::ScriptedReply;
+
+std::string Png(int width, int height) { return engine::Texture(width, height).EncodeToPNG(); }
+
+class ImageManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RemoteTaskStatus::remoteTasks.clear();
+    started = RemoteTaskStatus::RemoteTaskStared.AddListener([this] { busy.push_back("+"); });
+    ended = RemoteTaskStatus::RemoteTaskEnded.AddListener([this] { busy.push_back("-"); });
+    images = &harness.scene().CreateObject("images").AddComponent<ImageManager>();
+  }
+  void TearDown() override {
+    RemoteTaskStatus::RemoteTaskStared.RemoveListener(started);
+    RemoteTaskStatus::RemoteTaskEnded.RemoveListener(ended);
+  }
+
+  fs::path CacheFile(const std::string& url) const {
+    return harness.dataFolder() / "cache" / std::to_string(orvo::utf16::StringHash(url));
+  }
+
+  // Asks for a texture and runs frames until an answer came.
+  void Fetch(const std::string& url) {
+    texture.reset();
+    failure.clear();
+    bool answered = false;
+    images->GetImageFromUrl(
+        url, [&](ImageManager::TexturePtr t) { texture = std::move(t), answered = true; },
+        [&](std::string message) { failure = std::move(message), answered = true; });
+    ASSERT_TRUE(harness.RunUntil([&] { return answered; }));
+  }
+
+  testing_support::TestHttpServer server;
+  testing_support::EngineHarness harness;
+  ImageManager* images = nullptr;
+  ImageManager::TexturePtr texture;
+  std::string failure;
+  std::vector<std::string> busy;
+  ListenerToken started, ended;
+};
+
+TEST_F(ImageManagerTest, DownloadsOnceThenAnswersFromTheCache) {
+  server.Script("/t.png", ScriptedReply::Text(200, Png(3, 2)));
+  const std::string url = server.Url("/t.png");
+  Fetch(url);
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->width(), 3);
+  EXPECT_TRUE(images->IsFileCached(url));
+  EXPECT_EQ(busy, (std::vector<std::string>{"+", "-"}));
+
+  busy.clear();
+  ImageManager::SpritePtr sprite;
+  images->GetImageFromUrl(url, [&](ImageManager::SpritePtr s) { sprite = std::move(s); }, nullptr);
+  ASSERT_TRUE(sprite);  // before the call returned
+  EXPECT_EQ(sprite->rect().width, 3);
+  EXPECT_EQ(sprite->pivot().x, 0.0f);
+  EXPECT_EQ(server.RequestCount(), 1u);
+  EXPECT_TRUE(busy.empty());
+}
+
+TEST_F(ImageManagerTest, PlusUrlIsFetchedWithPercentTwentyAndCachedUnderItsOwnHash) {
+  server.Script("/a b.png", ScriptedReply::Text(200, Png(1, 1)));
+  const std::string url = server.Url("/a+b.png");
+  Fetch(url);
+  ASSERT_TRUE(texture) << failure;
+  EXPECT_TRUE(fs::exists(CacheFile(url)));
+  EXPECT_FALSE(fs::exists(CacheFile(server.Url("/a%20b.png"))));
+}
+
+TEST_F(ImageManagerTest, FailuresLeaveNoCacheFile) {
+  server.Script("/bad.png", ScriptedReply::Text(200, "not a picture"));
+  server.Script("/gone.png", ScriptedReply::Text(404, "missing"));
+  server.Script("/cut.png", ScriptedReply::DropAfter(Png(64, 64), 10));
+  for (const char* path : {"/gone.png", "/cut.png", "/bad.png"}) {
+    SCOPED_TRACE(path);
+    const std::string url = server.Url(path);
+    busy.clear();
+    Fetch(url);
+    EXPECT_FALSE(texture);
+    EXPECT_FALSE(failure.empty());
+    EXPECT_FALSE(fs::exists(CacheFile(url)));
+    EXPECT_EQ(busy, (std::vector<std::string>{"+", "-"}));
+  }
+  Fetch(server.Url("/gone.png"));
+  EXPECT_EQ(failure, "Error downloading HTTP/1.1 404 Not Found");
+}
+
+TEST_F(ImageManagerTest, UndecodableCachedFileIsDeletedAndReported) {
+  const std::string url = server.Url("/stale.png");
+  fs::create_directories(CacheFile(url).parent_path());
+  std::ofstream(CacheFile(url)) << "half a png";
+  Fetch(url);
+  EXPECT_FALSE(texture);
+  EXPECT_FALSE(failure.empty());
+  EXPECT_FALSE(fs::exists(CacheFile(url)));
+  EXPECT_EQ(server.RequestCount(), 0u);
+}
+
+TEST_F(ImageManagerTest, EmptyUrlCallsTheFailureCallback) {
+  Fetch("");
+  EXPECT_EQ(failure, "Null or empty image URL.");
+  EXPECT_TRUE(harness.Log().Contains("Null or empty image URL."));
+  EXPECT_TRUE(busy.empty());
+}
+
+TEST_F(ImageManagerTest, TwoRequestsInOneFrameBothDownload) {
+  server.Script("/slow.png", [](const testing_support::RecordedRequest&) {
+    auto reply = ScriptedReply::Text(200, Png(2, 2));
+    reply.delay = std::chrono::milliseconds(50);
+    return reply;
+  });
+  const std::string url = server.Url("/slow.png");
+  int answers = 0;
+  for (int i = 0; i < 2; ++i) images->GetImageFromUrl(url, [&](ImageManager::TexturePtr t) { answers += t ? 1 : 0; }, nullptr);
+  ASSERT_TRUE(harness.RunUntil([&] { return answers == 2; }));
+  EXPECT_EQ(server.RequestCount(), 2u);
+  // One entry for both: the first end empties the register while the second download may still run.
+  EXPECT_EQ(busy, (std::vector<std::string>{"+", "+", "-", "-"}));
+}
+
+TEST_F(ImageManagerTest, QueuedFormStartsOnePerFrame) {
+  server.Script("/q1.png", ScriptedReply::Text(200, Png(1, 1)));
+  server.Script("/q2.png", ScriptedReply::Text(200, Png(2, 1)));
+  std::vector<int> widths;
+  auto record = [&](ImageManager::TexturePtr t) { widths.push_back(t ? t->width() : 0); };
+  images->RequestImage(server.Url("/q1.png"), nullptr, record);
+  images->RequestImage(server.Url("/q2.png"), nullptr, record);
+  EXPECT_EQ(server.RequestCount(), 0u);  // the first item starts inside this call, its request with the frame
+  ASSERT_TRUE(harness.RunUntil([&] { return widths.size() == 2; }));
+  images->RequestImage(server.Url("/q1.png"), nullptr, record);
+  harness.Step(2);
+  EXPECT_EQ(widths.size(), 3u);
+  EXPECT_EQ(server.RequestCount(), 2u);
+  EXPECT_TRUE(busy.empty());
+}
+
+TEST_F(ImageManagerTest, DestroyedMidDownloadEndsTheTask) {
+  server.Script("/never.png", ScriptedReply::Never());
+  images->GetImageFromUrl(server.Url("/never.png"), [](ImageManager::TexturePtr) {}, nullptr);
+  ASSERT_TRUE(server.WaitForRequests(1) || harness.RunUntil([&] { return server.RequestCount() == 1; }));
+  engine::DestroyImmediate(images->sceneObject());
+  EXPECT_TRUE(RemoteTaskStatus::remoteTasks.empty());
+  EXPECT_EQ(busy, (std::vector<std::string>{"+", "-"}));
+}
+
+}  // namespace

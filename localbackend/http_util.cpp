@@ -1,0 +1,105 @@
+#include "http_util.h"
+
+#include <ctime>
+
+namespace localbackend {
+
+void ReplyJsonText(httplib::Response& res, int status, std::string body) {
+  res.status = status;
+  res.set_content(std::move(body), "application/json; charset=utf-8");
+}
+
+void ReplyJson(httplib::Response& res, int status, const nlohmann::json& body) {
+  ReplyJsonText(res, status, body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+void ReplyGoogleError(httplib::Response& res, int status, const std::string& message,
+                      const std::string& status_word) {
+  nlohmann::json error = {{"code", status},
+                          {"message", message},
+                          {"errors", {{{"message", message}, {"domain", "global"}, {"reason", "invalid"}}}}};
+  if (!status_word.empty()) error["status"] = status_word;
+  ReplyJson(res, status, {{"error", error}});
+}
+
+std::string RawPath(const httplib::Request& req) {
+  const std::string& target = req.target.empty() ? req.path : req.target;
+  return target.substr(0, target.find('?'));
+}
+
+std::string RawQuery(const httplib::Request& req) {
+  const std::size_t q = req.target.find('?');
+  return q == std::string::npos ? std::string() : req.target.substr(q + 1);
+}
+
+bool RawQueryValue(const httplib::Request& req, std::string_view name, std::string& value) {
+  const std::string query = RawQuery(req);
+  std::size_t start = 0;
+  while (start < query.size()) {
+    std::size_t amp = query.find('&', start);
+    if (amp == std::string::npos) amp = query.size();
+    const std::string_view pair(query.data() + start, amp - start);
+    const std::size_t eq = pair.find('=');
+    std::string key;
+    if (PercentDecode(pair.substr(0, eq), true, key) && key == name) {
+      value = eq == std::string_view::npos ? std::string() : std::string(pair.substr(eq + 1));
+      return true;
+    }
+    start = amp + 1;
+  }
+  return false;
+}
+
+bool PercentDecode(std::string_view text, bool plus_is_space, std::string& out) {
+  auto hex = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  out.clear();
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '%') {
+      if (i + 2 >= text.size()) return false;
+      const int hi = hex(text[i + 1]);
+      const int lo = hex(text[i + 2]);
+      if (hi < 0 || lo < 0) return false;
+      out.push_back(static_cast<char>(hi * 16 + lo));
+      i += 2;
+    } else if (c == '+' && plus_is_space) {
+      out.push_back(' ');
+    } else {
+      out.push_back(c);
+    }
+  }
+  return true;
+}
+
+void IgnoreRanges(const httplib::Request& req) { const_cast<httplib::Request&>(req).ranges.clear(); }
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
+}
+
+std::string AsciiLower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+std::string Rfc3339Millis(std::int64_t unix_ms) {
+  const std::time_t seconds = static_cast<std::time_t>(unix_ms / 1000);
+  std::tm tm{};
+  gmtime_r(&seconds, &tm);
+  char buffer[40];
+  std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S", &tm);
+  char out[48];
+  std::snprintf(out, sizeof out, "%s.%03dZ", buffer, static_cast<int>(unix_ms % 1000));
+  return out;
+}
+
+}  // namespace localbackend

@@ -1,0 +1,313 @@
+#include "identity.h"
+
+#include <sodium.h>
+
+#include "atomic_file.h"
+#include "http_util.h"
+#include "log.h"
+
+namespace localbackend {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr const char* kProjectId = "orvovr-local";
+
+// The bodies carry texts ("returnSecureToken": "true"); other scalars are taken as their JSON text.
+std::string Text(const Json& body, const char* key) {
+  auto it = body.find(key);
+  if (it == body.end() || it->is_null()) return {};
+  if (it->is_string()) return it->get<std::string>();
+  if (it->is_structured()) return {};
+  return it->dump();
+}
+
+bool PlausibleEmail(const std::string& email) {
+  const std::size_t at = email.find('@');
+  if (at == std::string::npos || at == 0 || email.find('@', at + 1) != std::string::npos) return false;
+  const std::string domain = email.substr(at + 1);
+  const std::size_t dot = domain.find('.');
+  if (domain.empty() || dot == std::string::npos || dot == 0 || domain.back() == '.') return false;
+  for (unsigned char c : email) {
+    if (c <= 0x20 || c == 0x7f) return false;
+  }
+  return true;
+}
+
+std::size_t CodePoints(const std::string& text) {
+  std::size_t count = 0;
+  for (unsigned char c : text) count += (c & 0xC0) != 0x80;
+  return count;
+}
+
+void IdentityError(httplib::Response& res, const std::string& keyword) {
+  ReplyGoogleError(res, 400, keyword, "");
+}
+
+}  // namespace
+
+Identity::Identity(std::filesystem::path file, PasswordHashing hashing, int token_ttl_s,
+                   std::function<std::int64_t()> now_ms, JsonLines& outbox)
+    : file_(std::move(file)), hashing_(hashing), token_ttl_s_(token_ttl_s), now_ms_(std::move(now_ms)),
+      outbox_(outbox) {}
+
+bool Identity::Load(std::string* error) {
+  std::lock_guard lock(mutex_);
+  accounts_.clear();
+  refresh_tokens_.clear();
+  const auto text = ReadWholeFile(file_);
+  if (!text) {
+    secret_ = TokenIssuer::NewSecret();
+    issuer_.emplace(secret_);
+    return SaveLocked(error);
+  }
+  const Json stored = Json::parse(*text, nullptr, false);
+  if (!stored.is_object() || !stored.contains("secret") || !stored["secret"].is_string()) {
+    if (error) *error = "accounts file " + file_.filename().string() + " is damaged";
+    return false;
+  }
+  secret_ = stored["secret"].get<std::string>();
+  issuer_.emplace(secret_);
+  const Json accounts = stored.value("accounts", Json::object());
+  const Json refresh = stored.value("refreshTokens", Json::object());
+  if (!accounts.is_object() || !refresh.is_object()) {
+    if (error) *error = "accounts file " + file_.filename().string() + " is damaged";
+    return false;
+  }
+  for (const auto& [uid, account] : accounts.items()) {
+    if (!account.is_object()) continue;
+    accounts_[uid] = Account{account.value("email", ""), account.value("passwordHash", ""),
+                             account.value("createdAt", std::int64_t{0})};
+  }
+  for (const auto& [hash, uid] : refresh.items()) {
+    if (uid.is_string()) refresh_tokens_[hash] = uid.get<std::string>();
+  }
+  return true;
+}
+
+bool Identity::SaveLocked(std::string* error) const {
+  Json accounts = Json::object();
+  for (const auto& [uid, account] : accounts_) {
+    accounts[uid] = {{"email", account.email},
+                     {"passwordHash", account.password_hash},
+                     {"createdAt", account.created_ms}};
+  }
+  Json refresh = Json::object();
+  for (const auto& [hash, uid] : refresh_tokens_) refresh[hash] = uid;
+  const Json stored = {{"secret", secret_}, {"accounts", accounts}, {"refreshTokens", refresh}};
+  return WriteFileAtomically(file_, stored.dump(), error);
+}
+
+std::string Identity::HashPassword(const std::string& password) const {
+  const bool minimal = hashing_ == PasswordHashing::Minimal;
+  char hash[crypto_pwhash_STRBYTES];
+  if (crypto_pwhash_str(hash, password.data(), password.size(),
+                        minimal ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                        minimal ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
+    return {};
+  }
+  return hash;
+}
+
+std::optional<std::string> Identity::UidOfEmailLocked(const std::string& email) const {
+  for (const auto& [uid, account] : accounts_) {
+    if (account.email == email) return uid;
+  }
+  return std::nullopt;
+}
+
+std::pair<std::string, std::string> Identity::IssueLocked(const std::string& uid, const std::string& email) {
+  std::string id_token = issuer_->Issue(uid, email, now_ms_() / 1000, token_ttl_s_);
+  std::string refresh_token = TokenIssuer::NewRefreshToken();
+  refresh_tokens_[TokenIssuer::Sha256Hex(refresh_token)] = uid;
+  return {std::move(id_token), std::move(refresh_token)};
+}
+
+bool Identity::AddSeedAccount(const std::string& email, const std::string& password, const std::string& local_id,
+                              std::string* error) {
+  const std::string normalized = AsciiLower(email);
+  if (!PlausibleEmail(normalized) || CodePoints(password) < 6) {
+    if (error) *error = "seed account " + email + " has an invalid e-mail or a password under 6 characters";
+    return false;
+  }
+  const std::string hash = HashPassword(password);
+  std::lock_guard lock(mutex_);
+  if (UidOfEmailLocked(normalized)) return true;
+  accounts_[local_id.empty() ? TokenIssuer::NewUserId() : local_id] = Account{normalized, hash, now_ms_()};
+  return SaveLocked(error);
+}
+
+Identity::Auth Identity::Authenticate(std::string_view id_token) const {
+  Auth auth;
+  if (id_token.empty()) return auth;
+  std::lock_guard lock(mutex_);
+  const TokenIssuer::Checked checked = issuer_->Check(id_token, now_ms_() / 1000);
+  auth.uid = checked.uid;
+  switch (checked.state) {
+    case TokenIssuer::State::Invalid: auth.state = AuthState::Invalid; break;
+    case TokenIssuer::State::Expired: auth.state = AuthState::Expired; break;
+    case TokenIssuer::State::Valid:
+      auth.state = accounts_.count(checked.uid) ? AuthState::Valid : AuthState::Invalid;
+      break;
+  }
+  return auth;
+}
+
+void Identity::Handle(const std::string& operation, const httplib::Request& req, const std::string& body_text,
+                      httplib::Response& res) {
+  Json body;
+  if (operation == "token" && req.get_header_value("Content-Type").find("application/x-www-form-urlencoded") !=
+                                  std::string::npos) {
+    body = Json::object();
+    httplib::Params form;
+    httplib::detail::parse_query_text(body_text, form);
+    for (const auto& [key, value] : form) body[key] = value;
+  } else {
+    body = Json::parse(body_text, nullptr, false);
+  }
+  if (!body.is_object()) {
+    ReplyGoogleError(res, 400, "Invalid JSON payload received. The body is not a JSON object.", "INVALID_ARGUMENT");
+    return;
+  }
+  if (operation == "verifyPassword") return VerifyPassword(body, res);
+  if (operation == "signupNewUser") return SignUp(body, res);
+  if (operation == "getOobConfirmationCode") return SendOobCode(body, res);
+  if (operation == "accounts:delete") return DeleteAccount(body, res);
+  if (operation == "token") return Refresh(body, res);
+  ReplyGoogleError(res, 404, "Method not found.", "NOT_FOUND");
+}
+
+void Identity::VerifyPassword(const Json& body, httplib::Response& res) {
+  const std::string email = AsciiLower(Text(body, "email"));
+  const std::string password = Text(body, "password");
+  if (!PlausibleEmail(email)) return IdentityError(res, "INVALID_EMAIL");
+  if (password.empty()) return IdentityError(res, "MISSING_PASSWORD");
+  std::string uid;
+  std::string hash;
+  {
+    std::lock_guard lock(mutex_);
+    const auto found = UidOfEmailLocked(email);
+    if (!found) return IdentityError(res, "EMAIL_NOT_FOUND");
+    uid = *found;
+    hash = accounts_[uid].password_hash;
+  }
+  if (crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) != 0) {
+    return IdentityError(res, "INVALID_PASSWORD");
+  }
+  std::lock_guard lock(mutex_);
+  if (!accounts_.count(uid)) return IdentityError(res, "EMAIL_NOT_FOUND");  // deleted meanwhile
+  auto [id_token, refresh_token] = IssueLocked(uid, email);
+  std::string error;
+  if (!SaveLocked(&error)) {
+    LogLine("identity: " + error);
+    return ReplyGoogleError(res, 500, "Internal error encountered.", "INTERNAL");
+  }
+  ReplyJson(res, 200,
+            {{"kind", "identitytoolkit#VerifyPasswordResponse"},
+             {"localId", uid},
+             {"email", email},
+             {"displayName", ""},
+             {"idToken", id_token},
+             {"registered", true},
+             {"refreshToken", refresh_token},
+             {"expiresIn", std::to_string(token_ttl_s_)}});
+}
+
+void Identity::SignUp(const Json& body, httplib::Response& res) {
+  const std::string email = AsciiLower(Text(body, "email"));
+  const std::string password = Text(body, "password");
+  if (!PlausibleEmail(email)) return IdentityError(res, "INVALID_EMAIL");
+  if (password.empty()) return IdentityError(res, "MISSING_PASSWORD");
+  if (CodePoints(password) < 6) return IdentityError(res, "WEAK_PASSWORD : Password should be at least 6 characters");
+  {
+    std::lock_guard lock(mutex_);
+    if (UidOfEmailLocked(email)) return IdentityError(res, "EMAIL_EXISTS");
+  }
+  const std::string hash = HashPassword(password);
+  if (hash.empty()) return ReplyGoogleError(res, 500, "Internal error encountered.", "INTERNAL");
+  std::lock_guard lock(mutex_);
+  if (UidOfEmailLocked(email)) return IdentityError(res, "EMAIL_EXISTS");  // a racing sign-up won
+  const std::string uid = TokenIssuer::NewUserId();
+  accounts_[uid] = Account{email, hash, now_ms_()};
+  auto [id_token, refresh_token] = IssueLocked(uid, email);
+  std::string error;
+  if (!SaveLocked(&error)) {
+    accounts_.erase(uid);
+    LogLine("identity: " + error);
+    return ReplyGoogleError(res, 500, "Internal error encountered.", "INTERNAL");
+  }
+  ReplyJson(res, 200,
+            {{"kind", "identitytoolkit#SignupNewUserResponse"},
+             {"idToken", id_token},
+             {"email", email},
+             {"refreshToken", refresh_token},
+             {"expiresIn", std::to_string(token_ttl_s_)},
+             {"localId", uid}});
+}
+
+void Identity::SendOobCode(const Json& body, httplib::Response& res) {
+  const std::string request_type = Text(body, "requestType");
+  const std::string email = AsciiLower(Text(body, "email"));
+  if (request_type.empty()) return IdentityError(res, "MISSING_REQ_TYPE");
+  if (request_type != "PASSWORD_RESET") return IdentityError(res, "INVALID_REQ_TYPE");
+  if (!PlausibleEmail(email)) return IdentityError(res, "INVALID_EMAIL");
+  {
+    std::lock_guard lock(mutex_);
+    if (!UidOfEmailLocked(email)) return IdentityError(res, "EMAIL_NOT_FOUND");
+  }
+  const Json mail = {{"to", email},
+                     {"requestType", request_type},
+                     {"oobCode", TokenIssuer::NewCode(24)},
+                     {"sentAt", Rfc3339Millis(now_ms_())}};
+  std::string error;
+  if (!outbox_.Append(mail, &error)) {
+    LogLine("identity: " + error);
+    return ReplyGoogleError(res, 500, "Internal error encountered.", "INTERNAL");
+  }
+  ReplyJson(res, 200, {{"kind", "identitytoolkit#GetOobConfirmationCodeResponse"}, {"email", email}});
+}
+
+void Identity::DeleteAccount(const Json& body, httplib::Response& res) {
+  const std::string id_token = Text(body, "idToken");
+  if (id_token.empty()) return IdentityError(res, "MISSING_ID_TOKEN");
+  const Auth auth = Authenticate(id_token);
+  if (auth.state == AuthState::Expired) return IdentityError(res, "TOKEN_EXPIRED");
+  if (auth.state != AuthState::Valid) {
+    return IdentityError(res, auth.uid.empty() ? "INVALID_ID_TOKEN" : "USER_NOT_FOUND");
+  }
+  std::lock_guard lock(mutex_);
+  const auto removed = accounts_.extract(auth.uid);
+  if (!removed) return IdentityError(res, "USER_NOT_FOUND");
+  std::erase_if(refresh_tokens_, [&](const auto& entry) { return entry.second == auth.uid; });
+  std::string error;
+  if (!SaveLocked(&error)) {
+    LogLine("identity: " + error);
+    return ReplyGoogleError(res, 500, "Internal error encountered.", "INTERNAL");
+  }
+  ReplyJson(res, 200, {{"kind", "identitytoolkit#DeleteAccountResponse"}});
+}
+
+void Identity::Refresh(const Json& body, httplib::Response& res) {
+  const std::string grant_type = Text(body, "grant_type");
+  const std::string refresh_token = Text(body, "refresh_token");
+  if (grant_type.empty()) return IdentityError(res, "MISSING_GRANT_TYPE");
+  if (grant_type != "refresh_token") return IdentityError(res, "INVALID_GRANT_TYPE");
+  if (refresh_token.empty()) return IdentityError(res, "MISSING_REFRESH_TOKEN");
+  std::lock_guard lock(mutex_);
+  const auto entry = refresh_tokens_.find(TokenIssuer::Sha256Hex(refresh_token));
+  if (entry == refresh_tokens_.end()) return IdentityError(res, "INVALID_REFRESH_TOKEN");
+  const auto account = accounts_.find(entry->second);
+  if (account == accounts_.end()) return IdentityError(res, "USER_NOT_FOUND");
+  const std::string id_token = issuer_->Issue(account->first, account->second.email, now_ms_() / 1000, token_ttl_s_);
+  ReplyJson(res, 200,
+            {{"access_token", id_token},
+             {"expires_in", std::to_string(token_ttl_s_)},
+             {"token_type", "Bearer"},
+             {"refresh_token", refresh_token},
+             {"id_token", id_token},
+             {"user_id", account->first},
+             {"project_id", kProjectId}});
+}
+
+}  // namespace localbackend

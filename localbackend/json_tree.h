@@ -1,0 +1,50 @@
+#pragma once
+
+// The database's one JSON tree, kept in stored form: no nulls, no empty objects, no arrays
+// (an array is kept as an object keyed "0".."n-1" and read back as an array).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace localbackend {
+
+using Json = nlohmann::json;
+using DbPath = std::vector<std::string>;
+
+// "a/b/" -> {"a","b"}; empty segments are skipped, so a trailing "/" names the same node.
+// False with a message when a segment holds a character the database does not allow.
+bool ParseDbPath(std::string_view text, DbPath& out, std::string* error);
+
+// A request value in stored form; false with a message when one of its keys is not allowed.
+bool ToStored(const Json& value, Json& out, std::string* error);
+
+// A stored value as the REST read gives it: objects whose keys are mostly 0..n become arrays.
+Json Render(const Json& stored);
+
+// The same as JSON text, written straight from the stored form (no copy of the tree).
+std::string RenderText(const Json* stored);
+
+// Entity tag of a rendered text; a missing node ("null") has the tag "null_etag".
+std::string EtagOf(std::string_view rendered_text);
+
+class JsonTree {
+ public:
+  const Json& Root() const { return root_; }
+  void Reset(Json stored_root) { root_ = std::move(stored_root); }
+
+  // The stored node at path, or nullptr.
+  const Json* Find(const DbPath& path) const;
+  // The rendered node at path (null when missing).
+  Json Read(const DbPath& path) const;
+
+  // Replaces the node at path; a null value removes it, and ancestors left empty go too.
+  void Set(const DbPath& path, Json stored);
+
+ private:
+  Json root_;
+};
+
+}  // namespace localbackend

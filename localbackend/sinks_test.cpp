@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "test_fixture.h"
+
+namespace localbackend::testing {
+namespace {
+
+class SinksTest : public ServerTest {
+ protected:
+  void SetUp() override { StartServer(); }
+};
+
+TEST_F(SinksTest, AnalyticsKeepsEveryEventWithItsParameters) {
+  const Json play = {{"name", "INTERACTIVE_VIDEO_PLAY"},
+                     {"parameters", Json::array({{{"name", "video"}, {"value", "v1"}},
+                                                 {{"name", "email"}, {"value", "a@example.com"}},
+                                                 {{"name", "email"}, {"value", "guest"}}})}};
+  EXPECT_EQ(Client().Post("/analytics/events", play.dump(), "application/json")->status, 200);
+  const Json batch = Json::array({{{"name", "LOG_IN"}}, {{"name", "APP_START"}}});
+  auto reply = Client().Post("/analytics/engine", batch.dump(), "application/json");
+  EXPECT_EQ(Body(reply)["accepted"], 2);
+
+  const Json events = server_->AnalyticsEvents();
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0]["event"], play);
+  EXPECT_EQ(events[0]["path"], "/analytics/events");
+  EXPECT_EQ(events[2]["event"]["name"], "APP_START");
+  EXPECT_EQ(Body(Client().Get("/_admin/analytics")), events);
+
+  for (const char* bad : {"not json", "[]", "[1,2]", "7"}) {
+    EXPECT_EQ(Client().Post("/analytics/events", bad, "application/json")->status, 400) << bad;
+  }
+  EXPECT_EQ(server_->AnalyticsEvents().size(), 3u);
+}
+
+TEST_F(SinksTest, ProbePageAnswersAPlainGet) {
+  auto reply = Client().Get("/probe");
+  ASSERT_EQ(reply->status, 200);
+  EXPECT_NE(reply->get_header_value("Content-Type").find("text/html"), std::string::npos);
+  EXPECT_GE(reply->body.size(), 4096u);  // enough for a speed in whole kilobytes
+}
+
+TEST_F(SinksTest, RequestLogKeepsMethodAndPathInOrderWithoutQueries) {
+  server_->ClearRequests();
+  Client().Get("/db/flamelink/environments/production/content/Countries/.json");
+  Client().Get("/db/flamelink/media/files.json?auth=secret-token");
+  Client().Post("/analytics/e", "{}", "application/json");
+  Client().Get("/v0/b/b/o/flamelink%2fmedia%2fa.mp4?alt=media");
+  Client().Get("/_admin/requests");
+  const std::vector<RequestRecord> expected = {
+      {"GET", "/db/flamelink/environments/production/content/Countries/.json"},
+      {"GET", "/db/flamelink/media/files.json"},
+      {"POST", "/analytics/e"},
+      {"GET", "/v0/b/b/o/flamelink%2fmedia%2fa.mp4"},
+  };
+  EXPECT_EQ(server_->Requests(), expected);
+  const Json over_http = Body(Client().Get("/_admin/requests"));
+  ASSERT_EQ(over_http.size(), expected.size());
+  EXPECT_EQ(over_http[1]["path"], "/db/flamelink/media/files.json");
+}
+
+TEST_F(SinksTest, AdministrationIndexHoldsAllThree) {
+  const Json all = Body(Client().Get("/_admin/"));
+  for (const char* part : {"outbox", "webAppRows", "analytics"}) EXPECT_TRUE(all[part].is_array()) << part;
+  EXPECT_EQ(Client().Get("/_admin/nothing")->status, 404);
+}
+
+}  // namespace
+}  // namespace localbackend::testing

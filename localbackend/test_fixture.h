@@ -1,0 +1,82 @@
+#pragma once
+
+// A running server on a free port with its own temporary data folder, and a client for it.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include "server.h"
+
+namespace localbackend::testing {
+
+using Json = nlohmann::json;
+
+inline std::filesystem::path MakeTempFolder() {
+  static std::atomic<int> counter{0};
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("localbackend-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+// A clock the test moves by hand.
+struct ManualClock {
+  std::shared_ptr<std::atomic<std::int64_t>> ms =
+      std::make_shared<std::atomic<std::int64_t>>(1'800'000'000'000);
+  Clock AsClock() const {
+    auto shared = ms;
+    return [shared] { return std::chrono::system_clock::time_point(std::chrono::milliseconds(shared->load())); };
+  }
+  void Advance(std::chrono::seconds s) { *ms += s.count() * 1000; }
+};
+
+class ServerTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    server_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+
+  Options DefaultOptions() {
+    Options options;
+    options.data_dir = folder_ / "data";
+    options.password_hashing = PasswordHashing::Minimal;
+    options.clock = clock_.AsClock();
+    return options;
+  }
+
+  void StartServer(Options options) {
+    server_.reset();
+    server_ = std::make_unique<Server>(std::move(options));
+    ASSERT_TRUE(server_->Start()) << server_->LastError();
+    client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->Port());
+    client_->set_url_encode(false);  // paths go out exactly as written, like the app's
+  }
+  void StartServer() { StartServer(DefaultOptions()); }
+
+  httplib::Client& Client() { return *client_; }
+  std::string Key() const { return "?key=" + server_->ApiKey(); }
+
+  std::filesystem::path folder_ = MakeTempFolder();
+  ManualClock clock_;
+  std::unique_ptr<Server> server_;
+  std::unique_ptr<httplib::Client> client_;
+};
+
+inline Json Body(const httplib::Result& result) {
+  if (!result) return Json("no reply");
+  return Json::parse(result->body, nullptr, false);
+}
+
+}  // namespace localbackend::testing

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "engine/clock.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+
+namespace testing_support {
+
+// A fresh engine on a manual clock with its own temp folders (removed at the end), an active
+// scene "Test" and the log captured.
+class EngineHarness {
+ public:
+  EngineHarness();
+  ~EngineHarness();
+  EngineHarness(const EngineHarness&) = delete;
+  EngineHarness& operator=(const EngineHarness&) = delete;
+
+  engine::Engine& engine() { return *engine_; }
+  engine::ManualClock& clock() { return *clock_; }
+
+  // Advances the clock by frameSeconds, then runs a frame; `frames` times.
+  void Step(int frames = 1, double frameSeconds = 1.0 / 60);
+  // Steps frames of 1/60 s until that much game time passed.
+  void AdvanceTime(double seconds);
+  // Runs frames, the clock following real time, until pred holds or the limit passes (sockets).
+  bool RunUntil(std::function<bool()> pred, double realSecondsLimit = 10);
+
+  engine::LogCapture& Log() { return log_; }
+  engine::Scene& scene();
+
+  std::filesystem::path dataFolder() const { return root_ / "data"; }
+  std::filesystem::path cacheFolder() const { return root_ / "cache"; }
+  std::filesystem::path configFolder() const { return root_ / "config"; }
+
+  // A simulated process restart: the engine shuts down and a new one starts over the same folders.
+  void Restart();
+
+ private:
+  void Start();
+
+  std::filesystem::path root_;
+  engine::LogCapture log_;
+  std::shared_ptr<engine::ManualClock> clock_;
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+}  // namespace testing_support

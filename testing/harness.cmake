@@ -1,0 +1,1 @@
+list(APPEND ORVO_TESTING_SOURCES ${CMAKE_CURRENT_LIST_DIR}/engine_harness.cpp)

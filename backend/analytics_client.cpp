@@ -73,8 +73,7 @@ void AnalyticsClient::SetAddress(std::string address) { address_ = std::move(add
 double AnalyticsClient::Now() const { return engine_.realtimeSinceStartup(); }
 
 void AnalyticsClient::Send(AnalyticsEvent event) {
-  if (waiting_.empty()) oldestSince_ = Now();
-  waiting_.push_back(std::move(event));
+  waiting_.push_back({Now(), std::move(event)});
   Trim();
 }
 
@@ -92,7 +91,7 @@ void AnalyticsClient::PreFrame() {
   if (request_ && request_->IsDone()) Settle();
   if (request_ || waiting_.empty() || address_.empty() || Now() < notBefore_) return;
   const bool full = waiting_.size() >= settings_.batchSize;
-  const bool due = Now() - oldestSince_ >= settings_.flushSeconds;
+  const bool due = Now() - waiting_.front().since >= settings_.flushSeconds;
   if (full || due || flushAsked_) Post();
 }
 
@@ -100,12 +99,11 @@ void AnalyticsClient::Post() {
   const std::size_t count = std::min(waiting_.size(), std::max<std::size_t>(settings_.batchSize, 1));
   nlohmann::ordered_json batch = nlohmann::ordered_json::array();
   for (std::size_t i = 0; i < count; ++i) {
-    batch.push_back(ToJson(waiting_.front()));
+    batch.push_back(ToJson(waiting_.front().event));
     sending_.push_back(std::move(waiting_.front()));
     waiting_.pop_front();
   }
   if (waiting_.empty()) flushAsked_ = false;
-  oldestSince_ = Now();
   request_ = engine::WebRequest::Post(address_, batch.dump());
   request_->SetRequestHeader("Content-Type", "application/json");
   request_->SendWebRequest();

@@ -82,10 +82,13 @@ class AnalyticsClient : public engine::EngineExtension {
   engine::Engine& engine_;
   std::string address_;
   AnalyticsSettings settings_;
-  std::deque<AnalyticsEvent> waiting_;
-  std::vector<AnalyticsEvent> sending_;
+  struct Queued {
+    double since;  // when it was sent to the client
+    AnalyticsEvent event;
+  };
+  std::deque<Queued> waiting_;
+  std::vector<Queued> sending_;
   std::shared_ptr<engine::WebRequest> request_;
-  double oldestSince_ = -1;   // when the oldest waiting event was queued
   double notBefore_ = 0;      // no post before this time (after a failure)
   bool flushAsked_ = false;
   std::size_t dropped_ = 0;

@@ -20,6 +20,9 @@ list(APPEND BACKEND_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/testing/catalogue_fixture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/database/rest_layer_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/database/catalogue_load_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/database/catalogue_store_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/database/storage_urls_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/database/database_writes_test.cpp
 )
 list(APPEND BACKEND_TEST_LIBS orvo_testing localbackend)
 list(APPEND BACKEND_TEST_DEFINITIONS BACKEND_SOURCE_DIR="${CMAKE_CURRENT_LIST_DIR}")

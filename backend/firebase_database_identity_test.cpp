@@ -1,4 +1,5 @@
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,7 @@ struct FailureCase {
   std::string callback;
   std::optional<std::string> event;
 };
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class IdentityFailures : public IdentityRequests, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -224,6 +226,7 @@ struct OddReply {
   std::string operation;  // "signin", "signup", "refresh"
   std::string body;
 };
+void PrintTo(const OddReply& c, std::ostream* os) { *os << c.name; }
 
 class IdentityOddReplies : public IdentityRequests, public ::testing::WithParamInterface<OddReply> {
  protected:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -14,6 +15,7 @@ struct ModelCase {
   VRDevice device;
   std::string name;
 };
+void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.model; }
 
 class PlatformsModelNames : public ::testing::TestWithParam<ModelCase> {};
 

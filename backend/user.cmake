@@ -13,8 +13,12 @@ list(APPEND BACKEND_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/user_controller_flows.cpp
 )
 list(APPEND BACKEND_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/analytics_client_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/firebase_database_identity_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/platforms_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/user_controller_activity_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/user_controller_core_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/user_controller_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/user_test_fixture.cpp
 )
 list(APPEND BACKEND_TEST_LIBS orvo_testing localbackend)

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "backend/database/firebase_response.h"  // collections block
 #include "backend/json/schema.h"
 #include "backend/model/activity.h"
+#include "backend/model/author.h"  // collections block
 #include "backend/model/tokens.h"
 #include "backend/model/user.h"
+#include "backend/model/video.h"  // collections block
 #include "engine/component.h"
 #include "engine/routine.h"
 #include "foundation/custom_event.h"
@@ -85,6 +88,54 @@ class UserController : public engine::Component {
   void WriteNewActivity(std::string activityName, int32_t progress, TextCallback onSuccess = {},
                         TextCallback onFailure = {});
   void GetUserActivityLog();
+
+  // >>> collections block (user_controller_collections.cpp)
+  using Author = Firebase::Model::Author;
+  using Image360 = Firebase::Model::Image360;
+  using Video = Firebase::Model::Video;
+  using ScenarioDatabase = Firebase::Model::Scenarios::ScenarioDatabase;
+  using ResponseCallback = std::function<void(const Firebase::Database::FirebaseResponse&)>;
+  template <class V>
+  using Map = Firebase::Json::OrderedMap<V>;
+
+  // The phone front end's author look-up (its page hub) and tag entry (its upload screen); each sets
+  // its hook when it starts. Without the hub, authors are looked up in the catalogue, as the hub does;
+  // without the upload screen no tag can be written.
+  std::function<std::shared_ptr<Author>(const std::string& id)> getAuthors;
+  std::function<void(std::string title, ResponseCallback onSuccess, TextCallback onError, std::string idToken)>
+      addTagEntry;
+
+  // Changes of the record end with a write of the whole record; without a user they only log "no user".
+  void AddFavoriteVideo(const std::string& id);
+  void AddFavoriteImage(const std::string& id);
+  void AddLocalAuthor(const std::string& id);
+  // False, and nothing written, only when no user is held.
+  bool RemoveFromFavourites(const std::string& id);
+  bool IsVideoInFavourites(const std::string& id) const;
+  Map<std::string> GetFavourites();
+  std::optional<std::vector<std::shared_ptr<Author>>> getlocalauthors();
+  std::optional<std::vector<std::shared_ptr<Image360>>> getuploadedimages();
+  void AddMyUploadImages(const std::string& id, std::shared_ptr<Image360> image);
+  bool IsImageInMyuploads(const std::string& id) const;
+  Map<std::shared_ptr<Image360>> Getmyuploads();
+  bool RemovefromMyImageUploads(const std::string& id);
+  void AddProfilePicture(const std::string& id);
+  std::optional<std::string> checkforProfilePicture() const;
+  void AddBackgroundPicture(const std::string& id);
+  std::optional<std::string> checkforBackgroundPicture() const;
+  // The synced-video marks stay on the device (the file "user_synced_vids").
+  void AddSyncedVideo(const std::string& id);
+  bool IsVideoSynced(const std::string& id) const;
+  bool RemoveFromSynced(const std::string& id);
+  std::vector<std::shared_ptr<Video>> GetSyncedVideos() const;
+  // The star rating is display only.
+  int32_t GetStars(const std::string& id) const;
+  void UpdateStars(int32_t starCount, const std::string& id);
+  std::shared_ptr<ScenarioDatabase> GetScenario(const std::string& id) const;
+  // The outcome shows in the log ("Tag_Added" / "Tag_NOT_Added") and on the upload screen;
+  // onSuccess and onFailure are not called.
+  void WriteNewTag(std::string title, TextCallback onSuccess = {}, TextCallback onFailure = {});
+  // <<< collections block
 
  protected:
   void Awake() override;

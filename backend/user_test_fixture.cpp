@@ -19,26 +19,29 @@ std::filesystem::path MakeTempFolder() {
 
 }  // namespace
 
-UserStateTest::TempFolder::TempFolder() : path(MakeTempFolder()) {}
+UserStateTest::TempFolder::TempFolder() : path(MakeTempFolder()) {
+  // The busy register is static: a request cut short by an earlier test in this process stays listed.
+  KestrionCommons::Utils::RemoteTaskStatus::remoteTasks.clear();
+}
 
 UserStateTest::TempFolder::~TempFolder() {
   std::error_code ignored;
   std::filesystem::remove_all(path, ignored);
 }
 
-void UserStateTest::StartBackend(int tokenTtlSeconds) {
+void UserStateTest::StartBackend(std::function<void(localbackend::Options&)> adjust) {
   localbackend::Options options;
   options.data_dir = backendData_.path;
   options.password_hashing = localbackend::PasswordHashing::Minimal;
-  options.token_ttl_seconds = tokenTtlSeconds;
   options.clock = [this] { return utc_.Now(); };
+  if (adjust) adjust(options);
   server_ = std::make_unique<localbackend::Server>(options);
   ASSERT_TRUE(server_->Start()) << server_->LastError();
 }
 
 void UserStateTest::StopBackend() { server_->Stop(); }
 
-void UserStateTest::BuildScene() {
+engine::SceneObject& UserStateTest::BuildBackendObjects() {
   engine::SceneObject& object = harness_.scene().CreateObject("App");
   object.SetActive(false);
   files = &object.AddComponent<KestrionCommons::Utils::FileController>();
@@ -53,12 +56,10 @@ void UserStateTest::BuildScene() {
   client->firebaseConfig = engine::Ref<KestrionCommons::Firebase::Config::FirebaseConfig>(&config);
   logger = &object.AddComponent<FirebaseActivityLogger>();
   logger->utcClock = [this] { return utc_.NowDateTime(); };
-  users = &object.AddComponent<UserController>();
-  users->utcClock = [this] { return utc_.NowDateTime(); };
-  object.SetActive(true);
   if (auto* analytics = KestrionCommons::Analytics::AnalyticsClient::Current()) {
     analytics->SetAddress(server_->BaseUrl() + "analytics/events");
   }
+  return object;
 }
 
 void UserStateTest::Restart() {

@@ -48,13 +48,23 @@ class UserStateTest : public ::testing::Test {
 
 
   // The local backend, started on a free port over a data folder that lives as long as the test.
-  void StartBackend(int tokenTtlSeconds = 3600);
+  void StartBackend(std::function<void(localbackend::Options&)> adjust = {});
   void StopBackend();
   localbackend::Server& backend() { return *server_; }
 
   // The user-state objects, created active on one scene object: file store, configuration, backend
   // client, activity logger, user controller. Their scene start runs in the next frame.
-  void BuildScene();
+  template <class Users = UserController>
+  Users& BuildScene() {
+    engine::SceneObject& object = BuildBackendObjects();
+    auto& made = object.AddComponent<Users>();
+    made.utcClock = [this] { return utc_.NowDateTime(); };
+    users = &made;
+    object.SetActive(true);
+    return made;
+  }
+  // The inactive object holding everything but the user controller.
+  engine::SceneObject& BuildBackendObjects();
   // A simulated process restart over the same folders, then BuildScene.
   void Restart();
 

@@ -34,6 +34,13 @@ constexpr int kReadsPerClient = 4;
 constexpr int kWritesPerClient = 10;
 const std::string kCollection = "flamelink/environments/production/content/videos360";
 
+// prefix + n; appending keeps GCC 12's -Wrestrict false alarm on "text" + std::to_string(n) away.
+std::string Numbered(const char* prefix, int n) {
+  std::string text(prefix);
+  text += std::to_string(n);
+  return text;
+}
+
 // One backend and one baseline for the whole run.
 struct Servers {
   Servers() {
@@ -46,14 +53,14 @@ struct Servers {
     if (!backend->Start()) std::abort();
     Json videos = Json::object();
     for (int i = 0; i < kRecords; ++i) {
-      const std::string id = "v" + std::to_string(i);
+      const std::string id = Numbered("v", i);
       videos[id] = {{"id", id},
-                    {"title", "Video number " + std::to_string(i)},
+                    {"title", Numbered("Video number ", i)},
                     {"views", "0"},
                     {"duration", "3:20"},
                     {"hdVideo", {"m-hd-" + id}},
                     {"sdVideo", {"m-sd-" + id}},
-                    {"categories", {{{"uniqueKey", "k" + id}, {"category", "c" + std::to_string(i % 12)}}}},
+                    {"categories", {{{"uniqueKey", "k" + id}, {"category", Numbered("c", i % 12)}}}},
                     {"approved", true}};
     }
     backend->WriteDatabase(kCollection + "/en-US", videos);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/open_url.h"
+
 namespace engine {
 
 // What the running engine was started as.
@@ -9,6 +11,8 @@ class Application {
  public:
   static std::string productName();
   static std::string version();
+  // Opens an http(s) address in the desktop's browser.
+  static void OpenURL(const std::string& url) { OpenUrlInBrowser(url); }
 };
 
 }  // namespace engine

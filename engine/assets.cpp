@@ -1,8 +1,7 @@
 #include "engine/assets.h"
 
-#include <fstream>
-#include <sstream>
 
+#include "engine/file_io.h"
 #include "engine/engine.h"
 #include "engine/fields_json.h"
 #include "engine/type_registry.h"
@@ -14,14 +13,13 @@ using nlohmann::json;
 namespace {
 
 bool ReadFile(const std::filesystem::path& file, std::string& bytes, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + file.filename().string();
+  std::string why;
+  auto read = file_io::ReadWholeFile(file, why);
+  if (!read) {
+    error = file.filename().string() + ": " + why;
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  bytes = text.str();
+  bytes = std::move(*read);
   return true;
 }
 

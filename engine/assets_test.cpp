@@ -114,6 +114,7 @@ struct BadAsset {
   const char* content;
   const char* message;
 };
+void PrintTo(const BadAsset& c, std::ostream* os) { *os << c.file << " " << c.content; }
 
 class AssetErrors : public AssetsTest, public ::testing::WithParamInterface<BadAsset> {};
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/binary_serializer_file.h"
+#include "engine/file_io.h"
 
 namespace engine {
 namespace {

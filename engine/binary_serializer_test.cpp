@@ -5,7 +5,7 @@
 #include <fstream>
 #include <random>
 
-#include "engine/binary_serializer_file.h"
+#include "engine/file_io.h"
 
 namespace engine {
 namespace {

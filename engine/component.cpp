@@ -59,16 +59,6 @@ void Component::RefreshEnabled() {
   }
 }
 
-void Component::Update() {
-  hasUpdate_ = false;
-  Engine::Current().updating_.Remove(*this);
-}
-
-void Component::LateUpdate() {
-  hasLateUpdate_ = false;
-  Engine::Current().lateUpdating_.Remove(*this);
-}
-
 void Component::MarkForDestroy() {
   Object::MarkForDestroy();
   marked_ = true;

@@ -49,10 +49,9 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  // The base versions take the component off the engine's per-frame list; an override must not
-  // call them.
-  virtual void Update();
-  virtual void LateUpdate();
+  // A class that does not override these is left out of the frame's lists.
+  virtual void Update() {}
+  virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 

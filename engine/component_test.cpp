@@ -62,13 +62,22 @@ TEST_F(ComponentTest, ComponentsWithOnlyOneFrameCallGetItEveryFrame) {
     int updates = 0;
     void Update() override { ++updates; }
   };
+  struct Derived : OnlyUpdate {
+    void Update() override { OnlyUpdate::Update(); }
+  };
   struct OnlyLate : Component {
     int lateUpdates = 0;
-    void LateUpdate() override { ++lateUpdates; }
+
+   protected:
+    void LateUpdate() override {
+      Component::LateUpdate();
+      ++lateUpdates;
+    }
   };
   auto& object = harness.scene().CreateObject("A");
   auto& early = object.AddComponent<OnlyUpdate>();
   auto& late = object.AddComponent<OnlyLate>();
+  auto& derived = object.AddComponent<Derived>();
   harness.Step(3);
   early.SetEnabled(false);
   harness.Step();
@@ -76,6 +85,7 @@ TEST_F(ComponentTest, ComponentsWithOnlyOneFrameCallGetItEveryFrame) {
   harness.Step();
   EXPECT_EQ(early.updates, 4);
   EXPECT_EQ(late.lateUpdates, 5);
+  EXPECT_EQ(derived.updates, 5);
 }
 
 TEST_F(ComponentTest, ComponentAddedDuringUpdateStartsNextFrame) {

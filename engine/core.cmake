@@ -18,6 +18,7 @@ target_sources(engine PRIVATE
 )
 target_link_libraries(engine PUBLIC SQLite::SQLite3)
 list(APPEND ENGINE_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/log_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/object_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/component_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/routine_test.cpp

@@ -186,6 +186,27 @@ TEST_F(EventSystemTest, PressingSelectsAndPressingElsewhereDeselects) {
   EXPECT_EQ(engine::EventSystem::current()->currentSelectedGameObject(), nullptr);
 }
 
+TEST_F(EventSystemTest, AnEventTriggerCallsWhatTheSceneWired) {
+  Load(Box("Area", {0, 0}, {400, 400}, R"(, {"type": "Clicks"}, {"type": "Recorder"}, {"type": "EventTrigger", "fields": {"triggers": [
+      {"eventID": 13, "callback": [{"target": "Canvas/Area", "method": "Click"}]},
+      {"eventID": 14, "callback": [{"target": "Canvas/Area", "method": "Click"}, {"target": "Canvas/Area", "method": "Click"}]}]}})"));
+  ui_.Drag({500, 500}, {500, 300}, 4);
+  EXPECT_EQ(ClicksOf("Canvas/Area"), 3) << "one at the drag's start, two at its end";
+  EXPECT_EQ(EventsOf("Canvas/Area"), (std::vector<std::string>{"enter", "down", "begin", "drag", "up", "click", "end", "exit"}))
+      << "the other handlers of the object get the events too";
+}
+
+TEST_F(EventSystemTest, AClickMayDestroyTheButtonItCameFrom) {
+  Load(ButtonBox("Ok", {0, 0}));
+  auto& button = *ui_.Find<engine::Button>("Canvas/Ok");
+  bool after = false;
+  button.onClick.AddListener([&] { engine::DestroyImmediate(button.sceneObject()); });
+  button.onClick.AddListener([&] { after = true; });
+  ui_.Tap("Canvas/Ok");
+  EXPECT_EQ(ui_.Find("Canvas/Ok"), nullptr);
+  EXPECT_FALSE(after) << "the event died with its button, so nothing after the destroying listener runs";
+}
+
 TEST(EventSystemFrame, HitTestingUsesTheLastLayout) {
   testing_support::EngineHarness harness;
   engine::UiSystem::Current().SetScreenSize({100, 100});

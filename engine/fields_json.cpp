@@ -278,23 +278,23 @@ void JsonFieldReader::OnEvent(std::string_view name, EventSlot& slot) {
     return;
   }
   for (std::size_t i = 0; i < v->size(); ++i) {
-    const json& spec = (*v)[i];
+    const json& listener = (*v)[i];
     std::string element = std::string(name) + "[" + std::to_string(i) + "]";
-    if (!spec.is_object() || !spec.contains("target") || !spec.contains("method") || !spec["target"].is_string() ||
-        !spec["method"].is_string()) {
+    if (!listener.is_object() || !listener.contains("target") || !listener.contains("method") || !listener["target"].is_string() ||
+        !listener["method"].is_string()) {
       Fail(element, "a listener is {\"target\": path, \"method\": name} with an optional \"argument\" or \"dynamic\": true");
       return;
     }
-    for (const auto& item : spec.items()) {
+    for (const auto& item : listener.items()) {
       if (item.key() != "target" && item.key() != "method" && item.key() != "argument" && item.key() != "dynamic") {
         Fail(element, "unknown listener key \"" + item.key() + "\"");
         return;
       }
     }
     PersistentCall call;
-    call.method = spec["method"].get<std::string>();
-    if (spec.contains("argument")) {
-      const json& a = spec["argument"];
+    call.method = listener["method"].get<std::string>();
+    if (listener.contains("argument")) {
+      const json& a = listener["argument"];
       call.mode = PersistentCall::Mode::Fixed;
       if (a.is_boolean()) call.argument = a.get<bool>();
       else if (a.is_number_integer()) call.argument = a.get<std::int32_t>();
@@ -304,19 +304,19 @@ void JsonFieldReader::OnEvent(std::string_view name, EventSlot& slot) {
         Fail(element, "a listener's argument is a bool, a number or a string");
         return;
       }
-    } else if (spec.contains("dynamic")) {
-      if (!spec["dynamic"].is_boolean()) {
+    } else if (listener.contains("dynamic")) {
+      if (!listener["dynamic"].is_boolean()) {
         Fail(element, "\"dynamic\" is true or false");
         return;
       }
-      if (spec["dynamic"].get<bool>()) call.mode = PersistentCall::Mode::EventArgument;
+      if (listener["dynamic"].get<bool>()) call.mode = PersistentCall::Mode::EventArgument;
     }
     if (!context_.resolve) {
       Fail(element, "listeners are not allowed here");
       return;
     }
     std::string why;
-    Object* target = context_.resolve(spec["target"].get_ref<const std::string&>(), why);
+    Object* target = context_.resolve(listener["target"].get_ref<const std::string&>(), why);
     if (target == nullptr) {
       Fail(element, why);
       return;

@@ -44,6 +44,18 @@ void Log::Write(LogLevel level, std::string_view text) {
   if (CurrentSink()) CurrentSink()(LogLine{level, std::string(text)});
 }
 
+std::string Log::Url(std::string_view url) {
+  std::string text(url.substr(0, url.find_first_of("?#")));
+  const auto scheme = text.find("://");
+  if (scheme != std::string::npos) {
+    const auto hostStart = scheme + 3;
+    const auto at = text.find('@', hostStart);
+    const auto slash = text.find('/', hostStart);
+    if (at != std::string::npos && (slash == std::string::npos || at < slash)) text.erase(hostStart, at + 1 - hostStart);
+  }
+  return text;
+}
+
 void Log::SetSink(Sink sink) {
   std::lock_guard lock(SinkMutex());
   CurrentSink() = std::move(sink);

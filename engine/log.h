@@ -32,6 +32,9 @@ class Log {
 
   // How the system prints booleans in its log lines.
   static const char* Bool(bool value) { return value ? "True" : "False"; }
+  // An address as a log line may show it: no user name, password, query or fragment (storage
+  // addresses carry access tokens in their query).
+  static std::string Url(std::string_view url);
 };
 
 // Collects every line written while it lives (tests), then restores the previous sink.

@@ -79,18 +79,6 @@ struct StreamDecoder {
 
 }  // namespace
 
-std::string SourceForLog(const std::string& source) {
-  std::string text = source.substr(0, source.find_first_of("?#"));
-  const auto scheme = text.find("://");
-  if (scheme != std::string::npos) {
-    const auto hostStart = scheme + 3;
-    const auto at = text.find('@', hostStart);
-    const auto slash = text.find('/', hostStart);
-    if (at != std::string::npos && (slash == std::string::npos || at < slash)) text.erase(hostStart, at + 1 - hostStart);
-  }
-  return text;
-}
-
 struct MediaDecoder::Impl {
   Impl(std::string sourceIn, Limits limitsIn)
       : source(std::move(sourceIn)), limits(limitsIn), pictures(limits.pictures), sounds(limits.soundChunks) {}
@@ -117,7 +105,7 @@ struct MediaDecoder::Impl {
   static int Interrupt(void* opaque) { return static_cast<Impl*>(opaque)->aborted.load() ? 1 : 0; }
 
   void Fail(std::string why) {
-    Log::Error("Could not open video " + SourceForLog(source) + ": " + why);
+    Log::Error("Could not open video " + Log::Url(source) + ": " + why);
     std::lock_guard lock(mutex);
     error = std::move(why);
     state = State::Failed;
@@ -232,7 +220,7 @@ struct MediaDecoder::Impl {
         serial = seek->second;
         ClearAll(serial);
         if (result < 0) {
-          Log::Warning("Could not seek in video " + SourceForLog(source) + ": " + ErrorText(result));
+          Log::Warning("Could not seek in video " + Log::Url(source) + ": " + ErrorText(result));
           if (ended) PushEnd(serial);  // nothing more will come on the new timeline
         } else {
           ended = false;
@@ -247,7 +235,7 @@ struct MediaDecoder::Impl {
       if (result < 0) {
         if (aborted) break;
         // A damaged or cut-off file ends where it can no longer be read.
-        if (result != AVERROR_EOF) Log::Warning("Video " + SourceForLog(source) + " ends early: " + ErrorText(result));
+        if (result != AVERROR_EOF) Log::Warning("Video " + Log::Url(source) + " ends early: " + ErrorText(result));
         PushEnd(serial);
         ended = true;
         continue;

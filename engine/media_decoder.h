@@ -83,7 +83,4 @@ class MediaDecoder {
   std::unique_ptr<Impl> impl_;
 };
 
-// A source as it may appear in a log line: no user name, password, query or fragment.
-std::string SourceForLog(const std::string& source);
-
 }  // namespace engine

@@ -103,29 +103,34 @@ void MediaPlayerCore::Tick(double nowSeconds) {
   }
   if (decoder_ && infoKnown_) {
     if (seeking_) {
-      if (SettleSeek()) {
-        seeking_ = false;
-        if (ready_) {
-          Raise(MediaPlayerEvent::FinishedSeeking);
-        } else if (!pictureAtTarget_ && (!info_.hasAudio || soundEnded_)) {
-          Log::Error("Could not decode video " + SourceForLog(source_));
-          Fail();
-        } else {
-          ready_ = true;
-          Raise(MediaPlayerEvent::ReadyToPlay);
-          if (current_) Raise(MediaPlayerEvent::FirstFrameReady);
-          if (autoPlay_) {
-            playing_ = true;
-            Raise(MediaPlayerEvent::Started);
-          }
-        }
-      }
+      if (SettleSeek()) Settled();
     } else if (playing_) {
       Advance(std::max(0.0, elapsedMs));
     }
   }
   playedLastTick_ = IsPlaying() && !seeking_;
   if (subtitles_) subtitleText_ = subtitles_->TextAt(std::llround(positionMs_));
+}
+
+void MediaPlayerCore::Settled() {
+  seeking_ = false;
+  if (ready_) {
+    Raise(MediaPlayerEvent::FinishedSeeking);
+    return;
+  }
+  // The first settling is the opening: nothing to show or hear means the media cannot be decoded.
+  if (!pictureAtTarget_ && (!info_.hasAudio || soundEnded_)) {
+    Log::Error("Could not decode video " + Log::Url(source_));
+    Fail();
+    return;
+  }
+  ready_ = true;
+  Raise(MediaPlayerEvent::ReadyToPlay);
+  if (current_) Raise(MediaPlayerEvent::FirstFrameReady);
+  if (autoPlay_) {
+    playing_ = true;
+    Raise(MediaPlayerEvent::Started);
+  }
 }
 
 bool MediaPlayerCore::SettleSeek() {

@@ -95,7 +95,9 @@ class MediaPlayerCore {
   void Raise(MediaPlayerEvent type, MediaErrorCode error = MediaErrorCode::None);
   void Fail();
   void StartSeek(double positionMs, bool announce);
+  // True once the queues hold what the seek target (or the opening) needs.
   bool SettleSeek();
+  void Settled();
   void Advance(double elapsedMs);
   bool WriteSound(double untilMs);
   void Finish();

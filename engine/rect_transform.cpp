@@ -61,6 +61,15 @@ void RectTransform::Stretch() {
   placement_.sizeDelta = {};
 }
 
+Vector2 RectTransform::localPosition() const {
+  const Transform* parent = transform().parent();
+  Rect parentRect = parent ? ComputeSpaceOf(parent->sceneObject()).local : Rect{};
+  Rect r = placement_.Place(parentRect);
+  return {r.x + r.width * placement_.pivot.x, r.y + r.height * placement_.pivot.y};
+}
+
+void RectTransform::SetLocalPosition(Vector2 position) { placement_.anchoredPosition += position - localPosition(); }
+
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   const Transform* parent = transform().parent();
   Vector2 parentSize = parent ? ComputeSpaceOf(parent->sceneObject()).local.size() : Vector2{};

@@ -48,6 +48,10 @@ class RectTransform : public Component {
   void SetLocalScale(Vector2 v) { localScale_ = v; }
   // Fills the parent: anchors (0,0)-(1,1), no offsets.
   void Stretch();
+  // Where the pivot sits in the parent's space (relative to the parent's pivot); setting it moves the
+  // rectangle without touching anchors or size.
+  Vector2 localPosition() const;
+  void SetLocalPosition(Vector2 position);
 
   const RectPlacement& placement() const { return placement_; }
   RectPlacement& placement() { return placement_; }

@@ -1,11 +1,10 @@
 #include "engine/scene_file.h"
 
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/file_io.h"
 #include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/fields_json.h"
@@ -30,6 +29,27 @@ std::string LineAndColumn(std::string_view text, std::size_t offset) {
     }
   }
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+bool ReadFileText(const std::filesystem::path& file, std::string& text, std::string& error) {
+  std::string why;
+  auto read = file_io::ReadWholeFile(file, why);
+  if (!read) {
+    error = file.filename().string() + ": " + why;
+    return false;
+  }
+  text = std::move(*read);
+  return true;
+}
+
+bool ParseJson(std::string_view text, const std::string& fileName, json& doc, std::string& error) {
+  try {
+    doc = json::parse(text);
+  } catch (const json::parse_error& e) {
+    error = fileName + ": " + LineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1) + ": not valid JSON";
+    return false;
+  }
+  return true;
 }
 
 class Builder {
@@ -90,23 +110,24 @@ class Builder {
     return true;
   }
 
-  bool BuildObject(const json& spec, SceneObject* parent, const std::string& where) {
-    if (!spec.is_object()) return Fail(where, "an object is {\"name\": ..., \"components\": [...], \"children\": [...]}");
-    for (const auto& item : spec.items()) {
+  bool BuildObject(const json& node, SceneObject* parent, const std::string& where) {
+    if (!node.is_object()) return Fail(where, "an object is {\"name\": ..., \"components\": [...], \"children\": [...]}");
+    if (node.contains("include")) return BuildInclude(node, parent, where);
+    for (const auto& item : node.items()) {
       const std::string& k = item.key();
       if (k != "name" && k != "tag" && k != "layer" && k != "active" && k != "components" && k != "children") {
         return Fail(where, "no such key \"" + k + "\"");
       }
     }
-    auto it = spec.find("name");
-    if (it == spec.end() || !it->is_string()) return Fail(where, "\"name\" must be a string");
+    auto it = node.find("name");
+    if (it == node.end() || !it->is_string()) return Fail(where, "\"name\" must be a string");
     const std::string& name = it->get_ref<const std::string&>();
     if (name.find('/') != std::string::npos || name.find(':') != std::string::npos) {
       return Fail(where, "the name \"" + name + "\" may hold neither '/' nor ':'");
     }
     std::string place = parent ? PathOf(*parent) + "/" + name : name;
     bool active = true;
-    if (auto a = spec.find("active"); a != spec.end()) {
+    if (auto a = node.find("active"); a != node.end()) {
       if (!a->is_boolean()) return Fail(place, "\"active\" must be true or false");
       active = a->get<bool>();
     }
@@ -120,15 +141,15 @@ class Builder {
       roots_.push_back(object);
       wantActive_.push_back(active);
     }
-    if (auto t = spec.find("tag"); t != spec.end()) {
+    if (auto t = node.find("tag"); t != node.end()) {
       if (!t->is_string()) return Fail(place, "\"tag\" must be a string");
       object->tag = t->get<std::string>();
     }
-    if (auto l = spec.find("layer"); l != spec.end()) {
+    if (auto l = node.find("layer"); l != node.end()) {
       if (!l->is_number_integer()) return Fail(place, "\"layer\" must be an integer");
       object->layer = l->get<int>();
     }
-    if (auto c = spec.find("components"); c != spec.end()) {
+    if (auto c = node.find("components"); c != node.end()) {
       if (!c->is_array()) return Fail(place, "\"components\" must be an array");
       for (std::size_t i = 0; i < c->size(); ++i) {
         const json& component = (*c)[i];
@@ -148,10 +169,55 @@ class Builder {
         pending_.push_back({&added, f == component.end() ? nullptr : &*f, object, i});
       }
     }
-    if (auto ch = spec.find("children"); ch != spec.end()) {
+    if (auto ch = node.find("children"); ch != node.end()) {
       if (!ch->is_array()) return Fail(place, "\"children\" must be an array");
       for (std::size_t i = 0; i < ch->size(); ++i) {
         if (!BuildObject((*ch)[i], object, place + ", children[" + std::to_string(i) + "]")) return false;
+      }
+    }
+    return true;
+  }
+
+  // {"include": "templates/popup"} builds the objects of <asset folder>/templates/popup.scene.json in its
+  // place (renamed by "name", when given); paths inside that file start at its own roots.
+  bool BuildInclude(const json& node, SceneObject* parent, const std::string& where) {
+    for (const auto& item : node.items()) {
+      if (item.key() != "include" && item.key() != "name" && item.key() != "active") {
+        return Fail(where, "an include takes only \"include\", \"name\" and \"active\", not \"" + item.key() + "\"");
+      }
+    }
+    const json& include = node["include"];
+    if (!include.is_string()) return Fail(where, "\"include\" must be a scene file name");
+    const std::string& name = include.get_ref<const std::string&>();
+    if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos) {
+      return Fail(where, "the include \"" + name + "\" is not a path inside the asset folder");
+    }
+    if (depth_ >= 8) return Fail(where, "includes nest deeper than 8 files (does \"" + name + "\" include itself?)");
+    if (node.contains("name") && (!node["name"].is_string() || node["name"].get_ref<const std::string&>().find_first_of("/:") != std::string::npos)) {
+      return Fail(where, "\"name\" must be a string without '/' or ':'");
+    }
+    if (node.contains("active") && !node["active"].is_boolean()) return Fail(where, "\"active\" must be true or false");
+    std::filesystem::path file = Engine::Current().Extension<Assets>().root() / (name + ".scene.json");
+    std::string text, why;
+    json doc;
+    std::string fileName = file.filename().string();
+    if (!ReadFileText(file, text, why) || !ParseJson(text, fileName, doc, why)) return Fail(where, "include \"" + name + "\": " + why);
+    Builder inner(fileName, scene_, parent ? &parent->transform() : parent_);
+    inner.depth_ = depth_ + 1;
+    if (!inner.BuildAll(doc)) {
+      for (SceneObject* root : inner.roots_) DestroyImmediate(*root);
+      return Fail(where, "include \"" + name + "\": " + fileName + ": " + inner.error_);
+    }
+    for (std::size_t i = 0; i < inner.roots_.size(); ++i) {
+      SceneObject* root = inner.roots_[i];
+      bool active = inner.wantActive_[i];
+      if (i == 0 && node.contains("name")) root->SetName(node["name"].get<std::string>());
+      if (i == 0 && node.contains("active")) active = node["active"].get<bool>();
+      if (parent) {
+        root->SetActive(active);  // under this file's inactive root: nothing wakes yet
+      } else {
+        roots_.push_back(root);
+        wantActive_.push_back(active);
       }
     }
     return true;
@@ -210,34 +276,13 @@ class Builder {
   std::vector<bool> wantActive_;
   std::vector<Pending> pending_;
   std::string error_;
+  int depth_ = 0;
 };
-
-bool ReadText(const std::filesystem::path& file, std::string& text, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.filename().string() + ": cannot open the file";
-    return false;
-  }
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  text = bytes.str();
-  return true;
-}
-
-bool Parse(std::string_view text, const std::string& fileName, json& doc, std::string& error) {
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    error = fileName + ": " + LineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1) + ": not valid JSON";
-    return false;
-  }
-  return true;
-}
 
 bool BuildFrom(std::string_view text, std::string fileName, Scene* scene, Transform* parent, std::string& error,
                SceneObject** first) {
   json doc;
-  if (!Parse(text, fileName, doc, error)) return false;
+  if (!ParseJson(text, fileName, doc, error)) return false;
   Builder builder(std::move(fileName), scene, parent);
   if (!builder.Build(doc, error)) return false;
   if (first) *first = builder.firstRoot();
@@ -252,13 +297,13 @@ bool SceneFile::LoadText(std::string_view text, std::string_view fileName, Scene
 
 bool SceneFile::Load(const std::filesystem::path& file, Scene& scene, std::string& error) {
   std::string text;
-  if (!ReadText(file, text, error)) return false;
+  if (!ReadFileText(file, text, error)) return false;
   return BuildFrom(text, file.filename().string(), &scene, nullptr, error, nullptr);
 }
 
 SceneObject* SceneFile::LoadUnder(const std::filesystem::path& file, Transform& parent, std::string& error) {
   std::string text;
-  if (!ReadText(file, text, error)) return nullptr;
+  if (!ReadFileText(file, text, error)) return nullptr;
   SceneObject* first = nullptr;
   if (!BuildFrom(text, file.filename().string(), nullptr, &parent, error, &first)) return nullptr;
   return first;

@@ -19,6 +19,8 @@ class Transform;
 //              by type after a colon: "Canvas/Panel/Ok:Button"), assets by name ("sprites/logo"), and events
 //              as lists of listeners {"target": path, "method": "OnClose", "argument": 1} ("dynamic": true
 //              hands the event's own value over).
+//   include:   {"include": "templates/popup", "name": "Popup"} in place of an object builds the objects of
+//              templates/popup.scene.json in the asset folder there; paths inside it start at its own roots.
 // Loading is all or nothing: the first problem names the file and the place, and nothing of the file stays.
 // Components get their Awake once every value of the file is set.
 class SceneFile {

@@ -180,6 +180,7 @@ struct BadCase {
   const char* json;
   const char* message;
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.what; }
 
 class SceneFileErrors : public SceneFileTest, public ::testing::WithParamInterface<BadCase> {};
 
@@ -245,6 +246,55 @@ TEST_F(SceneFileTest, RegisteredFileBuildsItsScene) {
   EXPECT_EQ(broken.rootCount(), 0);
   EXPECT_TRUE(harness_.Log().Contains("Broken.scene.json: Panel, component 0: unknown component type \"Nothing\""))
       << harness_.Log().Joined();
+}
+
+TEST_F(SceneFileTest, TemplateFilesBuildUnderAParent) {
+  std::filesystem::path file = harness_.dataFolder() / "row.json";
+  std::ofstream(file) << R"({"objects": [{"name": "Row", "components": [{"type": "Probe", "fields": {"target": "Row/Icon"}}],
+                                           "children": [{"name": "Icon"}]}]})";
+  engine::SceneObject& list = harness_.scene().CreateObject("List");
+  std::string error;
+  engine::SceneObject* row = SceneFile::LoadUnder(file, list.transform(), error);
+  ASSERT_NE(row, nullptr) << error;
+  EXPECT_EQ(row->transform().parent(), &list.transform());
+  EXPECT_EQ(row->GetComponent<Probe>()->target.Get(), &row->transform().GetChild(0).sceneObject()) << "paths start at the file's roots";
+
+  std::ofstream(file) << R"({"objects": [{"name": "Row", "components": [{"type": "Probe", "fields": {"target": "List"}}]}]})";
+  EXPECT_EQ(SceneFile::LoadUnder(file, list.transform(), error), nullptr);
+  EXPECT_NE(error.find("row.json: Row, component 0 (Probe), field target: no object \"List\" in the file"), std::string::npos) << error;
+  EXPECT_EQ(list.transform().childCount(), 1);
+}
+
+TEST_F(SceneFileTest, IncludesBuildSharedTemplatesInPlace) {
+  std::filesystem::create_directories(assets_ / "templates");
+  std::ofstream(assets_ / "templates" / "popup.scene.json")
+      << R"({"objects": [{"name": "Root", "components": [{"type": "Probe", "fields": {"count": 4, "target": "Root/Title"}}],
+                          "children": [{"name": "Title"}]}]})";
+  std::ofstream(assets_ / "templates" / "loop.scene.json") << R"({"objects": [{"include": "templates/loop"}]})";
+  std::ofstream(assets_ / "templates" / "broken.scene.json") << R"({"objects": [{"name": "X", "components": [{"type": "Probe", "fields": {"count": "x"}}]}]})";
+
+  std::string error;
+  ASSERT_TRUE(Load(R"({"objects": [{"name": "Holder", "active": false, "children": [{"include": "templates/popup", "name": "Popup"}]},
+                                    {"name": "User", "components": [{"type": "Probe", "fields": {"target": "Holder/Popup/Title"}}]}]})",
+                   error))
+      << error;
+  auto roots = harness_.scene().GetRootObjects();
+  engine::SceneObject& popup = roots[0]->transform().GetChild(0).sceneObject();
+  EXPECT_EQ(popup.name(), "Popup");
+  EXPECT_EQ(popup.GetComponent<Probe>()->target.Get(), &popup.transform().GetChild(0).sceneObject());
+  EXPECT_EQ(roots[1]->GetComponent<Probe>()->target.Get(), &popup.transform().GetChild(0).sceneObject());
+  EXPECT_EQ(awakeCalls, 1) << "the holder is inactive, so only User woke";
+
+  for (auto [json, message] : {std::pair{R"({"objects": [{"name": "A", "children": [{"include": "templates/broken"}]}]})",
+                                         "A, children[0]: include \"templates/broken\": broken.scene.json: X, component 0 (Probe), field count"},
+                               std::pair{R"({"objects": [{"include": "templates/loop"}]})", "includes nest deeper than 8 files"},
+                               std::pair{R"({"objects": [{"include": "templates/none"}]})", "include \"templates/none\": none.scene.json: cannot open"}}) {
+    harness_.Log().Clear();
+    int before = harness_.scene().rootCount();
+    EXPECT_FALSE(Load(json, error));
+    EXPECT_NE(error.find(message), std::string::npos) << error;
+    EXPECT_EQ(harness_.scene().rootCount(), before);
+  }
 }
 
 TEST_F(SceneFileTest, DriverFindsWhatAFileBuilt) {

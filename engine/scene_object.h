@@ -38,6 +38,8 @@ class SceneObject : public Object {
   T& AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
     auto* component = new T(std::forward<Args>(args)...);
+    component->hasUpdate_ = !KeepsBaseUpdate<T>();
+    component->hasLateUpdate_ = !KeepsBaseLateUpdate<T>();
     Attach(component);
     return *component;
   }
@@ -105,6 +107,25 @@ class SceneObject : public Object {
   friend void DontDestroyOnLoad(SceneObject&);
 
   SceneObject(std::string name, Scene& scene);
+
+  // Whether T still has Component's empty frame calls. An override the engine cannot see
+  // (not public) counts as one, so the component is called.
+  template <class T>
+  static constexpr bool KeepsBaseUpdate() {
+    if constexpr (requires { &T::Update; }) {
+      return std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    } else {
+      return false;
+    }
+  }
+  template <class T>
+  static constexpr bool KeepsBaseLateUpdate() {
+    if constexpr (requires { &T::LateUpdate; }) {
+      return std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    } else {
+      return false;
+    }
+  }
   SceneObject* parentObject() const { return transform_.parent_; }
   void Attach(Component* component);
   void Detach(Component& component);

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/binary_serializer_file.h"
+#include "engine/file_io.h"
 
 namespace engine {
 namespace {

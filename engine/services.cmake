@@ -1,7 +1,7 @@
 # Platform services: web requests, pictures, secret store, binary serializer.
 target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/binary_serializer.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/binary_serializer_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file_io.cpp
   ${CMAKE_CURRENT_LIST_DIR}/curl_transport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/open_url.cpp
   ${CMAKE_CURRENT_LIST_DIR}/secret_store.cpp

@@ -1,9 +1,9 @@
 #include "engine/subtitles.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
-#include <sstream>
+
+#include "engine/file_io.h"
 
 namespace engine {
 namespace {
@@ -169,12 +169,10 @@ Subtitles Subtitles::ParseSrt(std::string_view text) {
 std::optional<Subtitles> Subtitles::LoadSrtFile(const std::filesystem::path& path) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ParseSrt(contents.str());
+  std::string why;
+  auto contents = file_io::ReadWholeFile(path, why);
+  if (!contents) return std::nullopt;
+  return ParseSrt(*contents);
 }
 
 std::string Subtitles::TextAt(int64_t positionMs) const {

@@ -16,6 +16,7 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ui_input_field.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_layout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_pointer_processor.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ui_screen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_scroll.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_selectable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_slider.cpp

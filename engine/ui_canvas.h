@@ -30,7 +30,7 @@ class Canvas : public Component {
 };
 
 // Scales a screen-space canvas: constant pixel size (its scale factor) or with the screen size, matching
-// the width, the height or a mix of both (logarithmically, as the original engine does).
+// the width, the height or a mix of both (a mix is logarithmic: halfway between 2x and 1x is 1.41x).
 class CanvasScaler : public Component {
  public:
   enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1, ConstantPhysicalSize = 2 };

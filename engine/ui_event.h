@@ -37,6 +37,19 @@ template <class... Args> class UiEvent final : public EventSlot {
   // A copied widget starts without the original's code listeners; scene-data listeners are copied separately.
   UiEvent(const UiEvent&) : UiEvent() {}
   UiEvent& operator=(const UiEvent&) { return *this; }
+  // Moving (a list of events growing) keeps every listener.
+  UiEvent(UiEvent&& other) noexcept
+      : persistent_(std::move(other.persistent_)), listeners_(std::move(other.listeners_)), lastId_(other.lastId_) {}
+  UiEvent& operator=(UiEvent&& other) noexcept {
+    persistent_ = std::move(other.persistent_);
+    listeners_ = std::move(other.listeners_);
+    lastId_ = other.lastId_;
+    return *this;
+  }
+  // A listener may destroy the event's owner (and so the event) while it runs: the call then stops.
+  ~UiEvent() override {
+    for (InvokeFrame* f = invoking_; f; f = f->outer) f->destroyed = true;
+  }
 
   ListenerId AddListener(Listener listener) { return Add(std::move(listener), Ref<Object>(), false); }
   ListenerId AddListener(Object& owner, Listener listener) { return Add(std::move(listener), Ref<Object>(&owner), true); }
@@ -49,10 +62,13 @@ template <class... Args> class UiEvent final : public EventSlot {
   int GetPersistentEventCount() const { return static_cast<int>(persistent_.size()); }
 
   void Invoke(Args... args) {
+    InvokeFrame frame{false, invoking_};
+    invoking_ = &frame;
     OperationArg eventArgument = ToArgument(args...);
     auto persistent = persistent_;
     for (const PersistentCall& call : persistent) {
       if (call.target.IsAlive() && call.invoke) call.invoke(eventArgument);
+      if (frame.destroyed) return;
     }
     std::vector<Entry> current = listeners_;
     for (const Entry& e : current) {
@@ -61,7 +77,9 @@ template <class... Args> class UiEvent final : public EventSlot {
         continue;
       }
       e.listener(args...);
+      if (frame.destroyed) return;
     }
+    invoking_ = frame.outer;
   }
 
   ValueKind ArgumentKind() const override { return ui_event_detail::SingleArgument<Args...>::kind; }
@@ -94,9 +112,15 @@ template <class... Args> class UiEvent final : public EventSlot {
     return {};
   }
 
+  struct InvokeFrame {
+    bool destroyed;
+    InvokeFrame* outer;
+  };
+
   std::vector<PersistentCall> persistent_;
   std::vector<Entry> listeners_;
   ListenerId lastId_ = 0;
+  InvokeFrame* invoking_ = nullptr;
 };
 
 }  // namespace engine

@@ -233,7 +233,8 @@ float GridLayoutGroup::TotalPreferred(int axis) const {
   } else if (constraint == Constraint::FixedRowCount) {
     rows = constraintCount;
   } else {
-    float width = lastWidth_;
+    const auto* rt = GetComponent<RectTransform>();
+    float width = rt ? rt->rect().width : lastWidth_;  // the columns that fit the width it has now
     int columns = std::max(1, static_cast<int>(std::floor((width - static_cast<float>(padding.horizontal()) + spacing.x + 0.001f) / (cellSize.x + spacing.x))));
     rows = static_cast<int>(std::ceil(n / static_cast<float>(columns)));
   }

@@ -6,6 +6,7 @@
 
 #include "engine/rect_transform.h"
 #include "engine/ui_canvas.h"
+#include "engine/ui_screen.h"
 #include "engine/ui_system.h"
 #include "testing/engine_harness.h"
 #include "testing/ui_driver.h"
@@ -23,6 +24,7 @@ struct ScalerCase {
   float match;
   float expected;
 };
+void PrintTo(const ScalerCase& c, std::ostream* os) { *os << c.what; }
 
 class Scaler : public ::testing::TestWithParam<ScalerCase> {};
 
@@ -83,10 +85,15 @@ TEST_F(Layout, ScaledCanvasMapsUnitsToPixels) {
       {"type": "CanvasScaler", "fields": {"uiScaleMode": 1, "referenceResolution": [1000, 1000]}}],
       "children": [{"name": "Box", "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [0, 1],
                     "pivot": [0, 1], "anchoredPosition": [100, -100], "sizeDelta": [200, 100], "localScale": [2, 1]}}]}]}]})"));
+  EXPECT_EQ(engine::Screen::width(), 500);
   auto* canvas = ui_.Find<engine::RectTransform>("Canvas");
   EXPECT_EQ(canvas->rect().size(), (Vector2{1000, 1000}));
-  EXPECT_EQ(ui_.Find<engine::RectTransform>("Canvas/Box")->GetScreenRect(), (Rect{50, 400, 200, 50}))
-      << "half-size canvas; the box's own scale doubles its width from its pivot";
+  auto* box = ui_.Find<engine::RectTransform>("Canvas/Box");
+  EXPECT_EQ(box->GetScreenRect(), (Rect{50, 400, 200, 50})) << "half-size canvas; the box's own scale doubles its width from its pivot";
+  EXPECT_EQ(box->localPosition(), (Vector2{-400, 400})) << "its pivot, from the canvas centre";
+  box->SetLocalPosition({0, 0});
+  EXPECT_EQ(box->anchoredPosition(), (Vector2{500, -500}));
+  EXPECT_EQ(box->GetScreenRect(), (Rect{250, 200, 200, 50}));
 }
 
 TEST_F(Layout, VerticalStacksFromTheTop) {
@@ -151,6 +158,27 @@ TEST_F(Layout, FitterGrowsContentToItsChildren) {
   Rect content = ui_.Find<engine::RectTransform>("Canvas/Content")->GetScreenRect();
   EXPECT_EQ(content, (Rect{0, 1000 - 186, 1000, 186})) << "6 + 100 + 4 + 70 + 6";
   EXPECT_EQ(ui_.Find<engine::RectTransform>("Canvas/Content/B")->GetScreenRect(), (Rect{0, 820, 100, 70})) << "the width is its own: the group does not control it";
+}
+
+TEST_F(Layout, AFittedGridIsAsTallAsItsRowsFromTheFirstFrame) {
+  std::string cells;
+  for (int i = 0; i < 7; ++i) cells += std::string(i ? "," : "") + R"({"name": "C)" + std::to_string(i) + R"(", "components": [{"type": "RectTransform"}]})";
+  ASSERT_TRUE(ui_.LoadSceneText(R"({"objects": [{"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+    "children": [{"name": "Content", "components": [
+       {"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "sizeDelta": [320, 0]}},
+       {"type": "GridLayoutGroup", "fields": {"cellSize": [100, 100], "spacing": [10, 10]}},
+       {"type": "ContentSizeFitter", "fields": {"verticalFit": 2}}], "children": [)" + cells + "]}]}]}"));
+  engine::UiSystem::Current().UpdateCanvases();
+  EXPECT_EQ(ui_.Find<engine::RectTransform>("Canvas/Content")->rect().height, 100 * 3 + 10 * 2) << "three columns, three rows";
+}
+
+TEST_F(Layout, ARebuildLaysOutAtOnce) {
+  Panel(R"({"type": "VerticalLayoutGroup", "fields": {"childForceExpandHeight": false}})", Child("A", {100, 50}) + "," + Child("B", {100, 50}));
+  auto& b = *ui_.Find<engine::RectTransform>("Canvas/Panel/B");
+  ui_.Find("Canvas/Panel/A")->SetActive(false);
+  EXPECT_EQ(b.GetScreenRect().yMax(), 600) << "not before a rebuild";
+  engine::ForceRebuildLayoutImmediate(*ui_.Find<engine::RectTransform>("Canvas/Panel"));
+  EXPECT_EQ(b.GetScreenRect().yMax(), 650);
 }
 
 }  // namespace

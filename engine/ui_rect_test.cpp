@@ -13,6 +13,7 @@ struct PlacementCase {
   Vector2 anchorMin, anchorMax, pivot, position, size;
   Rect expected;  // inside a parent at (100, 50) of 400 x 200
 };
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.what; }
 
 class Placement : public ::testing::TestWithParam<PlacementCase> {};
 

@@ -1,8 +1,10 @@
 #include "engine/ui_scroll.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene_object.h"
+#include "engine/time.h"
 
 namespace engine {
 
@@ -11,6 +13,30 @@ namespace {
 struct Bounds {
   Rect view, content;  // screen pixels
 };
+
+// How far a view dragged `over` units past its edge follows: less and less the further it goes.
+float RubberDelta(float over, float viewSize) {
+  if (viewSize <= 0) return 0;
+  float r = (1 - 1 / (std::abs(over) * 0.55f / viewSize + 1)) * viewSize;
+  return over < 0 ? -r : r;
+}
+
+// A critically damped spring towards `target`, reaching it in about `smoothTime`.
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+  smoothTime = std::max(0.0001f, smoothTime);
+  float omega = 2 / smoothTime;
+  float x = omega * dt;
+  float e = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
+  float change = current - target;
+  float temp = (velocity + omega * change) * dt;
+  velocity = (velocity - omega * temp) * e;
+  float result = target + (change + temp) * e;
+  if ((target - current > 0) == (result > target)) {
+    result = target;
+    velocity = 0;
+  }
+  return result;
+}
 
 }  // namespace
 
@@ -121,6 +147,7 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
   if (e.button != PointerEventData::InputButton::Left || !isActiveAndEnabled() || !content) return;
   pointerStart_ = e.position;
   contentStart_ = content->anchoredPosition();
+  velocity_ = {};
   dragging_ = true;
 }
 
@@ -129,13 +156,23 @@ void ScrollRect::OnDrag(PointerEventData& e) {
   Vector2 delta = (e.position - pointerStart_) / CanvasScale();
   if (!horizontal) delta.x = 0;
   if (!vertical) delta.y = 0;
-  MoveContent(contentStart_ + delta);
+  Vector2 position = contentStart_ + delta;
+  if (movementType == MovementType::Elastic) {
+    Vector2 offset = Overshoot(position);
+    Bounds b;
+    if ((offset.x != 0 || offset.y != 0) && GetBounds(*this, b)) {
+      Vector2 view = b.view.size() / CanvasScale();
+      for (int axis = 0; axis < 2; ++axis) {
+        if (offset[axis] != 0) position[axis] = position[axis] + offset[axis] - RubberDelta(offset[axis], view[axis]);
+      }
+    }
+  }
+  MoveContent(position);
 }
 
 void ScrollRect::OnEndDrag(PointerEventData& e) {
   if (e.button != PointerEventData::InputButton::Left) return;
   dragging_ = false;
-  if (movementType == MovementType::Elastic && content) MoveContent(content->anchoredPosition() + Overshoot(content->anchoredPosition()));
 }
 
 void ScrollRect::OnScroll(PointerEventData& e) {
@@ -164,10 +201,35 @@ void ScrollRect::Start() {
 }
 
 void ScrollRect::LateUpdate() {
-  if (!dragging_ && movementType == MovementType::Elastic && content) {
-    Vector2 offset = Overshoot(content->anchoredPosition());
-    if (offset.x != 0 || offset.y != 0) MoveContent(content->anchoredPosition() + offset);
+  RectTransform* c = content.Get();
+  if (!c) return;
+  float dt = Time::unscaledDeltaTime();
+  Vector2 position = c->anchoredPosition();
+  if (!dragging_ && dt > 0) {
+    Vector2 offset = Overshoot(position);
+    Vector2 next = position;
+    for (int axis = 0; axis < 2; ++axis) {
+      if (movementType == MovementType::Elastic && offset[axis] != 0) {
+        // Ease back to the edge.
+        next[axis] = SmoothDamp(position[axis], position[axis] + offset[axis], velocity_[axis], elasticity, dt);
+        if (std::abs(velocity_[axis]) < 1) velocity_[axis] = 0;
+      } else if (inertia) {
+        velocity_[axis] *= std::pow(decelerationRate, dt);
+        if (std::abs(velocity_[axis]) < 1) velocity_[axis] = 0;
+        next[axis] += velocity_[axis] * dt;
+      } else {
+        velocity_[axis] = 0;
+      }
+    }
+    if (next != position) MoveContent(next);
+    if (movementType == MovementType::Clamped && c->anchoredPosition() != next) velocity_ = {};  // stopped at an edge
   }
+  if (dragging_ && inertia && dt > 0) {
+    Vector2 now = (c->anchoredPosition() - lastPosition_) / dt;
+    float k = std::min(1.0f, dt * 10);
+    velocity_ = velocity_ + (now - velocity_) * k;
+  }
+  lastPosition_ = c->anchoredPosition();
   SyncScrollbars();
 }
 

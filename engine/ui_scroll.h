@@ -8,8 +8,9 @@
 namespace engine {
 
 // A view over a larger content that the pointer drags (or the wheel scrolls) inside a viewport; its
-// normalized position runs from 0 (left, bottom) to 1 (right, top). Headless, a released elastic view
-// snaps back into bounds at once and there is no inertia.
+// normalized position runs from 0 (left, bottom) to 1 (right, top). An elastic view stretches past its
+// edges while dragged and eases back within `elasticity` seconds; with inertia a released view coasts
+// on, slowing by `decelerationRate` per second.
 class ScrollRect : public Component,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
@@ -39,7 +40,8 @@ class ScrollRect : public Component,
   void SetHorizontalNormalizedPosition(float v) { SetAxis(0, v); }
   void SetVerticalNormalizedPosition(float v) { SetAxis(1, v); }
   bool dragging() const { return dragging_; }
-  void StopMovement() {}
+  void StopMovement() { velocity_ = {}; }
+  Vector2 velocity() const { return velocity_; }
 
   void OnInitializePotentialDrag(PointerEventData& e) override;
   void OnBeginDrag(PointerEventData& e) override;
@@ -64,6 +66,7 @@ class ScrollRect : public Component,
   Vector2 pointerStart_;
   Vector2 contentStart_;
   Vector2 lastPosition_;
+  Vector2 velocity_;
   bool listening_ = false;
 };
 

@@ -87,25 +87,43 @@ void UiSystem::Visit(SceneObject& object, const VisitState& parent, bool isRoot)
   ContentSizeFitter* fitter = nullptr;
   bool mask = false;
   for (Component* c : object.components()) {
-    if (auto* r = dynamic_cast<RectTransform*>(c)) {
-      rt = r;
-    } else if (auto* g = dynamic_cast<Graphic*>(c)) {
-      if (g->isActiveAndEnabled() && graphicCount < 4) graphics[graphicCount++] = g;
-    } else if (!c->isActiveAndEnabled()) {
-      if (!isRoot && dynamic_cast<Canvas*>(c)) return;  // a disabled nested canvas draws nothing
-    } else if (auto* cv = dynamic_cast<Canvas*>(c)) {
-      nested = cv;
-    } else if (auto* l = dynamic_cast<LayoutGroup*>(c)) {
-      group = l;
-    } else if (auto* f = dynamic_cast<ContentSizeFitter*>(c)) {
-      fitter = f;
-    } else if (auto* cg = dynamic_cast<CanvasGroup*>(c)) {
-      s.alpha = cg->ignoreParentGroups ? cg->alpha : s.alpha * cg->alpha;
-      s.blocks = cg->ignoreParentGroups ? cg->blocksRaycasts : s.blocks && cg->blocksRaycasts;
-    } else if (dynamic_cast<GraphicRaycaster*>(c)) {
-      s.raycastable = true;
-    } else if (dynamic_cast<Mask*>(c) || dynamic_cast<RectMask2D*>(c)) {
-      mask = true;
+    Role role = RoleOf(*c);
+    if (role == Role::None) continue;
+    if (role == Role::Rect) {
+      rt = static_cast<RectTransform*>(c);
+      continue;
+    }
+    if (!c->isActiveAndEnabled()) {
+      if (role == Role::Canvas && !isRoot) return;  // a disabled nested canvas draws nothing
+      continue;
+    }
+    switch (role) {
+      case Role::Graphic:
+        if (graphicCount < 4) graphics[graphicCount++] = static_cast<Graphic*>(c);
+        break;
+      case Role::Canvas:
+        nested = static_cast<Canvas*>(c);
+        break;
+      case Role::Layout:
+        group = static_cast<LayoutGroup*>(c);
+        break;
+      case Role::Fitter:
+        fitter = static_cast<ContentSizeFitter*>(c);
+        break;
+      case Role::Group: {
+        auto* cg = static_cast<CanvasGroup*>(c);
+        s.alpha = cg->ignoreParentGroups ? cg->alpha : s.alpha * cg->alpha;
+        s.blocks = cg->ignoreParentGroups ? cg->blocksRaycasts : s.blocks && cg->blocksRaycasts;
+        break;
+      }
+      case Role::Raycaster:
+        s.raycastable = true;
+        break;
+      case Role::Mask:
+        mask = true;
+        break;
+      default:
+        break;
     }
   }
   if (!isRoot && rt) {
@@ -141,6 +159,24 @@ void UiSystem::Visit(SceneObject& object, const VisitState& parent, bool isRoot)
   for (SceneObject* child : object.transform().children()) {
     if (child->activeInHierarchy()) Visit(*child, s, false);
   }
+}
+
+UiSystem::Role UiSystem::RoleOf(const Component& c) {
+  const std::type_info* type = &typeid(c);
+  for (const auto& [known, role] : roles_) {
+    if (known == type) return role;
+  }
+  Role role = dynamic_cast<const RectTransform*>(&c)        ? Role::Rect
+              : dynamic_cast<const Graphic*>(&c)            ? Role::Graphic
+              : dynamic_cast<const Canvas*>(&c)             ? Role::Canvas
+              : dynamic_cast<const LayoutGroup*>(&c)        ? Role::Layout
+              : dynamic_cast<const ContentSizeFitter*>(&c)  ? Role::Fitter
+              : dynamic_cast<const CanvasGroup*>(&c)        ? Role::Group
+              : dynamic_cast<const GraphicRaycaster*>(&c)   ? Role::Raycaster
+              : dynamic_cast<const Mask*>(&c) || dynamic_cast<const RectMask2D*>(&c) ? Role::Mask
+                                                                                    : Role::None;
+  roles_.emplace_back(type, role);
+  return role;
 }
 
 std::vector<const DrawnGraphic*> UiSystem::Raycast(Vector2 point) const {
@@ -197,12 +233,5 @@ void UiSystem::PreFrame() {
 }
 
 void UiSystem::Draw() { UpdateCanvases(); }
-
-int Screen::width() { return static_cast<int>(UiSystem::Current().screenSize().x); }
-int Screen::height() { return static_cast<int>(UiSystem::Current().screenSize().y); }
-float Screen::dpi() { return UiSystem::Current().dpi(); }
-void Screen::SetResolution(int width, int height) {
-  UiSystem::Current().SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
-}
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <typeinfo>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@ class Graphic;
 class TextGraphic;
 class Canvas;
 class SceneObject;
+class Component;
 class PointerProcessor;
 class EventSystem;
 
@@ -77,6 +80,9 @@ class UiSystem : public EngineExtension {
 
  private:
   struct VisitState;
+  enum class Role : unsigned char { None, Rect, Graphic, Canvas, Layout, Fitter, Group, Raycaster, Mask };
+  // What a component is to the canvas update, by its class (remembered per class: casts are dear).
+  Role RoleOf(const Component& component);
   void VisitRoot(Canvas& canvas);
   void Visit(SceneObject& object, const VisitState& parent, bool isRoot);
   void FindCanvases(SceneObject& object);
@@ -89,15 +95,7 @@ class UiSystem : public EngineExtension {
   int drawCounter_ = 0;
   std::unique_ptr<PointerProcessor> pointers_;
   std::vector<Ref<EventSystem>> systems_;
-};
-
-// The screen as the UI sees it (the desktop window or the test sets it).
-class Screen {
- public:
-  static int width();
-  static int height();
-  static float dpi();
-  static void SetResolution(int width, int height);
+  std::vector<std::pair<const std::type_info*, Role>> roles_;
 };
 
 }  // namespace engine

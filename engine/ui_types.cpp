@@ -3,6 +3,7 @@
 #include "engine/type_registry.h"
 #include "engine/ui_canvas.h"
 #include "engine/ui_dropdown.h"
+#include "engine/ui_event_trigger.h"
 #include "engine/ui_graphic.h"
 #include "engine/ui_input_field.h"
 #include "engine/ui_layout.h"
@@ -43,6 +44,7 @@ void RegisterEngineComponents(TypeRegistry& r) {
   r.RegisterComponent<GridLayoutGroup>();
   r.RegisterComponent<ContentSizeFitter>();
   r.RegisterComponent<EventSystem>();
+  r.RegisterComponent<EventTrigger>();
 }
 
 }  // namespace engine

@@ -165,10 +165,12 @@ TEST_F(Widgets, InputFieldTakesTypedTextAsItsContentTypeAllows) {
 }
 
 struct ContentCase {
+  const char* what;
   engine::InputField::ContentType type;
   const char* typed;
   const char* expected;
 };
+void PrintTo(const ContentCase& c, std::ostream* os) { *os << c.what; }
 
 class ContentTypes : public Widgets, public ::testing::WithParamInterface<ContentCase> {};
 
@@ -183,16 +185,20 @@ TEST_P(ContentTypes, FilterWhatIsTyped) {
 
 using CT = engine::InputField::ContentType;
 INSTANTIATE_TEST_SUITE_P(Table, ContentTypes,
-                         ::testing::Values(ContentCase{CT::Standard, "a b!", "a b!"}, ContentCase{CT::IntegerNumber, "-12-3a4", "-1234"},
-                                           ContentCase{CT::DecimalNumber, "3.1.4", "3.14"}, ContentCase{CT::Alphanumeric, "a-b_c9", "abc9"},
-                                           ContentCase{CT::Pin, "12ab34", "1234"}, ContentCase{CT::Name, "jOHN  o'neil", "John O'neil"},
-                                           ContentCase{CT::EmailAddress, "a..b@c@d.e f", "a.b@cd.ef"},
-                                           ContentCase{CT::Password, "p w", "p w"}));
+                         ::testing::Values(ContentCase{"Standard", CT::Standard, "a b!", "a b!"},
+                                           ContentCase{"Integer", CT::IntegerNumber, "-12-3a4", "-1234"},
+                                           ContentCase{"Decimal", CT::DecimalNumber, "3.1.4", "3.14"},
+                                           ContentCase{"Alphanumeric", CT::Alphanumeric, "a-b_c9", "abc9"},
+                                           ContentCase{"Pin", CT::Pin, "12ab34", "1234"},
+                                           ContentCase{"Name", CT::Name, "jOHN  o'neil", "John O'neil"},
+                                           ContentCase{"Email", CT::EmailAddress, "a..b@c@d.e f", "a.b@cd.ef"},
+                                           ContentCase{"Password", CT::Password, "p w", "p w"}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Widgets, ScrollViewDragsItsContentAndAButtonInsideDoesNotClick) {
   // A 300 x 300 viewport over a 300 x 900 column; the bar shows a third of it.
   Load(R"({"name": "View", "components": [)" + Rect({0, 0}, {300, 300}) + R"(, {"type": "Image"}, {"type": "RectMask2D"},
-        {"type": "ScrollRect", "fields": {"content": "Canvas/View/Content", "horizontal": false, "movementType": 2,
+        {"type": "ScrollRect", "fields": {"content": "Canvas/View/Content", "horizontal": false, "movementType": 2, "inertia": false,
           "verticalScrollbar": "Canvas/Bar"}}],
       "children": [{"name": "Content", "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1],
                      "pivot": [0.5, 1], "sizeDelta": [0, 900]}}],
@@ -224,6 +230,32 @@ TEST_F(Widgets, ScrollViewDragsItsContentAndAButtonInsideDoesNotClick) {
   EXPECT_EQ(ui_.VisibleTexts(), std::vector<std::string>{});
   ui_.Tap("Canvas/View/Content/Item");
   EXPECT_EQ(Get<Log>("Canvas/View/Content/Item").lines, std::vector<std::string>{"click"});
+}
+
+TEST_F(Widgets, AFlickedViewCoastsAndAnElasticOneEasesBack) {
+  Load(R"({"name": "View", "components": [)" + Rect({0, 0}, {300, 300}) + R"(, {"type": "Image"},
+        {"type": "ScrollRect", "fields": {"content": "Canvas/View/Content", "horizontal": false, "elasticity": 0.1}}],
+      "children": [{"name": "Content", "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1],
+                     "pivot": [0.5, 1], "sizeDelta": [0, 3000]}}]}]})");
+  auto& content = Get<engine::RectTransform>("Canvas/View/Content");
+  auto& scroll = Get<engine::ScrollRect>("Canvas/View");
+  ui_.Drag({500, 400}, {500, 600}, 4);  // 50 units a frame, then released
+  float released = content.anchoredPosition().y;
+  EXPECT_GT(scroll.velocity().y, 0);
+  harness_.AdvanceTime(0.5);
+  float coasted = content.anchoredPosition().y;
+  EXPECT_GT(coasted, released + 50) << "it went on after the finger left";
+  harness_.AdvanceTime(5);
+  EXPECT_EQ(scroll.velocity().y, 0) << "and came to rest";
+  EXPECT_LT(content.anchoredPosition().y, 2700.01f);
+
+  scroll.SetVerticalNormalizedPosition(1);
+  ui_.Drag({500, 600}, {500, 300}, 3);  // pulls the top edge 300 px down: the view follows less and less
+  float pulled = content.anchoredPosition().y;
+  EXPECT_LT(pulled, 0);
+  EXPECT_GT(pulled, -300);
+  harness_.AdvanceTime(1);
+  EXPECT_NEAR(content.anchoredPosition().y, 0, 0.1f) << "eased back to the edge";
 }
 
 TEST_F(Widgets, DropdownShowsItsOptionsAndTakesTheChosenOne) {

@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/open_url.h"
 #include "foundation/text_format.h"
 
 namespace KestrionCommons::Utils {
@@ -79,6 +80,8 @@ engine::Routine Common::Posting(std::string url, Bytes bytes, std::function<void
 Common::RequestPtr Common::GetPostRequest(std::string url, const Bytes& bytes) {
   return engine::WebRequest::Post(std::move(url), std::string(bytes.begin(), bytes.end()));
 }
+
+void Common::OpenUrl(const std::string& url) { engine::OpenUrlInBrowser(url); }
 
 std::shared_ptr<engine::Texture> Common::TextureFromBytes(std::string_view bytes) {
   auto texture = std::make_shared<engine::Texture>(2, 2);

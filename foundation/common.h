@@ -92,6 +92,9 @@ class Common {
                                  std::function<void(std::string)> error);
   static RequestPtr GetPostRequest(std::string url, const Bytes& bytes);
 
+  // Opens the address in the desktop's browser.
+  static void OpenUrl(const std::string& url);
+
   // A 2×2 texture replaced by the decoded PNG or JPEG (it stays 2×2 when the bytes do not decode).
   static std::shared_ptr<engine::Texture> TextureFromBytes(std::string_view bytes);
   static std::shared_ptr<engine::Texture> GetTextureFromBytes(std::string_view bytes);

@@ -14,7 +14,7 @@
 namespace KestrionCommons::Utils {
 
 // The transfer engine of the file store: one HTTP download per URL, streamed into a temporary file
-// and moved into the store when it succeeds. Single instance, silently replacing nothing.
+// and moved into the store when it succeeds. Single instance: a second one silently loses its object.
 class ContentDownloader : public engine::Component {
  public:
   struct Download {

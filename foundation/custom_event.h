@@ -81,10 +81,13 @@ class CustomEvent : public engine::EventSlot {
 
   ListenerToken AddListener(engine::Object& owner, Listener listener) { return Add(&owner, std::move(listener), {}); }
 
-  template <class C, class... P>
-    requires std::derived_from<C, engine::Object> && std::invocable<void (C::*)(P...), C*, A...>
-  ListenerToken AddListener(C* owner, void (C::*method)(P...)) {
-    return Add(owner, [owner, method](A... args) { (owner->*method)(std::forward<A>(args)...); },
+  // `owner` may be of a class derived from the one declaring `method`.
+  template <class O, class C, class... P>
+    requires std::derived_from<O, C> && std::derived_from<O, engine::Object> &&
+             std::invocable<void (C::*)(P...), C*, A...>
+  ListenerToken AddListener(O* owner, void (C::*method)(P...)) {
+    C* target = owner;
+    return Add(owner, [target, method](A... args) { (target->*method)(std::forward<A>(args)...); },
                MethodKey::Of(owner, method));
   }
 
@@ -92,8 +95,9 @@ class CustomEvent : public engine::EventSlot {
     std::erase_if(listeners_, [&](const auto& l) { return l->token == token; });
   }
 
-  template <class C, class... P>
-  void RemoveListener(C* owner, void (C::*method)(P...)) {
+  template <class O, class C, class... P>
+    requires std::derived_from<O, C> && std::derived_from<O, engine::Object>
+  void RemoveListener(O* owner, void (C::*method)(P...)) {
     const MethodKey key = MethodKey::Of(owner, method);
     std::erase_if(listeners_, [&](const auto& l) { return l->key == key; });
   }
@@ -132,11 +136,11 @@ class CustomEvent : public engine::EventSlot {
     const std::type_info* type = nullptr;
     unsigned char bytes[2 * sizeof(void*)] = {};
 
-    template <class C, class M>
-    static MethodKey Of(C* owner, M method) {
+    template <class O, class M>
+    static MethodKey Of(O* owner, M method) {
       static_assert(sizeof(M) <= sizeof(bytes));
       MethodKey key;
-      key.owner = static_cast<const void*>(owner);
+      key.owner = static_cast<const engine::Object*>(owner);
       key.type = &typeid(M);
       std::memcpy(key.bytes, &method, sizeof(M));
       return key;

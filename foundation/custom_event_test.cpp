@@ -12,10 +12,13 @@
 
 namespace {
 
-struct Recorder : engine::Component {
+struct RecorderBase : engine::Component {
   std::vector<std::string>* calls = nullptr;
   std::string tag;
   void OnValue(int v) { calls->push_back(tag + std::to_string(v)); }
+};
+
+struct Recorder : RecorderBase {
   void OnOther(int v) { calls->push_back(tag + "other" + std::to_string(v)); }
 };
 
@@ -105,6 +108,30 @@ TEST_F(CustomEventTest, InvokeUsesTheListenersPresentWhenItStarts) {
   event.AddListener(&c, &Recorder::OnValue);
   event.Invoke(1);
   EXPECT_EQ(calls, (std::vector<std::string>{"a1", "a2", "aother2", "b1"}));
+}
+
+TEST_F(CustomEventTest, SceneDataCallsRunFirstAndSurviveRemoveAll) {
+  Recorder& target = Make("t");
+  Recorder& gone = Make("g");
+  CustomEvent<std::string> named;
+  EXPECT_EQ(named.ArgumentKind(), engine::ValueKind::String);
+  EXPECT_EQ(CustomEvent<int>().ArgumentKind(), engine::ValueKind::Int);
+  EXPECT_EQ(CustomEvent<double>().ArgumentKind(), engine::ValueKind::None);  // not a basic scene value
+  EXPECT_EQ((CustomEvent<int, int>().ArgumentKind()), engine::ValueKind::None);
+  for (Recorder* r : {&target, &gone}) {
+    engine::PersistentCall call;
+    call.target = engine::Ref<engine::Object>(r);
+    call.mode = engine::PersistentCall::Mode::EventArgument;
+    call.invoke = [this, tag = r->tag](const engine::OperationArg& arg) { calls.push_back(tag + std::get<std::string>(arg)); };
+    named.AddPersistentCall(std::move(call));
+  }
+  named.AddListener([this](std::string v) { calls.push_back("run" + v); });
+  engine::DestroyImmediate(gone);
+  named.Invoke("!");
+  named.RemoveAllListeners();
+  named.Invoke("?");
+  EXPECT_EQ(calls, (std::vector<std::string>{"t!", "run!", "t?"}));
+  EXPECT_EQ(named.PersistentCalls().size(), 2u);
 }
 
 TEST(CustomEventShapes, ZeroToFourArgumentsAndReferences) {

@@ -19,9 +19,6 @@ namespace {
 
 std::string KeyText(const std::string& url) { return std::to_string(FileController::GetFileCacheKey(url)); }
 
-// Log lines never carry a URL's query (storage URLs hold access tokens there).
-std::string WithoutQuery(const std::string& url) { return url.substr(0, url.find('?')); }
-
 std::string DisplayUrl(std::string url) {
   for (std::size_t at = url.find('+'); at != std::string::npos; at = url.find('+', at + 3)) url.replace(at, 1, "%20");
   return url;
@@ -201,7 +198,7 @@ void FileController::RemoveFromQueue(const std::shared_ptr<FileQueueItem>& item)
 std::string FileController::GetPathToFileFromUrl(const std::string& url, const std::string& extension) const {
   const fs::path stored = StoredPath(url, extension);
   if (fs::exists(stored)) return stored.string();
-  engine::Log::Info("The file isnt in the folder :" + WithoutQuery(url));
+  engine::Log::Info("The file isnt in the folder :" + engine::Log::Url(url));
   return {};
 }
 

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/binary_serializer_file.h"
+#include "engine/file_io.h"
 #include "engine/preferences.h"
 #include "engine/scene.h"
 #include "engine/web_request.h"
@@ -405,11 +405,22 @@ TEST_F(FileStoreTest, RestartFindsCompletedDownloadsAndNothingOfKilledOnes) {
   EXPECT_TRUE(TempIsEmpty());
 }
 
-TEST_F(FileStoreTest, SecondStoreLosesItsObject) {
+TEST_F(FileStoreTest, SecondInstancesLoseTheirObjects) {
+  ContentDownloader* first = ContentDownloader::Instance();
   auto& object = harness.scene().CreateObject("another");
+  engine::Ref<engine::SceneObject> another(object);
   object.AddComponent<FileController>();
   EXPECT_TRUE(harness.Log().Contains("Error, cant register another instance of another (FileController)"));
+  auto& quiet = harness.scene().CreateObject("quiet");
+  engine::Ref<engine::SceneObject> quietRef(quiet);
+  harness.Log().Clear();
+  quiet.AddComponent<ContentDownloader>();
+  EXPECT_TRUE(harness.Log().Lines().empty());
+  harness.Step();
+  EXPECT_FALSE(another);
+  EXPECT_FALSE(quietRef);
   EXPECT_EQ(FileController::Instance.Get(), store);
+  EXPECT_EQ(ContentDownloader::Instance(), first);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/app_paths.h"
-#include "engine/binary_serializer_file.h"
+#include "engine/file_io.h"
 #include "engine/log.h"
 #include "engine/web_request.h"
 #include "foundation/common.h"
@@ -118,7 +118,7 @@ void ImageManager::Get(std::string url, std::function<void(std::shared_ptr<Pictu
       return;
     }
     item->DeleteData();
-    if (onFailure) onFailure("Error decoding the picture of " + item->Url.substr(0, item->Url.find('?')));
+    if (onFailure) onFailure("Error decoding the picture of " + engine::Log::Url(item->Url));
   };
   if (item->IsCached()) {
     deliver();

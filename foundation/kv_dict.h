@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/fields.h"
+
 namespace KRCommonLib {
 
 // One saved key/value pair of an authored map. Concrete pair classes derive from it, one per key and
@@ -23,6 +25,12 @@ class KvPair {
 
   const K& Key() const { return _key; }
   const V& Value() const { return _value; }
+
+  // The saved form, for scene and settings data.
+  void Fields(engine::FieldVisitor& visitor) {
+    visitor.Field("_key", _key);
+    visitor.Field("_value", _value);
+  }
 
   template <class TPair>
   static TPair Create(K key, V value) {
@@ -94,6 +102,12 @@ class KvDict {
         _entries[it->second].second = pair.Value();
       }
     }
+  }
+
+  // Scene and settings data set the saved list; the map follows it after every visit.
+  void Fields(engine::FieldVisitor& visitor) {
+    visitor.Field("_items", _items);
+    OnAfterDeserialize();
   }
 
   // Saved field.

@@ -54,4 +54,28 @@ TEST(KvDict, ReloadReplacesContent) {
   EXPECT_EQ(map[5], "teal");
 }
 
+// A visitor that writes the saved list the way a scene loader does.
+struct ListLoader : engine::FieldVisitor {
+  std::vector<std::pair<int, std::string>> pairs;
+  std::size_t index = 0;
+  void OnList(std::string_view, engine::ListSlot& slot) override {
+    slot.Resize(pairs.size());
+    for (index = 0; index < pairs.size(); ++index) slot.VisitElement(index, *this);
+  }
+  void OnStruct(std::string_view, engine::StructSlot& slot) override { slot.Visit(*this); }
+  void OnValue(std::string_view name, engine::FieldValue value) override {
+    if (name == "_key") *std::get<std::int32_t*>(value) = pairs[index].first;
+    if (name == "_value") *std::get<std::string*>(value) = pairs[index].second;
+  }
+};
+
+TEST(KvDict, SceneDataFillsTheMap) {
+  ColorMap map;
+  ListLoader loader;
+  loader.pairs = {{3, "red"}, {3, "blue"}};
+  map.Fields(loader);
+  EXPECT_EQ(map.Count(), 1u);
+  EXPECT_EQ(map[3], "blue");
+}
+
 }  // namespace

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
+#include "engine/assets.h"
 #include "engine/component.h"
+#include "engine/fields.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/scene.h"
@@ -59,49 +57,30 @@ class SingletonComponent : public engine::Component {
   void Awake() override { SceneComponentExtensions::Singleton(static_cast<T&>(*this), instance, true); }
 };
 
-// Base of a configuration asset that exists once. Assets are plain objects that register while loaded
-// (from construction to destruction); Instance() caches the first loaded one.
+// Base of a configuration asset that exists once. Instance() caches the first loaded asset of the type.
 template <class T>
-class SingletonAsset : public engine::Object {
+class SingletonAsset : public engine::SettingsAsset {
  public:
   static inline engine::Ref<T> instance;
 
   static T* Instance() {
     if (T* live = instance.Get()) return live;
-    if (!Loaded().empty()) {
-      T* first = static_cast<T*>(Loaded().front());
-      instance = engine::Ref<T>(first);
-      return first;
+    const auto loaded = engine::Assets::Current().FindObjectsOfType<T>();
+    if (!loaded.empty()) {
+      instance = engine::Ref<T>(loaded.front().get());
+      return loaded.front().get();
     }
-    engine::Log::Warning("The instance of " + TypeLabel() +
+    engine::Log::Warning("The instance of " + engine::ShortTypeName(typeid(T)) +
                          " was not found. Make sure the instance exists, and is referenced in the scene.");
     return nullptr;
   }
 
-  ~SingletonAsset() override { std::erase(Loaded(), this); }
-
  protected:
-  // Kept as the base, since the T part is not constructed yet (or no longer) when the list changes.
-  SingletonAsset() { Loaded().push_back(this); }
-
-  // The creation step, run by the loader once the asset's values are set.
-  virtual void Awake() {
-    if (Loaded().size() > 1) engine::Log::Warning("Creating more than one instance of singleton " + TypeLabel());
-  }
-
- private:
-  static std::vector<SingletonAsset*>& Loaded() {
-    static std::vector<SingletonAsset*> loaded;
-    return loaded;
-  }
-  // The class name without namespaces, as the warnings print it.
-  static std::string TypeLabel() {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status),
-                                                std::free);
-    const std::string full = status == 0 && name ? name.get() : typeid(T).name();
-    const auto colon = full.rfind("::");
-    return colon == std::string::npos ? full : full.substr(colon + 2);
+  // The creation step, run once the asset is loaded.
+  void OnEnable() override {
+    if (engine::Assets::Current().FindObjectsOfType<T>().size() > 1) {
+      engine::Log::Warning("Creating more than one instance of singleton " + engine::ShortTypeName(typeid(T)));
+    }
   }
 };
 

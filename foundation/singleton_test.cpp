@@ -26,7 +26,7 @@ struct Kept : engine::Component {
 };
 
 struct Theme : KRCommonLib::SingletonAsset<Theme> {
-  using SingletonAsset::Awake;
+  void Loaded() { OnEnable(); }  // what the asset loader calls
 };
 
 TEST(SingletonComponent, SecondLosesOnlyItsComponent) {
@@ -118,25 +118,25 @@ TEST(SingletonHelpers, MakeSingletonNamesTheFirstAndDestroysTheObjectPassed) {
 }
 
 TEST(SingletonAsset, WarnsOnDuplicatesAndWhenMissing) {
-  engine::LogCapture log;
+  testing_support::EngineHarness h;
   EXPECT_EQ(Theme::Instance(), nullptr);
-  EXPECT_EQ(Theme::Instance(), nullptr);
-  ASSERT_EQ(log.Lines().size(), 2u);
-  EXPECT_EQ(log.Lines()[0].text,
+  EXPECT_EQ(Theme::Instance(), nullptr);  // searched and warned again
+  ASSERT_EQ(h.Log().Lines().size(), 2u);
+  EXPECT_EQ(h.Log().Lines()[0].text,
             "The instance of Theme was not found. Make sure the instance exists, and is referenced in the scene.");
-  log.Clear();
-  {
-    Theme a;
-    Theme b;
-    a.Awake();
-    b.Awake();
-    EXPECT_EQ(log.Lines().size(), 2u);
-    EXPECT_TRUE(log.Contains("Creating more than one instance of singleton Theme"));
-    EXPECT_EQ(Theme::Instance(), &a);
-  }
-  log.Clear();
-  EXPECT_EQ(Theme::Instance(), nullptr);
-  EXPECT_TRUE(log.Contains("was not found"));
+  h.Log().Clear();
+
+  auto& assets = engine::Assets::Current();
+  auto a = std::make_shared<Theme>();
+  auto b = std::make_shared<Theme>();
+  assets.Add("themes/a", a);
+  a->Loaded();
+  EXPECT_TRUE(h.Log().Lines().empty());
+  assets.Add("themes/b", b);
+  b->Loaded();
+  EXPECT_TRUE(h.Log().Contains("Creating more than one instance of singleton Theme"));
+  EXPECT_EQ(Theme::Instance(), a.get());
+  EXPECT_EQ(Theme::Instance(), a.get());
 }
 
 TEST(DelayHelpers, FramesCountFromZeroAndSecondsUseGameTime) {

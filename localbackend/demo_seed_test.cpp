@@ -108,7 +108,8 @@ TEST_F(DemoSeedTest, MadeMediaAreWhereTheStorageUrlsPoint) {
   for (const char* url_key : {"subtitles", "hlsUrl"}) {
     const std::string url = reef[url_key];
     ASSERT_EQ(url.rfind(server_->BaseUrl(), 0), 0u) << url;
-    auto reply = Client().Get(("/" + url.substr(server_->BaseUrl().size())).c_str());
+    const std::string path = url.substr(server_->BaseUrl().size() - 1);  // from the base URL's "/"
+    auto reply = Client().Get(path.c_str());
     ASSERT_EQ(reply->status, 200) << url;
     if (std::string(url_key) == "hlsUrl") {
       // Segments resolve relative to the playlist's own URL, i.e. beside it under /o/.

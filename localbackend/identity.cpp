@@ -76,9 +76,14 @@ bool Identity::Load(std::string* error) {
     return false;
   }
   for (const auto& [uid, account] : accounts.items()) {
-    if (!account.is_object()) continue;
-    accounts_[uid] = Account{account.value("email", ""), account.value("passwordHash", ""),
-                             account.value("createdAt", std::int64_t{0})};
+    if (!account.is_object() || !account.contains("email") || !account["email"].is_string() ||
+        !account.contains("passwordHash") || !account["passwordHash"].is_string()) {
+      if (error) *error = "accounts file " + file_.filename().string() + " holds a damaged account";
+      return false;
+    }
+    const Json created = account.value("createdAt", Json(0));
+    accounts_[uid] = Account{account["email"].get<std::string>(), account["passwordHash"].get<std::string>(),
+                             created.is_number_integer() ? created.get<std::int64_t>() : 0};
   }
   for (const auto& [hash, uid] : refresh.items()) {
     if (uid.is_string()) refresh_tokens_[hash] = uid.get<std::string>();
@@ -160,9 +165,20 @@ void Identity::Handle(const std::string& operation, const httplib::Request& req,
   if (operation == "token" && req.get_header_value("Content-Type").find("application/x-www-form-urlencoded") !=
                                   std::string::npos) {
     body = Json::object();
-    httplib::Params form;
-    httplib::detail::parse_query_text(body_text, form);
-    for (const auto& [key, value] : form) body[key] = value;
+    std::size_t start = 0;
+    while (start < body_text.size()) {
+      std::size_t amp = body_text.find('&', start);
+      if (amp == std::string::npos) amp = body_text.size();
+      const std::string_view pair(body_text.data() + start, amp - start);
+      const std::size_t eq = pair.find('=');
+      std::string key;
+      std::string value;
+      if (eq != std::string_view::npos && PercentDecode(pair.substr(0, eq), true, key) &&
+          PercentDecode(pair.substr(eq + 1), true, value)) {
+        body[key] = value;
+      }
+      start = amp + 1;
+    }
   } else {
     body = Json::parse(body_text, nullptr, false);
   }

@@ -60,12 +60,15 @@ bool ApplySeed(const std::filesystem::path& folder, const std::string& base_url,
       return false;
     }
     for (const auto& account : json) {
-      if (!account.is_object() ||
-          !targets.identity.AddSeedAccount(account.value("email", ""), account.value("password", ""),
-                                           account.value("localId", ""), error)) {
-        if (error && error->empty()) *error = "seed accounts.json holds an entry that is not an account";
+      auto text = [&](const char* key) {
+        const auto it = account.find(key);
+        return it != account.end() && it->is_string() ? it->get<std::string>() : std::string();
+      };
+      if (!account.is_object() || text("email").empty()) {
+        if (error) *error = "seed accounts.json holds an entry without an e-mail text";
         return false;
       }
+      if (!targets.identity.AddSeedAccount(text("email"), text("password"), text("localId"), error)) return false;
     }
   }
   if (!ReadJson(folder / "sheets.json", json, present, error)) return false;

@@ -256,8 +256,10 @@ void Server::Impl::Route() {
   // The library listens with a backlog of 5; a client opening many connections at once (the
   // catalogue load, the benchmark) would see connections dropped. The socket is listened on
   // again with a deeper queue once bound.
+  // Only SO_REUSEADDR: a second server on a taken port must fail to bind, not share it.
   http.set_socket_options([this](socket_t sock) {
-    httplib::default_socket_options(sock);
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     listen_socket = sock;
   });
   http.set_payload_max_length(std::numeric_limits<std::size_t>::max());

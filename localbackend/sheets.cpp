@@ -71,9 +71,19 @@ bool Spreadsheets::Merge(const Json& seed, std::string* error) {
   }
   std::lock_guard lock(mutex_);
   for (const auto& [id, book] : seed.items()) {
-    Json clean = {{"title", book.value("title", id)}, {"sheets", Json::array()}};
-    for (const auto& sheet : book.value("sheets", Json::array())) {
-      clean["sheets"].push_back({{"title", sheet.value("title", "Sheet1")}, {"values", CleanRows(sheet.value("values", Json()))}});
+    const Json sheets = book.is_object() ? book.value("sheets", Json::array()) : Json();
+    if (!sheets.is_array()) {
+      if (error) *error = "the seed's spreadsheet " + id + " has no list of sheets";
+      return false;
+    }
+    Json clean = {{"title", CellText(book.value("title", Json(id)))}, {"sheets", Json::array()}};
+    for (const auto& sheet : sheets) {
+      if (!sheet.is_object()) {
+        if (error) *error = "the seed's spreadsheet " + id + " holds a sheet that is not an object";
+        return false;
+      }
+      clean["sheets"].push_back(
+          {{"title", CellText(sheet.value("title", Json("Sheet1")))}, {"values", CleanRows(sheet.value("values", Json()))}});
     }
     books_[id] = std::move(clean);
   }

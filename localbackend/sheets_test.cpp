@@ -72,7 +72,9 @@ TEST(ColumnNameTest, Letters) {
 }
 
 Json Row(int n) {
-  return {{"Brand", "OrvoVR"}, {"Question", "Q" + std::to_string(n)}, {"Answer", "A"}, {"Pre", true}, {"key", "k"}};
+  std::string question = "Q";
+  question += std::to_string(n);
+  return {{"Brand", "OrvoVR"}, {"Question", question}, {"Answer", "A"}, {"Pre", true}, {"key", "k"}};
 }
 
 class WebAppTest : public ServerTest {};

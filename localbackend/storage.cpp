@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstring>
 #include <memory>
 
 #include "atomic_file.h"
@@ -302,7 +305,12 @@ void Storage::HandleGet(const httplib::Request& req, const std::string& rest, ht
     return ReplyJson(res, 200, *metadata);
   }
 
-  const std::uint64_t size = std::stoull(metadata->value("size", "0"));
+  std::uint64_t size = 0;
+  const std::string size_text = metadata->value("size", "");
+  if (std::from_chars(size_text.data(), size_text.data() + size_text.size(), size).ec != std::errc()) {
+    LogLine("storage: damaged metadata file");
+    return StorageError(req, res, 500, "The object's metadata is damaged");
+  }
   // A range that runs past the end ends at the last byte, as HTTP has it.
   for (auto& range : const_cast<httplib::Request&>(req).ranges) {
     if (range.first >= 0 && range.second >= 0 && static_cast<std::uint64_t>(range.second) >= size) {

@@ -13,9 +13,6 @@ using KestrionCommons::Utils::InternetController;
 
 namespace {
 
-// Sources and subtitle URLs are storage URLs whose query carries an access token; logs keep the rest.
-std::string ForLog(const std::string& url) { return engine::SourceForLog(url); }
-
 bool Online() {
   InternetController* probe = InternetController::Instance();
   return probe && probe->ActivityNeedAndHasInternet(true);
@@ -41,12 +38,12 @@ void VideoControllerAbstract::PlayUrl(std::string url, bool loop, bool isStereo,
     if (!source.empty()) engine::Log::Info("Ready from disk:" + source);
   }
   if (source.empty()) {
-    engine::Log::Info("not in disk:" + ForLog(url));
+    engine::Log::Info("not in disk:" + engine::Log::Url(url));
     if (!Online()) {
       FinishEvent.Invoke();
       return;
     }
-    engine::Log::Info("HLS " + ForLog(hlsUrl));
+    engine::Log::Info("HLS " + engine::Log::Url(hlsUrl));
     source = hlsUrl.empty() ? url : hlsUrl;
   }
   SetVolume(1);
@@ -55,7 +52,7 @@ void VideoControllerAbstract::PlayUrl(std::string url, bool loop, bool isStereo,
 
 engine::Routine VideoControllerAbstract::PlayUrlCR(std::string source, bool loop, bool isStereo, std::string subtitleUrl) {
   OnPlayStart.Invoke();
-  engine::Log::Info("PLAY:" + ForLog(source));
+  engine::Log::Info("PLAY:" + engine::Log::Url(source));
   IsPlaying = true;
   Initialize(engine::FindObjectOfType<engine::MediaPlayer>());
   if (!player) {
@@ -98,10 +95,10 @@ void VideoControllerAbstract::PlaySubtitles(std::string url) {
       url,
       [self, url] {
         if (!self) return;
-        engine::Log::Info("subs downloaded " + ForLog(url));
+        engine::Log::Info("subs downloaded " + engine::Log::Url(url));
         self->EnableSubtitles(url);
       },
-      [](std::string error) { engine::Log::Info("error subs download " + ForLog(error)); },
+      [](std::string error) { engine::Log::Info("error subs download " + engine::Log::Url(error)); },
       Constants::SUBTITLE_EXTENSION, true);
 }
 

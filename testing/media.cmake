@@ -4,7 +4,7 @@ set(ORVO_TEST_MEDIA_DIR ${PROJECT_BINARY_DIR}/testing/media)
 set(orvo_test_media_script ${CMAKE_CURRENT_SOURCE_DIR}/media/make_test_media.sh)
 add_custom_command(
   OUTPUT ${ORVO_TEST_MEDIA_DIR}/made.stamp
-  COMMAND sh ${orvo_test_media_script} ${ORVO_TEST_MEDIA_DIR}
+  COMMAND ${CMAKE_COMMAND} -E env FFMPEG=${FFMPEG_PROGRAM} sh ${orvo_test_media_script} ${ORVO_TEST_MEDIA_DIR}
   COMMAND ${CMAKE_COMMAND} -E touch ${ORVO_TEST_MEDIA_DIR}/made.stamp
   DEPENDS ${orvo_test_media_script}
   COMMENT "Making the test media"

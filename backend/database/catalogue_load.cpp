@@ -1,4 +1,5 @@
 #include <memory>
+#include <vector>
 
 #include "backend/database/catalogue_collections.h"
 #include "backend/database/firebase_database_orvovr.h"
@@ -84,6 +85,18 @@ void OnReply(FirebaseDatabaseOrvovr& client, CollectionId id, const std::string&
   }
   if (onSuccess) onSuccess(text);
   if (id == detail::kExperiences) client.ExperiencesReceived.Invoke(client.Experiences());
+}
+
+// Thousands of metadata reads are started a batch per frame, so the frame that starts them does
+// not hold back the replies that complete the catalogue.
+constexpr std::size_t kMetadataReadsPerFrame = 100;
+
+// Runs on the client, so it stops with it.
+engine::Routine RequestMetadata(FirebaseDatabaseOrvovr* client, std::vector<std::string> files) {
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (i > 0 && i % kMetadataReadsPerFrame == 0) co_await engine::NextFrame();
+    client->GetVideoMetadata(files[i], {}, [](const std::string& failure) { engine::Log::Info(failure); });
+  }
 }
 
 void Read(FirebaseDatabaseOrvovr& client, CollectionId id, OnText onSuccess, OnText onFailure) {
@@ -195,12 +208,13 @@ void FirebaseDatabaseOrvovr::Start() {
 }
 
 void FirebaseDatabaseOrvovr::UpdateAllVideosMetadata() {
+  std::vector<std::string> files;
   for (const auto& video : Videos()) {
     for (const auto& file : {video->MediaFileHD(), video->MediaFileSD()}) {
-      if (!file || file->empty()) continue;
-      GetVideoMetadata(*file, {}, [](const std::string& failure) { engine::Log::Info(failure); });
+      if (file && !file->empty()) files.push_back(*file);
     }
   }
+  StartRoutine(RequestMetadata(this, std::move(files)));
 }
 
 void FirebaseDatabaseOrvovr::GetVideoMetadata(std::string url,

@@ -1,10 +1,8 @@
 #include "backend/database/firebase_config.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "backend/json/schema.h"
 #include "engine/fields.h"
+#include "engine/file_io.h"
 #include "engine/log.h"
 
 namespace KestrionCommons::Firebase::Config {
@@ -45,14 +43,12 @@ struct ConfigurationFile {
 }  // namespace
 
 bool OrvoVRFirebaseConfig::LoadConfiguration(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + file.string();
+  auto text = engine::file_io::ReadWholeFile(file, error);
+  if (!text) {
+    error = file.string() + ": " + error;
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  auto parsed = Json::Deserialize<ConfigurationFile>(text.str());
+  auto parsed = Json::Deserialize<ConfigurationFile>(*text);
   if (parsed.failed() || !parsed.value) {
     error = file.string() + ": " + (parsed.failed() ? parsed.error : "empty configuration");
     return false;

@@ -35,7 +35,7 @@ struct Codec;
 template <class T>
 class Schema {
  public:
-  using Reader = std::function<void(T&, const Value&)>;
+  using Reader = std::function<void(T&, Value&)>;
   using Writer = std::function<void(const T&, Value&, WriteMode)>;
   struct Member {
     std::string key;
@@ -48,7 +48,7 @@ class Schema {
   void Field(std::string key, V C::*member) {
     static_assert(std::is_base_of_v<C, T>);
     members_.push_back({std::move(key),
-                        [member](T& t, const Value& j) { Codec<V>::Read(j, static_cast<C&>(t).*member); },
+                        [member](T& t, Value& j) { Codec<V>::Read(j, static_cast<C&>(t).*member); },
                         [member](const T& t, Value& out, WriteMode mode) {
                           Codec<V>::Write(out, static_cast<const C&>(t).*member, mode);
                         },
@@ -73,7 +73,7 @@ class Schema {
     using V = std::decay_t<R>;
     using In = std::decay_t<A>;
     members_.push_back({std::move(key),
-                        [setter](T& t, const Value& j) {
+                        [setter](T& t, Value& j) {
                           In value{};
                           Codec<In>::Read(j, value);
                           (static_cast<C&>(t).*setter)(std::move(value));
@@ -122,12 +122,12 @@ class Schema {
 };
 
 template <Record T>
-void ReadObject(const Value& json, T& out) {
+void ReadObject(Value& json, T& out) {
   if (!json.is_object()) {
     throw ReadError("Cannot read a JSON " + std::string(json.type_name()) + " into an object.");
   }
   const Schema<T>& schema = Schema<T>::Get();
-  for (const auto& [key, value] : json.get_ref<const Value::object_t&>()) {
+  for (auto& [key, value] : json.get_ref<Value::object_t&>()) {
     const auto* member = schema.Find(key);
     if (member == nullptr || !member->read) continue;
     try {
@@ -152,11 +152,11 @@ void WriteObject(Value& out, const T& record, WriteMode mode) {
   }
 }
 
-// Nested records and records of the Parts' own types.
+// Nested records: every type with a Describe.
 template <class X>
 struct Codec {
   static_assert(Record<X>, "no JSON form for this type");
-  static void Read(const Value& json, X& out) {
+  static void Read(Value& json, X& out) {
     out = X{};
     ReadObject(json, out);
   }
@@ -165,56 +165,63 @@ struct Codec {
 
 template <>
 struct Codec<std::string> {
-  static void Read(const Value& json, std::string& out) { out = json.is_null() ? std::string() : ReadText(json); }
+  // The document is the reader's own, so its texts are moved, not copied.
+  static void Read(Value& json, std::string& out) {
+    if (json.is_string()) {
+      out = std::move(json.get_ref<std::string&>());
+    } else {
+      out = json.is_null() ? std::string() : ReadText(json);
+    }
+  }
   static void Write(Value& out, const std::string& value, WriteMode) { out = value; }
 };
 
 template <>
 struct Codec<int32_t> {
-  static void Read(const Value& json, int32_t& out) { out = ReadInt32(json); }
+  static void Read(Value& json, int32_t& out) { out = ReadInt32(json); }
   static void Write(Value& out, int32_t value, WriteMode) { out = value; }
 };
 
 template <>
 struct Codec<int64_t> {
-  static void Read(const Value& json, int64_t& out) { out = ReadInt64(json); }
+  static void Read(Value& json, int64_t& out) { out = ReadInt64(json); }
   static void Write(Value& out, int64_t value, WriteMode) { out = value; }
 };
 
 template <>
 struct Codec<float> {
-  static void Read(const Value& json, float& out) { out = ReadFloat(json); }
+  static void Read(Value& json, float& out) { out = ReadFloat(json); }
   static void Write(Value& out, float value, WriteMode) { out = WriteFloat(value); }
 };
 
 template <>
 struct Codec<double> {
-  static void Read(const Value& json, double& out) { out = ReadDouble(json); }
+  static void Read(Value& json, double& out) { out = ReadDouble(json); }
   static void Write(Value& out, double value, WriteMode) { out = value; }
 };
 
 template <>
 struct Codec<bool> {
-  static void Read(const Value& json, bool& out) { out = ReadBool(json); }
+  static void Read(Value& json, bool& out) { out = ReadBool(json); }
   static void Write(Value& out, bool value, WriteMode) { out = value; }
 };
 
 template <>
 struct Codec<DateTime> {
-  static void Read(const Value& json, DateTime& out) { out = ReadDateTime(json); }
+  static void Read(Value& json, DateTime& out) { out = ReadDateTime(json); }
   static void Write(Value& out, const DateTime& value, WriteMode) { out = DateTimeText(value); }
 };
 
 // A member that is never set: written as null, its key ignored on reading.
 template <>
 struct Codec<std::nullptr_t> {
-  static void Read(const Value&, std::nullptr_t&) {}
+  static void Read(Value&, std::nullptr_t&) {}
   static void Write(Value& out, std::nullptr_t, WriteMode) { out = nullptr; }
 };
 
 template <class X>
 struct Codec<std::optional<X>> {
-  static void Read(const Value& json, std::optional<X>& out) {
+  static void Read(Value& json, std::optional<X>& out) {
     if (json.is_null() || (std::is_arithmetic_v<X> && IsAbsent(json))) {
       out.reset();
       return;
@@ -234,7 +241,7 @@ struct Codec<std::optional<X>> {
 
 template <class R>
 struct Codec<std::shared_ptr<R>> {
-  static void Read(const Value& json, std::shared_ptr<R>& out) {
+  static void Read(Value& json, std::shared_ptr<R>& out) {
     if (json.is_null()) {
       out.reset();
       return;
@@ -254,14 +261,14 @@ struct Codec<std::shared_ptr<R>> {
 
 template <class X>
 struct Codec<std::vector<X>> {
-  static void Read(const Value& json, std::vector<X>& out) {
+  static void Read(Value& json, std::vector<X>& out) {
     if (!json.is_array()) {
       throw ReadError("Cannot read a JSON " + std::string(json.type_name()) + " into a list.");
     }
     out.clear();
     out.reserve(json.size());
     std::size_t index = 0;
-    for (const auto& entry : json) {
+    for (auto& entry : json) {
       try {
         Codec<X>::Read(entry, out.emplace_back());
       } catch (ReadError& error) {
@@ -286,16 +293,16 @@ inline constexpr bool kIsRecordPointer<std::shared_ptr<R>> = true;
 
 template <class X>
 struct Codec<OrderedMap<X>> {
-  static void Read(const Value& json, OrderedMap<X>& out) {
+  static void Read(Value& json, OrderedMap<X>& out) {
     out.clear();
     if (json.is_object()) {
-      const auto& object = json.get_ref<const Value::object_t&>();
+      auto& object = json.get_ref<Value::object_t&>();
       out.reserve(object.size());
-      for (const auto& [key, value] : object) ReadEntry(key, value, out);
+      for (auto& [key, value] : object) ReadEntry(key, value, out);
       return;
     }
     if (json.is_array()) {  // the stored form, which keeps the order through the binary store
-      for (const auto& pair : json) {
+      for (auto& pair : json) {
         if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string()) {
           throw ReadError("Cannot read a JSON array entry into a map entry.");
         }
@@ -325,7 +332,7 @@ struct Codec<OrderedMap<X>> {
   }
 
  private:
-  static void ReadEntry(const std::string& key, const Value& value, OrderedMap<X>& out) {
+  static void ReadEntry(const std::string& key, Value& value, OrderedMap<X>& out) {
     // A record map never holds an empty slot: the lists built from it would hand it on.
     if constexpr (kIsRecordPointer<X>) {
       if (value.is_null()) return;
@@ -349,8 +356,9 @@ struct Parsed {
   bool failed() const { return !error.empty(); }
 };
 
+// Reads the document, moving its texts into the value.
 template <class T>
-Parsed<T> FromValue(const Value& json) {
+Parsed<T> FromValue(Value json) {
   Parsed<T> result;
   if (json.is_null()) return result;
   try {
@@ -368,7 +376,7 @@ Parsed<T> Deserialize(std::string_view text) {
   std::string error;
   auto json = Parse(text, error);
   if (!json) return {std::nullopt, error};
-  return FromValue<T>(*json);
+  return FromValue<T>(std::move(*json));
 }
 
 template <class T>

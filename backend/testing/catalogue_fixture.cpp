@@ -131,7 +131,7 @@ Catalogue GeneratedCatalogue(int videoCount, int imageCount, int categoryCount) 
                   {"views", std::to_string(i)},
                   {"order", i},
                   {"__meta__", {{"createdDate", "2023-01-02T03:04:05.123Z"}, {"lastModifiedBy", "editor"}}},
-                  {"categories", json::array({{{"uniqueKey", "k" + std::to_string(i)}, {"category", category(i)}}})},
+                  {"categories", json::array({{{"uniqueKey", std::to_string(i).insert(0, "k")}, {"category", category(i)}}})},
                   {"thumbnail", json::array({id + "-thumb"})},
                   {"hdVideo", json::array({id + "-hd"})},
                   {"duration", "3:00"},
@@ -143,7 +143,7 @@ Catalogue GeneratedCatalogue(int videoCount, int imageCount, int categoryCount) 
     images[id] = {{"id", id},
                   {"title", "Image " + std::to_string(i)},
                   {"order", i},
-                  {"categories", json::array({{{"uniqueKey", "k" + std::to_string(i)}, {"category", category(i)}}})},
+                  {"categories", json::array({{{"uniqueKey", std::to_string(i).insert(0, "k")}, {"category", category(i)}}})},
                   {"360Image", json::array({id})},
                   {"isjpg", true},
                   {"approved", i % 10 != 0}};

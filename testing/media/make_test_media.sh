@@ -1,11 +1,12 @@
 #!/bin/sh
-# Makes the small media files the video tests play, into the folder given as the only argument.
+# Makes the small media files the video tests play, into the folder given as the only argument
+# (the ffmpeg tool is taken from $FFMPEG when set).
 # Everything is generated with the ffmpeg command-line tool so that no binary is kept in the repository.
 set -eu
 
 out="$1"
 mkdir -p "$out/hls"
-ff() { ffmpeg -hide_banner -loglevel error -nostdin -y "$@"; }
+ff() { "${FFMPEG:-ffmpeg}" -hide_banner -loglevel error -nostdin -y "$@"; }
 
 # A short GOP keeps seeks cheap and lets the truncated copy still hold whole pictures.
 x264="-c:v libx264 -preset veryfast -pix_fmt yuv420p -g 15 -keyint_min 15 -sc_threshold 0"

@@ -16,9 +16,9 @@ extern char** environ;
 namespace localbackend::testing {
 namespace {
 
-class PersistenceTest : public ServerTest {};
+class LifecycleTest : public ServerTest {};
 
-TEST_F(PersistenceTest, RestartKeepsEverything) {
+TEST_F(LifecycleTest, RestartKeepsEverything) {
   StartServer();
   const TestAccount account = server_->CreateAccount("keep@example.com", "secret1");
   const std::string record = "/db/flamelink/environments/production/content/users/en-US/" + account.local_id +
@@ -45,7 +45,7 @@ TEST_F(PersistenceTest, RestartKeepsEverything) {
   EXPECT_EQ(Body(sign_in)["localId"], account.local_id);
 }
 
-TEST_F(PersistenceTest, SeedLoadsOnFirstStartOnly) {
+TEST_F(LifecycleTest, SeedLoadsOnFirstStartOnly) {
   const auto seed = folder_ / "seed";
   std::filesystem::create_directories(seed / "storage" / "seed-bucket" / "flamelink" / "media");
   std::ofstream(seed / "project.json") << R"({"apiKey":"AIzaSeedKey"})";
@@ -75,13 +75,13 @@ TEST_F(PersistenceTest, SeedLoadsOnFirstStartOnly) {
   EXPECT_EQ(server_->ApiKey(), "AIzaFlagKey");
 }
 
-TEST_F(PersistenceTest, WithoutSeedOrFlagTheDevelopmentKeyServes) {
+TEST_F(LifecycleTest, WithoutSeedOrFlagTheDevelopmentKeyServes) {
   StartServer();
   EXPECT_EQ(server_->ApiKey(), kDevelopmentApiKey);
   EXPECT_EQ(std::string(kDevelopmentApiKey).size(), 39u);
 }
 
-TEST_F(PersistenceTest, ATempFileOfAnInterruptedWriteIsIgnored) {
+TEST_F(LifecycleTest, ATempFileOfAnInterruptedWriteIsIgnored) {
   Options options = DefaultOptions();
   options.open = true;
   StartServer(options);
@@ -96,13 +96,24 @@ TEST_F(PersistenceTest, ATempFileOfAnInterruptedWriteIsIgnored) {
   }
 }
 
-TEST_F(PersistenceTest, ADamagedTreeStopsTheStartInsteadOfStartingEmpty) {
+TEST_F(LifecycleTest, ADamagedTreeStopsTheStartInsteadOfStartingEmpty) {
   StartServer();
   server_.reset();
   std::ofstream(folder_ / "data" / "database.json") << "{\"cut\": ";
   Server server(DefaultOptions());
   EXPECT_FALSE(server.Start());
   EXPECT_NE(server.LastError().find("damaged"), std::string::npos);
+}
+
+TEST_F(LifecycleTest, ATakenPortIsAClearError) {
+  StartServer();
+  Options options = DefaultOptions();
+  options.data_dir = folder_ / "second";
+  options.port = server_->Port();
+  Server second(options);
+  EXPECT_FALSE(second.Start());
+  EXPECT_NE(second.LastError().find("cannot listen"), std::string::npos);
+  EXPECT_EQ(Client().Get("/probe")->status, 200);
 }
 
 // The executable, run as the demo and scripts run it.
@@ -162,7 +173,7 @@ int PortOf(const std::string& base_url) {
   return std::stoi(base_url.substr(colon + 1));
 }
 
-TEST_F(PersistenceTest, ExecutablePrintsItsBaseUrlFirstAndStopsCleanlyOnSignals) {
+TEST_F(LifecycleTest, ExecutablePrintsItsBaseUrlFirstAndStopsCleanlyOnSignals) {
   for (int signal : {SIGTERM, SIGINT}) {
     Process process({"--port", "0", "--data", (folder_ / "exe").string()});
     const std::string first = process.FirstLine();
@@ -173,7 +184,7 @@ TEST_F(PersistenceTest, ExecutablePrintsItsBaseUrlFirstAndStopsCleanlyOnSignals)
   }
 }
 
-TEST_F(PersistenceTest, AKillDuringWritesLeavesTheLastAcknowledgedTreeReadable) {
+TEST_F(LifecycleTest, AKillDuringWritesLeavesTheLastAcknowledgedTreeReadable) {
   const auto data = folder_ / "killed";
   Process process({"--port", "0", "--data", data.string(), "--open"});
   const std::string base = process.FirstLine();
@@ -199,7 +210,16 @@ TEST_F(PersistenceTest, AKillDuringWritesLeavesTheLastAcknowledgedTreeReadable) 
       }
     });
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  // Kill once writes are being accepted, while the writers keep going.
+  auto total = [&] {
+    int sum = 0;
+    for (const auto& a : acknowledged) sum += a;
+    return sum;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (total() < 8 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   EXPECT_NE(process.SignalAndWait(SIGKILL, std::chrono::seconds(5)), -1);
   stop = true;
   for (auto& t : writers) t.join();

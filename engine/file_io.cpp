@@ -1,4 +1,4 @@
-#include "engine/binary_serializer_file.h"
+#include "engine/file_io.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace orvovr::app {
+
+// The app's configuration file: the backend's own format ("database", "storage", "bucket", "identity",
+// "account", "token", "apiKey", read by the backend's configuration component) and two optional
+// entries of the app: "analytics" (the events address) and "probe" (the connectivity page).
+class AppConfiguration {
+ public:
+  // The file as it is; false (and `error`) when it is missing or not a JSON object of texts.
+  bool Load(const std::filesystem::path& file, std::string& error);
+
+  // Every service root from one base, laid out as the local backend serves them.
+  void UseBackend(const std::string& baseUrl);
+
+  // The file the backend component reads: the loaded file itself, or after UseBackend the values
+  // written to `scratch`. Empty (and `error`) when the scratch file cannot be written.
+  std::filesystem::path BackendFile(const std::filesystem::path& scratch, std::string& error) const;
+
+  std::string analytics() const { return Text("analytics"); }
+  std::string probe() const { return Text("probe"); }
+
+ private:
+  std::string Text(const char* key) const;
+
+  std::filesystem::path file_;
+  nlohmann::ordered_json values_;
+  bool changed_ = false;
+};
+
+}  // namespace orvovr::app

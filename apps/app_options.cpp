@@ -1,0 +1,56 @@
+#include "apps/app_options.h"
+
+namespace orvovr::app {
+
+const char* Usage() {
+  return "usage: orvovr [--config FILE] [--backend URL] [--home DIR] [--data-dir DIR] [--cache-dir DIR]\n"
+         "              [--config-dir DIR] [--script FILE] [--log FILE|-]\n"
+         "  --config FILE   backend endpoints, bucket, web API key, analytics address, probe page (JSON)\n"
+         "  --backend URL   serve every endpoint from one base, e.g. the local backend's first output line\n"
+         "  --home DIR      DIR/data, DIR/cache and DIR/config instead of the XDG folders\n"
+         "  --script FILE   drive the core from a script (sign-in, catalogue, download, play, quit)\n"
+         "  --log FILE      where the core's log lines go (default: orvovr.log in the cache folder)\n";
+}
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args) {
+  AppOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& flag = args[i];
+    if (flag == "--help" || flag == "-h") {
+      options.help = true;
+      continue;
+    }
+    if (i + 1 >= args.size()) return {std::nullopt, flag + " needs a value"};
+    const std::string& value = args[++i];
+    if (value.empty()) return {std::nullopt, flag + " needs a value"};
+    if (flag == "--config") {
+      options.configFile = value;
+    } else if (flag == "--backend") {
+      options.backendUrl = value.back() == '/' ? value : value + "/";
+    } else if (flag == "--home") {
+      const std::filesystem::path home = value;
+      options.dataDir = home / "data";
+      options.cacheDir = home / "cache";
+      options.configDir = home / "config";
+    } else if (flag == "--data-dir") {
+      options.dataDir = value;
+    } else if (flag == "--cache-dir") {
+      options.cacheDir = value;
+    } else if (flag == "--config-dir") {
+      options.configDir = value;
+    } else if (flag == "--script") {
+      options.scriptFile = value;
+    } else if (flag == "--log") {
+      options.logFile = value;
+    } else {
+      return {std::nullopt, "unknown option " + flag};
+    }
+  }
+  if (!options.backendUrl.empty() && options.backendUrl.rfind("http://", 0) != 0 &&
+      options.backendUrl.rfind("https://", 0) != 0) {
+    return {std::nullopt, "--backend needs an http:// or https:// address"};
+  }
+  return {std::move(options), {}};
+}
+
+}  // namespace orvovr::app

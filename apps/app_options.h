@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvovr::app {
+
+// What the command line asks for. Empty folders mean the XDG defaults.
+struct AppOptions {
+  std::filesystem::path configFile;  // empty: the configuration shipped beside the executable
+  std::string backendUrl;            // every service root from this one base when given
+  std::filesystem::path dataDir, cacheDir, configDir;
+  std::filesystem::path scriptFile;
+  std::filesystem::path logFile;     // empty: orvovr.log in the cache folder; "-": standard error
+  bool help = false;
+};
+
+struct ParsedOptions {
+  std::optional<AppOptions> options;
+  std::string error;
+};
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args);
+const char* Usage();
+
+}  // namespace orvovr::app

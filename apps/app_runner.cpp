@@ -1,0 +1,155 @@
+#include "apps/app_runner.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include "apps/app_configuration.h"
+#include "apps/app_lifetime.h"
+#include "apps/console_output.h"
+#include "apps/main_scene.h"
+#include "backend/analytics_client.h"
+#include "engine/app_paths.h"
+#include "engine/application.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/preferences.h"
+#include "engine/scene.h"
+#include "engine/type_registry.h"
+#include "foundation/internet_controller.h"
+
+namespace orvovr::app {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Steady = std::chrono::steady_clock;
+
+constexpr auto kFrame = std::chrono::microseconds(16667);
+constexpr auto kAnalyticsGrace = std::chrono::seconds(2);
+
+// The shipped files (scenes, default configuration) sit beside the executable.
+fs::path ExecutableFolder() {
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  return error ? fs::current_path() : self.parent_path();
+}
+
+const char* LevelText(engine::LogLevel level) {
+  switch (level) {
+    case engine::LogLevel::Info: return "";
+    case engine::LogLevel::Warning: return "warning: ";
+    case engine::LogLevel::Error: return "error: ";
+    case engine::LogLevel::Exception: return "exception: ";
+  }
+  return "";
+}
+
+// Real-time frames at about 60 per second until `done` says so. A late frame does not make the
+// next ones hurry.
+template <class Done>
+void RunFrames(engine::Engine& engine, Done done) {
+  auto next = Steady::now();
+  while (!done()) {
+    engine.RunFrame();
+    next += kFrame;
+    const auto now = Steady::now();
+    if (next < now) next = now;
+    std::this_thread::sleep_until(next);
+  }
+}
+
+// Gives waiting analytics events a moment to leave while the device is online.
+void DeliverAnalytics(engine::Engine& engine, const volatile std::sig_atomic_t& stop) {
+  auto& analytics = engine.Extension<KestrionCommons::Analytics::AnalyticsClient>();
+  auto* probe = KestrionCommons::Utils::InternetController::Instance();
+  if (analytics.Waiting() == 0 || analytics.address().empty() || probe == nullptr || !probe->IsOnline()) return;
+  const auto until = Steady::now() + kAnalyticsGrace;
+  RunFrames(engine, [&] {
+    analytics.Flush();
+    return analytics.Waiting() == 0 || Steady::now() >= until || stop > 1;
+  });
+}
+
+}  // namespace
+
+int RunApp(const AppOptions& options, const volatile std::sig_atomic_t& stop) {
+  const fs::path shipped = ExecutableFolder();
+  engine::EngineOptions engineOptions;
+  engineOptions.clock = std::make_shared<engine::WallClock>();
+  engineOptions.dataFolder = options.dataDir;
+  engineOptions.cacheFolder = options.cacheDir;
+  engineOptions.configFolder = options.configDir;
+
+  // The log sink writes to the file until the engine is gone.
+  std::ofstream logFile;
+  struct SinkReset {
+    ~SinkReset() { engine::Log::ResetSink(); }
+  } sinkReset;
+  engine::Engine engine(engineOptions);
+
+  ConsoleOutput& console = engine.Extension<ConsoleOutput>();
+  console.Attach(stdout, isatty(STDOUT_FILENO) == 1);
+
+  const fs::path logPath = options.logFile.empty() ? engine::AppPaths::temporaryCachePath() / "orvovr.log" : options.logFile;
+  if (logPath != "-") {
+    std::error_code ignored;
+    fs::create_directories(logPath.parent_path(), ignored);
+    logFile.open(logPath, std::ios::app);
+    if (!logFile) {
+      console.Line("cannot write the log file " + logPath.string());
+      return 2;
+    }
+    logFile << "--- " << engine::Application::productName() << " " << engine::Application::version() << " starts\n";
+    engine::Log::SetSink([&logFile](const engine::LogLine& line) {
+      logFile << LevelText(line.level) << line.text << '\n';
+      logFile.flush();
+    });
+  }
+  console.Line(engine::Application::productName() + " " + engine::Application::version() + ": data in " +
+               engine::AppPaths::persistentDataPath().string() + ", log in " +
+               (logPath == "-" ? std::string("standard error") : logPath.string()));
+
+  std::string error;
+  AppConfiguration configuration;
+  const fs::path configFile = options.configFile.empty() ? shipped / "config" / "default.json" : options.configFile;
+  if (!configuration.Load(configFile, error)) {
+    console.Line("configuration: " + error);
+    return 2;
+  }
+  if (!options.backendUrl.empty()) {
+    configuration.UseBackend(options.backendUrl);
+    console.Line("backend: every service at " + options.backendUrl);
+  }
+  const fs::path backendFile =
+      configuration.BackendFile(engine::AppPaths::temporaryCachePath() / "backend-configuration.json", error);
+  if (backendFile.empty()) {
+    console.Line("configuration: " + error);
+    return 2;
+  }
+  std::optional<Script> script;
+  if (!options.scriptFile.empty()) {
+    script = Script::Load(options.scriptFile, error);
+    if (!script) {
+      console.Line("script: " + error);
+      return 2;
+    }
+  }
+
+  RegisterAppTypes(engine::TypeRegistry::Current());
+  RegisterMainScene({shipped / "scenes" / "Main.json", backendFile, configuration, std::move(script)});
+  engine::SceneManager::LoadSceneNow("Main");
+
+  AppLifetime& lifetime = engine.Extension<AppLifetime>();
+  RunFrames(engine, [&] { return stop != 0 || lifetime.quitting(); });
+  if (!lifetime.quitting()) console.Line("stopping on a signal");
+  if (lifetime.exitCode() != 2) DeliverAnalytics(engine, stop);
+  engine::Preferences::Save();
+  console.Line("preferences saved; stopped");
+  return lifetime.exitCode();
+}
+
+}  // namespace orvovr::app

@@ -1,0 +1,84 @@
+#include "apps/main_scene.h"
+
+#include "apps/app_lifetime.h"
+#include "apps/console_output.h"
+#include "apps/console_view.h"
+#include "apps/script_driver.h"
+#include "backend/activity_logger.h"
+#include "backend/analytics_client.h"
+#include "backend/content_library.h"
+#include "backend/database/firebase_config.h"
+#include "backend/database/firebase_database_orvovr.h"
+#include "backend/user_controller.h"
+#include "engine/engine.h"
+#include "engine/media_player.h"
+#include "engine/scene.h"
+#include "engine/scene_file.h"
+#include "engine/type_registry.h"
+#include "foundation/content_downloader.h"
+#include "foundation/file_controller.h"
+#include "foundation/image_manager.h"
+#include "foundation/internet_controller.h"
+#include "playback/video_controller.h"
+#include "playback/video_downloader.h"
+
+namespace orvovr::app {
+
+void RegisterAppTypes(engine::TypeRegistry& registry) {
+  using namespace KestrionCommons;
+  registry.RegisterComponent<Utils::InternetController>("InternetController");
+  registry.RegisterComponent<Utils::FileController>("FileController");
+  registry.RegisterComponent<Utils::ContentDownloader>("ContentDownloader");
+  registry.RegisterComponent<Utils::ImageManager>("ImageManager");
+  registry.RegisterComponent<OrvoVRFirebaseConfig>("OrvoVRFirebaseConfig");
+  registry.RegisterComponent<Firebase::Database::FirebaseDatabaseOrvovr>("FirebaseDatabaseOrvovr");
+  registry.RegisterComponent<Firebase::Database::FirebaseActivityLogger>("FirebaseActivityLogger");
+  registry.RegisterComponent<OrvoVRPlayer::Library::OrvoPlayerLibrary>("OrvoPlayerLibrary");
+  registry.RegisterComponent<Controllers::UserController>("UserController");
+  registry.RegisterComponent<engine::MediaPlayer>("MediaPlayer");
+  registry.RegisterComponent<VideoController>("VideoController");
+  registry.RegisterComponent<VideoDownloader>("VideoDownloader");
+  registry.RegisterComponent<ConsoleView>("ConsoleView");
+}
+
+namespace {
+
+// False (told on the console) when the scene cannot run as configured.
+bool Configure(engine::Scene& scene, const MainSceneSetup& setup) {
+  ConsoleOutput& console = engine::Engine::Current().Extension<ConsoleOutput>();
+  std::string error;
+  if (!engine::SceneFile::Load(setup.sceneFile, scene, error)) {
+    console.Line("the Main scene cannot be loaded: " + error);
+    return false;
+  }
+  auto* config = engine::FindInScene<OrvoVRFirebaseConfig>(scene, true);
+  if (config == nullptr) {
+    console.Line("the Main scene has no backend configuration component");
+    return false;
+  }
+  if (!config->LoadConfiguration(setup.backendFile, error)) {
+    console.Line("configuration: " + error);
+    return false;
+  }
+  if (auto* probe = engine::FindInScene<KestrionCommons::Utils::InternetController>(scene, true)) {
+    if (!setup.configuration.probe().empty()) probe->ProbeUrl = setup.configuration.probe();
+  }
+  engine::Engine::Current().Extension<KestrionCommons::Analytics::AnalyticsClient>().SetAddress(
+      setup.configuration.analytics());
+  if (setup.script) scene.CreateObject("Script").AddComponent<ScriptDriver>(*setup.script);
+  return true;
+}
+
+}  // namespace
+
+void RegisterMainScene(MainSceneSetup setup) {
+  engine::SceneManager::RegisterBuilder("Main", [setup = std::move(setup)](engine::Scene& scene) {
+    // Every component of the builder is created once it returns, so the values set here come first.
+    if (!Configure(scene, setup)) {
+      for (engine::SceneObject* root : scene.GetRootObjects()) root->SetActive(false);
+      engine::Engine::Current().Extension<AppLifetime>().Quit(2);
+    }
+  });
+}
+
+}  // namespace orvovr::app

@@ -1,0 +1,119 @@
+#include "apps/script.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace orvovr::app {
+
+namespace {
+
+struct Command {
+  const char* name;
+  ScriptStep::Kind kind;
+  std::size_t words;       // arguments before the seconds
+  bool quality;            // the second argument is hd or sd
+  bool secondsRequired;
+  float defaultSeconds;    // 0: the command takes no seconds
+};
+
+constexpr Command kCommands[] = {
+    {"wait-online", ScriptStep::Kind::WaitOnline, 0, false, false, 15},
+    {"expect-offline", ScriptStep::Kind::ExpectOffline, 0, false, true, 0},
+    {"sign-in", ScriptStep::Kind::SignIn, 2, false, false, 15},
+    {"expect-user", ScriptStep::Kind::ExpectUser, 1, false, false, 10},
+    {"catalogue", ScriptStep::Kind::Catalogue, 0, false, false, 30},
+    {"download", ScriptStep::Kind::Download, 2, true, false, 60},
+    {"expect-stored", ScriptStep::Kind::ExpectStored, 2, true, false, 0},
+    {"play", ScriptStep::Kind::Play, 2, true, true, 0},
+    {"stop", ScriptStep::Kind::Stop, 0, false, false, 0},
+    {"quit", ScriptStep::Kind::Quit, 0, false, false, 0},
+};
+
+const Command* Find(std::string_view name) {
+  for (const Command& command : kCommands) {
+    if (name == command.name) return &command;
+  }
+  return nullptr;
+}
+
+bool TakesSeconds(const Command& command) { return command.secondsRequired || command.defaultSeconds > 0; }
+
+std::optional<float> Seconds(const std::string& word) {
+  float value = 0;
+  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value) || value <= 0) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::string ScriptStep::Describe() const {
+  const Command* command = nullptr;
+  for (const Command& c : kCommands) {
+    if (c.kind == kind) command = &c;
+  }
+  std::string text = command->name;
+  for (std::size_t i = 0; i < words.size(); ++i) text += " " + (kind == Kind::SignIn && i == 1 ? "********" : words[i]);
+  if (TakesSeconds(*command)) {
+    std::ostringstream number;
+    number << seconds;
+    text += " " + number.str() + " s";
+  }
+  return text;
+}
+
+std::optional<Script> Script::Parse(std::string_view text, std::string& error) {
+  Script script;
+  std::istringstream lines{std::string(text)};
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream wordsIn(line);
+    std::vector<std::string> words;
+    for (std::string word; wordsIn >> word;) words.push_back(word);
+    if (words.empty()) continue;
+
+    const auto fail = [&](const std::string& why) {
+      error = "line " + std::to_string(number) + ": " + why;
+      return std::nullopt;
+    };
+    const Command* command = Find(words[0]);
+    if (command == nullptr) return fail("unknown command " + words[0]);
+    words.erase(words.begin());
+
+    const std::size_t most = command->words + (TakesSeconds(*command) ? 1 : 0);
+    const std::size_t least = command->words + (command->secondsRequired ? 1 : 0);
+    if (words.size() < least || words.size() > most) return fail(std::string(command->name) + ": wrong number of arguments");
+
+    ScriptStep step{command->kind, {}, command->defaultSeconds, number};
+    if (words.size() > command->words) {
+      const auto seconds = Seconds(words.back());
+      if (!seconds) return fail(std::string(command->name) + ": " + words.back() + " is not a number of seconds");
+      step.seconds = *seconds;
+      words.pop_back();
+    }
+    if (command->quality && words[1] != "hd" && words[1] != "sd") {
+      return fail(std::string(command->name) + ": the quality is hd or sd, not " + words[1]);
+    }
+    step.words = std::move(words);
+    script.steps.push_back(std::move(step));
+  }
+  return script;
+}
+
+std::optional<Script> Script::Load(const std::filesystem::path& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot open " + file.string();
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  auto script = Parse(text.str(), error);
+  if (!script) error = file.string() + ": " + error;
+  return script;
+}
+
+}  // namespace orvovr::app

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "apps/script.h"
+#include "engine/component.h"
+#include "engine/routine.h"
+
+namespace KestrionCommons::Firebase::Model {
+struct Video;
+}
+
+namespace orvovr::app {
+
+class ConsoleOutput;
+
+// Drives the core the way a front end does, step by step from a script, through the operations the
+// front ends call: the user state's sign-in, the catalogue facade, the video downloader and the video
+// controller. The first failing step ends the app with exit code 1; "quit" ends it with 0.
+class ScriptDriver : public engine::Component {
+ public:
+  explicit ScriptDriver(Script script = {});
+
+ protected:
+  void Start() override;
+
+ private:
+  using Video = KestrionCommons::Firebase::Model::Video;
+
+  engine::Routine Run();
+  engine::Routine RunStep(ScriptStep step);
+  engine::Routine WaitOnline(float seconds);
+  engine::Routine ExpectOffline(float seconds);
+  engine::Routine SignIn(std::string email, std::string password, float seconds);
+  engine::Routine ExpectUser(std::string email, float seconds);
+  engine::Routine Catalogue(float seconds);
+  engine::Routine Download(std::string videoId, bool hd, float seconds);
+  void ExpectStored(const std::string& videoId, bool hd);
+  engine::Routine Play(std::string videoId, bool hd, float seconds);
+  engine::Routine Stop();
+
+  ConsoleOutput& Console();
+  // The catalogue video and the URL of its HD or SD file; empty after failing the step.
+  std::shared_ptr<Video> Find(const std::string& videoId);
+  std::string FileUrl(const Video& video, bool hd);
+  void Fail(std::string why);
+  // Answers of requests started by an earlier step that timed out are ignored by their serial.
+  void Answer(int serial, std::string failure);
+  bool Expired(double deadline) const;
+
+  Script script_;
+  std::string failure_;
+  int serial_ = 0;
+  bool answered_ = false;
+  std::string answerFailure_;
+  std::shared_ptr<Video> playing_;
+  bool downloadFailed_ = false;
+  bool playFinished_ = false;
+  bool playFailed_ = false;
+};
+
+}  // namespace orvovr::app

@@ -1,0 +1,97 @@
+#include "apps/script.h"
+
+#include <gtest/gtest.h>
+
+namespace orvovr::app {
+namespace {
+
+using Kind = ScriptStep::Kind;
+
+TEST(Script, ReadsEveryCommandWithItsDefaults) {
+  std::string error;
+  const auto script = Script::Parse(R"(# the demo
+wait-online
+expect-offline 2.5
+sign-in demo@orvovr.local secret 20   # trailing comment
+expect-user demo@orvovr.local
+
+catalogue
+download v-reef hd
+expect-stored v-reef sd
+play v-reef hd 5
+stop
+quit
+)",
+                                    error);
+  ASSERT_TRUE(script) << error;
+  struct Expected {
+    Kind kind;
+    std::vector<std::string> words;
+    float seconds;
+    int line;
+  };
+  const std::vector<Expected> expected = {
+      {Kind::WaitOnline, {}, 15, 2},
+      {Kind::ExpectOffline, {}, 2.5f, 3},
+      {Kind::SignIn, {"demo@orvovr.local", "secret"}, 20, 4},
+      {Kind::ExpectUser, {"demo@orvovr.local"}, 10, 5},
+      {Kind::Catalogue, {}, 30, 7},
+      {Kind::Download, {"v-reef", "hd"}, 60, 8},
+      {Kind::ExpectStored, {"v-reef", "sd"}, 0, 9},
+      {Kind::Play, {"v-reef", "hd"}, 5, 10},
+      {Kind::Stop, {}, 0, 11},
+      {Kind::Quit, {}, 0, 12},
+  };
+  ASSERT_EQ(script->steps.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(script->steps[i].kind, expected[i].kind);
+    EXPECT_EQ(script->steps[i].words, expected[i].words);
+    EXPECT_FLOAT_EQ(script->steps[i].seconds, expected[i].seconds);
+    EXPECT_EQ(script->steps[i].line, expected[i].line);
+  }
+  EXPECT_TRUE(script->steps[5].hd());
+  EXPECT_FALSE(script->steps[6].hd());
+}
+
+TEST(Script, DescribingASignInNeverRepeatsThePassword) {
+  std::string error;
+  const auto script = Script::Parse("sign-in a@b.c hunter2 15\nplay v hd 5\n", error);
+  ASSERT_TRUE(script) << error;
+  EXPECT_EQ(script->steps[0].Describe(), "sign-in a@b.c ******** 15 s");
+  EXPECT_EQ(script->steps[1].Describe(), "play v hd 5 s");
+}
+
+TEST(Script, RefusesBadLinesNamingTheLine) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"quit\nfly away", "line 2: unknown command fly"},
+      {"sign-in only@email", "line 1: sign-in: wrong number of arguments"},
+      {"stop now", "line 1: stop: wrong number of arguments"},
+      {"play v-reef hd", "line 1: play: wrong number of arguments"},
+      {"expect-offline", "line 1: expect-offline: wrong number of arguments"},
+      {"play v-reef hd 0", "line 1: play: 0 is not a number of seconds"},
+      {"play v-reef hd -3", "line 1: play: -3 is not a number of seconds"},
+      {"play v-reef hd 5s", "line 1: play: 5s is not a number of seconds"},
+      {"download v-reef hd inf", "line 1: download: inf is not a number of seconds"},
+      {"download v-reef 4k", "line 1: download: the quality is hd or sd, not 4k"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    EXPECT_FALSE(Script::Parse(c.text, error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(Script, LoadNamesAMissingFile) {
+  std::string error;
+  EXPECT_FALSE(Script::Load("/nonexistent/demo.script", error));
+  EXPECT_EQ(error, "cannot open /nonexistent/demo.script");
+}
+
+}  // namespace
+}  // namespace orvovr::app

@@ -1,0 +1,84 @@
+#include "playback/experience_loader.h"
+
+#include "backend/database/firebase_database_orvovr.h"
+#include "engine/fields.h"
+#include "engine/log.h"
+#include "engine/open_url.h"
+#include "engine/scene_object.h"
+#include "foundation/scene_component_extensions.h"
+#include "playback/asset_bundle_manager.h"
+
+namespace {
+using KestrionCommons::Firebase::Database::FirebaseDatabaseOrvovr;
+using KestrionCommons::Utils::Extensions::SceneComponentExtensions;
+}  // namespace
+
+void ExperienceLoader::Awake() {
+  if (instance && instance.Get() != this) {
+    engine::Destroy(sceneObject());
+    return;
+  }
+  instance = engine::Ref<ExperienceLoader>(*this);
+}
+
+void ExperienceLoader::OnDestroy() { SceneComponentExtensions::SingletonDestroy(*this, instance); }
+
+void ExperienceLoader::Start() { leaveappaccept = false; }
+
+void ExperienceLoader::Fields(engine::FieldVisitor& visitor) {
+  visitor.Field("leaveapp", leaveapp);
+}
+
+void ExperienceLoader::OnPlayExperiencePressed(std::shared_ptr<Experience> experience) {
+  if (!experience) return;
+  if (experience->SceneName && !experience->SceneName->empty()) {
+    FirebaseDatabaseOrvovr* backend = FirebaseDatabaseOrvovr::Instance();
+    AssetBundleManager* bundles = AssetBundleManager::Instance();
+    if (!backend || !bundles) return;
+    for (const auto& mesh : backend->Mesh3D()) {
+      if (mesh->title == experience->SceneName) StartRoutine(bundles->GetAssetBundle(mesh));
+    }
+    return;
+  }
+  if (experience->SceneName) {
+    engine::Log::Info("virtual tour");
+    url = experience->url.value_or("");
+    if (leaveapp) leaveapp->Leaveapprequest();
+  }
+}
+
+void ExperienceLoader::OpenURL() {
+  if (leaveappaccept) engine::OpenUrlInBrowser(url, browser.c_str());
+}
+
+void UILeaveAppRequest::Awake() { SceneComponentExtensions::Singleton(*this, instance, true); }
+
+void UILeaveAppRequest::OnDestroy() { SceneComponentExtensions::SingletonDestroy(*this, instance); }
+
+void UILeaveAppRequest::Fields(engine::FieldVisitor& visitor) { visitor.Field("load", load); }
+
+void UILeaveAppRequest::Leaveapprequest() {
+  if (!yesNoPopup) {
+    engine::Log::Error("No popup to ask about leaving the app");
+    return;
+  }
+  const engine::Ref<UILeaveAppRequest> self(*this);
+  StartRoutine(yesNoPopup(
+      "You are about to leave the app", "Would you like to continue ?",
+      [self] {
+        if (self) self->Leaveappaccept();
+      },
+      [self] {
+        if (self) self->Leaveappdecline();
+      }));
+}
+
+void UILeaveAppRequest::Leaveappaccept() {
+  if (!load) return;
+  load->leaveappaccept = true;
+  load->OpenURL();
+}
+
+void UILeaveAppRequest::Leaveappdecline() {
+  if (load) load->leaveappaccept = false;
+}

@@ -1,0 +1,83 @@
+#include "playback/orvo_player_scenes_manager.h"
+
+#include "backend/user_controller.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/scene_object.h"
+#include "engine/time.h"
+
+namespace {
+
+using KestrionCommons::Controllers::UserController;
+
+void SetRootsActive(engine::Scene& scene, bool active) {
+  for (engine::SceneObject* root : scene.GetRootObjects()) root->SetActive(active);
+}
+
+}  // namespace
+
+void OrvoPlayerScenesManager::Awake() {
+  instance = engine::Ref<OrvoPlayerScenesManager>(*this);
+  engine::DontDestroyOnLoad(sceneObject());
+}
+
+engine::Routine OrvoPlayerScenesManager::SceneStart() {
+  co_await KestrionScenesManager::SceneStart();
+  if (firstLoad) co_return;
+  UserController* users = UserController::Instance();
+  if (users && users->currentUser) {
+    users->NofityFoundLocalUser(users->currentUser);
+  }
+  // With nobody signed in the headset lobby would be skipped here; there is no headset lobby yet.
+}
+
+void OrvoPlayerScenesManager::Update() {
+  timer += engine::Time::deltaTime();
+  const bool asked = engine::Input::GetKey(engine::KeyCode::Escape) || backtomainclicked;
+  if (!asked || timer <= 0.2f) return;
+  backtomainclicked = false;
+  if (loadersceneopen) return;
+  timer = 0;
+  scenename = engine::SceneManager::GetActiveScene().name();
+  if (scenename == kMainScene) return;
+  StartRoutine(closeloaderandscenario());
+  StartRoutine(openloadscene());
+}
+
+engine::Routine OrvoPlayerScenesManager::openloadscene() {
+  if (loadersceneopen) co_return;
+  if (engine::SceneManager::GetSceneByName(kLoaderScene)) {
+    co_await engine::Seconds(2.5f);
+    co_return;
+  }
+  engine::SceneManager::LoadScene(kLoaderScene, engine::LoadSceneMode::Additive);
+  loadersceneopen = true;
+  co_await engine::Seconds(2.5f);
+  loadersceneopen = false;
+  co_await engine::Seconds(2.5f);
+}
+
+engine::Routine OrvoPlayerScenesManager::closeloaderandscenario() {
+  co_await engine::Seconds(2);
+  StartRoutine(GoBackToOrvoPlayer());
+  engine::SceneManager::UnloadScene(kLoaderScene);
+  if (engine::Scene* scenario = engine::SceneManager::GetSceneByName(scenename)) {
+    SetRootsActive(*scenario, false);
+    engine::SceneManager::UnloadScene(scenename);
+  }
+  co_await engine::Seconds(0.5f);
+  engine::Log::Info("remove loading");
+}
+
+engine::Routine OrvoPlayerScenesManager::GoBackToOrvoPlayer() {
+  if (engine::Scene* main = engine::SceneManager::GetSceneByName(kMainScene)) {
+    engine::SceneManager::SetActiveScene(*main);
+    SetRootsActive(*main, true);
+  } else {
+    engine::Log::Error(std::string("No scene ") + kMainScene + " to go back to");
+  }
+  loadersceneopen = false;
+  // Portrait orientation and the main-camera tag of every active camera come with the engine's
+  // window and camera, which do not exist yet.
+  co_await engine::Seconds(1.5f);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "engine/routine.h"
+#include "playback/scene_manager_base.h"
+
+// The app's scene manager: shows the "Loader" scene while a bundle's scene opens, and brings the
+// user back from a scenario to "Main" on the back key or on request. Kept across scene loads.
+class OrvoPlayerScenesManager : public KestrionCommons::Utils::KestrionScenesManager<OrvoPlayerScenesManager> {
+ public:
+  static constexpr const char* kMainScene = "Main";
+  static constexpr const char* kLoaderScene = "Loader";
+
+  float timer = 0;                // seconds since the last return was acted on
+  bool loadersceneopen = false;   // the loader scene is being loaded (first 2.5 s of openloadscene)
+  bool backtomainclicked = false;
+  std::string scenename;          // the scenario scene being left (by name: it may go meanwhile)
+
+  void gobacktoorvoplayer() { backtomainclicked = true; }
+  engine::Routine openloadscene();
+  engine::Routine closeloaderandscenario();
+  engine::Routine GoBackToOrvoPlayer();
+
+ protected:
+  void Awake() override;
+  void Update() override;
+  engine::Routine SceneStart() override;
+};

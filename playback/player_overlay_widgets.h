@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/component.h"
+#include "engine/event_system.h"
+#include "engine/fields.h"
+#include "engine/object.h"
+#include "engine/routine.h"
+#include "engine/ui_canvas.h"
+#include "engine/ui_slider.h"
+#include "foundation/custom_event.h"
+
+// Fades the group of its object in or out. A fade without reset starts from the last reset value.
+class FadeButton : public engine::Component {
+ public:
+  engine::Ref<engine::CanvasGroup> group;
+  float CurrentAlpha = 0;
+  float TargetAlpha = 1;
+  engine::RoutineHandle showRoutine;
+  float elapsed = 0;
+  float MaxTime = 0.3f;
+  bool IsDone = false;
+
+  void Lerp(float target, bool reset);
+  void SetMaxTime(float v) { MaxTime = v; }
+
+  void Fields(engine::FieldVisitor& v) override;
+
+ private:
+  engine::Routine Fade();
+};
+
+namespace Kestrion::VideoPlayer {
+
+// The seek slider: whole numbers, and no outside moves while the user holds it.
+class VideoSlider : public engine::Component,
+                    public engine::IBeginDragHandler,
+                    public engine::IEndDragHandler,
+                    public engine::IPointerDownHandler,
+                    public engine::IPointerUpHandler {
+ public:
+  bool canSeek = true;
+  engine::Ref<engine::Slider> PlaybackSlider;
+  CustomEvent<> OnStartSeek;
+  CustomEvent<> OnEndSeek;
+
+  void SetMax(int max);
+  void SetSliderValue(int value);
+  int GetValue() const;
+
+  void OnBeginDrag(engine::PointerEventData&) override {}
+  void OnEndDrag(engine::PointerEventData&) override {}
+  void OnPointerDown(engine::PointerEventData& e) override;
+  void OnPointerUp(engine::PointerEventData& e) override;
+
+  void Fields(engine::FieldVisitor& v) override;
+
+ protected:
+  void Awake() override;
+};
+
+}  // namespace Kestrion::VideoPlayer

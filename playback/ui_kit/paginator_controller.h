@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/routine.h"
+#include "foundation/custom_event.h"
+#include "playback/ui_kit/ipage.h"
+
+// The base of every page controller: shows one page at a time and keeps the pages opened on a back
+// stack, so that going back reopens the previous one. Finding and hiding pages is the derived
+// controller's business. Pages belong to the scene; the stack only names them.
+class PaginatorController : public engine::Component, public IPaginator {
+ public:
+  // A last-in-first-out stack: back() is the top.
+  using PageStack = std::vector<Ipage*>;
+
+  CustomEvent<Ipage*> OnPageChanged;
+  PageStack pageStack;
+
+  void ShowPanel(Ipage* page) override;
+  engine::Routine ShowPanelRoutine(Ipage* page) override;
+  void PageBack() override;
+  void Pop() override;
+  void Push(Ipage* page) override;
+  void OnBackPressed() override;
+  virtual void HidePages() = 0;
+
+ protected:
+  PaginatorController() = default;
+};

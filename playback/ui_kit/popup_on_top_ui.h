@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/component.h"
+#include "engine/fields.h"
+#include "engine/object.h"
+#include "engine/scene_object.h"
+
+// Two fixed panels over everything: one when an activity needs a connection while offline, one when a
+// video fails to load. Their own buttons hide them again.
+class OnTopPopupsUI : public engine::Component {
+ public:
+  engine::Ref<engine::SceneObject> internetNeededPopup;
+  engine::Ref<engine::SceneObject> loadingErrorPopup;
+
+  void ShowInternetPopup(bool show);
+  void ShowErrorPopup(bool show);
+
+  void Fields(engine::FieldVisitor& v) override;
+
+ protected:
+  void Start() override;
+};

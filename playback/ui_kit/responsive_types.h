@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+class TypeRegistry;
+}
+
+// Names the responsive-layout components for scene files.
+void RegisterResponsiveTypes(engine::TypeRegistry& registry);

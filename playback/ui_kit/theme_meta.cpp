@@ -1,0 +1,71 @@
+#include "playback/ui_kit/theme_meta.h"
+
+#include "engine/component.h"
+#include "engine/log.h"
+#include "foundation/scene_utils.h"
+#include "playback/ui_kit/theme_active_scene.h"
+
+namespace KRThemeLib {
+
+namespace {
+
+// Themed widgets are components of any kind that also take a theme.
+template <class Sequence>
+std::vector<IThemed*> ThemedIn(const Sequence& components) {
+  std::vector<IThemed*> found;
+  for (engine::Component* c : components) {
+    if (auto* themed = dynamic_cast<IThemed*>(c)) found.push_back(themed);
+  }
+  return found;
+}
+
+}  // namespace
+
+void ThemeMeta::OnEnable() {
+  SingletonAsset::OnEnable();
+  engine::Ref<ThemeMeta> self(*this);
+  ActiveSceneWatch::Current().AddListener([self] {
+    if (ThemeMeta* meta = self.Get()) meta->ThemeAllScenes();
+  });
+  ThemeAllScenes();
+}
+
+void ThemeMeta::ApplyTheme(IThemed& target) {
+  ThemeMeta* meta = Instance();
+  if (meta == nullptr) return;
+  if (!meta->_theme) {
+    engine::Log::Warning("ThemeMeta has no theme to apply.");
+    return;
+  }
+  target.ApplyTheme(*meta->_theme);
+}
+
+void ThemeMeta::ApplyTheme(engine::SceneObject* root) {
+  if (root == nullptr) {
+    if (ThemeMeta* meta = Instance()) meta->ThemeScene(engine::SceneManager::GetActiveScene());
+    return;
+  }
+  if (ThemeMeta* meta = Instance()) meta->ThemeHierarchy(*root);
+}
+
+void ThemeMeta::ThemeHierarchy(engine::SceneObject& root) {
+  ThemeTargets(ThemedIn(root.GetComponentsInChildren<engine::Component>(true)));
+}
+
+void ThemeMeta::ThemeScene(engine::Scene& scene) {
+  ThemeTargets(ThemedIn(KRCommonLib::SceneUtils::FindAllComponents<engine::Component>(scene)));
+}
+
+void ThemeMeta::ThemeActiveScene() { ThemeScene(engine::SceneManager::GetActiveScene()); }
+
+void ThemeMeta::ThemeAllScenes() {
+  ThemeTargets(ThemedIn(KRCommonLib::SceneUtils::FindAllComponentsInAllScenes<engine::Component>()));
+}
+
+void ThemeMeta::ThemeTargets(const std::vector<IThemed*>& targets) {
+  for (IThemed* target : targets) ApplyTheme(*target);
+}
+
+void ThemeMeta::Fields(engine::FieldVisitor& v) { v.Field("_theme", _theme); }
+
+}  // namespace KRThemeLib

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/component.h"
+#include "engine/fields.h"
+#include "engine/object.h"
+#include "engine/ui_graphic.h"
+
+// Shows the speed of each connectivity probe, "0 kb/s" until the first one.
+class ShowKbps : public engine::Component {
+ public:
+  engine::Ref<engine::StyledText> kbps;
+
+  void Fields(engine::FieldVisitor& v) override;
+
+ protected:
+  void Start() override;
+
+ private:
+  void Show(double speed);
+};
+
+// Appends "v" and the application's version to its label's text.
+class AppVersion : public engine::Component {
+ public:
+  engine::Ref<engine::StyledText> version;
+
+  void Fields(engine::FieldVisitor& v) override;
+
+ protected:
+  void Start() override;
+};

@@ -164,8 +164,20 @@ class UserController : public engine::Component {
   void DeleteStoredUser();
   engine::SecretStore& Secrets();
 
+  // Whole-record writes go out one at a time: replies may come back in any order, and an older
+  // echo answering last would overwrite the newer record in the database and the user file.
+  struct PendingUserWrite {
+    std::shared_ptr<User> user;
+    std::vector<TextCallback> onSuccess;
+    std::vector<TextCallback> onFailure;
+  };
+  void SendUserWrite(PendingUserWrite write);
+  void SendPendingUserWrite();
+
   std::unique_ptr<engine::SecretStore> secrets_;
   int refreshesInFlight_ = 0;
+  bool userWriteInFlight_ = false;
+  std::optional<PendingUserWrite> pendingUserWrite_;
 };
 
 }  // namespace KestrionCommons::Controllers

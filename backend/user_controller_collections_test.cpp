@@ -141,7 +141,7 @@ TEST_F(Collections, EveryChangeIsWrittenToTheDatabaseAndTheUserFile) {
       {"upload removed", [](UserController& u) { EXPECT_TRUE(u.RemovefromMyImageUploads("up1")); },
        "localImageuploads", nullptr},
   };
-  // One change at a time: whole-record writes in flight together may arrive in any order.
+  // One change at a time, each checked once its write has landed.
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     c.change(*users);

@@ -124,11 +124,32 @@ void UserController::WriteDatabaseUser(std::shared_ptr<User> user, TextCallback 
     if (onFailure) onFailure(text);
     return;
   }
+  if (userWriteInFlight_) {
+    // Only the latest record needs to follow; every caller hears how that write went.
+    if (!pendingUserWrite_) pendingUserWrite_.emplace();
+    pendingUserWrite_->user = std::move(user);
+    pendingUserWrite_->onSuccess.push_back(std::move(onSuccess));
+    pendingUserWrite_->onFailure.push_back(std::move(onFailure));
+    return;
+  }
+  SendUserWrite({std::move(user), {std::move(onSuccess)}, {std::move(onFailure)}});
+}
+
+void UserController::SendUserWrite(PendingUserWrite write) {
+  auto* client = FirebaseDatabaseOrvovr::Instance();
+  if (client == nullptr) {
+    for (const auto& onFailure : write.onFailure) {
+      if (onFailure) onFailure("The backend client is missing");
+    }
+    return;
+  }
+  userWriteInFlight_ = true;
   engine::Ref<UserController> self(this);
+  const User& user = *write.user;
   // Valid, escaped JSON: stripping backslashes would let a quote in a name reshape the record.
   client->WriteUser(
-      Json::Serialize(*user), user->LocalId.value_or(""),
-      [self, onSuccess](const std::string& reply) {
+      Json::Serialize(user), user.LocalId.value_or(""),
+      [self, onSuccess = std::move(write.onSuccess)](const std::string& reply) {
         engine::Log::Info("Post " + reply);
         auto echo = Json::Deserialize<User>(reply);
         if (echo.value) {
@@ -136,13 +157,27 @@ void UserController::WriteDatabaseUser(std::shared_ptr<User> user, TextCallback 
         } else {
           engine::Log::Error("The echo of the user record could not be read; the stored copy stays");
         }
-        if (onSuccess) onSuccess(reply);
+        for (const auto& callback : onSuccess) {
+          if (callback) callback(reply);
+        }
+        if (auto* me = self.Get()) me->SendPendingUserWrite();
       },
-      [onFailure](const std::string& reply) {
+      [self, onFailure = std::move(write.onFailure)](const std::string& reply) {
         engine::Log::Info("Error: " + reply);
-        if (onFailure) onFailure(reply);
+        for (const auto& callback : onFailure) {
+          if (callback) callback(reply);
+        }
+        if (auto* me = self.Get()) me->SendPendingUserWrite();
       },
       IdToken());
+}
+
+void UserController::SendPendingUserWrite() {
+  userWriteInFlight_ = false;
+  if (!pendingUserWrite_) return;
+  PendingUserWrite next = std::move(*pendingUserWrite_);
+  pendingUserWrite_.reset();
+  SendUserWrite(std::move(next));
 }
 
 void UserController::DeleteStoredUser() {

@@ -111,6 +111,25 @@ TEST_F(UserCore, AFailedRecordWriteKeepsTheChangeInMemoryAndTheFileAsItWas) {
   EXPECT_EQ(users->CurrentUser()->FirstName, "Changed");
 }
 
+TEST_F(UserCore, QuickSuccessiveWritesEndWithTheLatestRecordStored) {
+  Step();
+  SignUp("ada@example.com", "secret-1");
+  auto user = users->CurrentUser();
+  int answered = 0;
+  for (const char* name : {"One", "Two", "Three", "Four"}) {
+    user->FirstName = name;
+    exposed->WriteDatabaseUser(user, [&](const std::string&) { ++answered; }, [](const std::string& text) {
+      FAIL() << text;
+    });
+  }
+  ASSERT_TRUE(RunUntil([&] { return answered == 4; }));
+  const auto stored = backend().ReadDatabase(UserPath(user->LocalId.value_or("")));
+  EXPECT_EQ(stored.value("firstname", ""), "Four");
+  auto file = FileController::ReadFromBinaryFile<nlohmann::json>(Constants::USER_KEY);
+  ASSERT_TRUE(file.has_value());
+  EXPECT_NE(file->dump().find("\"Four\""), std::string::npos);
+}
+
 TEST_F(UserCore, ASecondControllerLosesItsObject) {
   Step();
   harness_.scene().CreateObject("Second").AddComponent<KestrionCommons::Controllers::UserController>();

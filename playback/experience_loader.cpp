@@ -7,6 +7,7 @@
 #include "engine/scene_object.h"
 #include "foundation/scene_component_extensions.h"
 #include "playback/asset_bundle_manager.h"
+#include "playback/ui_kit/popup_manager.h"
 
 namespace {
 using KestrionCommons::Firebase::Database::FirebaseDatabaseOrvovr;
@@ -58,19 +59,23 @@ void UILeaveAppRequest::OnDestroy() { SceneComponentExtensions::SingletonDestroy
 void UILeaveAppRequest::Fields(engine::FieldVisitor& visitor) { visitor.Field("load", load); }
 
 void UILeaveAppRequest::Leaveapprequest() {
-  if (!yesNoPopup) {
-    engine::Log::Error("No popup to ask about leaving the app");
-    return;
-  }
+  static constexpr const char* kTitle = "You are about to leave the app";
+  static constexpr const char* kText = "Would you like to continue ?";
   const engine::Ref<UILeaveAppRequest> self(*this);
-  StartRoutine(yesNoPopup(
-      "You are about to leave the app", "Would you like to continue ?",
-      [self] {
-        if (self) self->Leaveappaccept();
-      },
-      [self] {
-        if (self) self->Leaveappdecline();
-      }));
+  auto yes = [self] {
+    if (self) self->Leaveappaccept();
+  };
+  auto no = [self] {
+    if (self) self->Leaveappdecline();
+  };
+  if (yesNoPopup) {
+    StartRoutine(yesNoPopup(kTitle, kText, yes, no));
+  } else if (PopupManager* popups = PopupManager::Instance()) {
+    // The popup's routine belongs to the manager, whose objects it uses.
+    popups->StartRoutine(popups->AddYesNoPopup(kTitle, kText, yes, no));
+  } else {
+    engine::Log::Error("No popup to ask about leaving the app");
+  }
 }
 
 void UILeaveAppRequest::Leaveappaccept() {

@@ -40,8 +40,8 @@ class ExperienceLoader : public engine::Component {
 // Asks whether to leave the app for a web tour. Single instance.
 class UILeaveAppRequest : public engine::Component {
  public:
-  // Shows a yes/no popup as a routine of this component: title, text, yes action, no action. The app
-  // sets it to PopupManager::AddYesNoPopup (the popups build on this library, so it cannot call them).
+  // Shows a yes/no popup as a routine of this component: title, text, yes action, no action. Left
+  // empty, the scene's PopupManager asks.
   using YesNoPopup =
       std::function<engine::Routine(std::string, std::string, std::function<void()>, std::function<void()>)>;
 

@@ -18,5 +18,3 @@ target_sources(playback_tests PRIVATE
 )
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/video_controller_ui_test.cpp APPEND PROPERTY
   COMPILE_DEFINITIONS ORVO_TEST_MEDIA_DIR="${PROJECT_BINARY_DIR}/testing/media")
-# ui_kit links playback as well; both are static libraries, so the linker resolves the pair.
-target_link_libraries(playback PUBLIC ui_kit)

@@ -157,6 +157,8 @@ TEST_F(Questionaires, AGuestsAnswersCarryGuestAndASecondManagerRemovesItself) {
   ui.Tap("Canvas/Form/PostInvite/AcceptPost");
   Choose(0, 0);
   ui.Tap("Canvas/Form/Questions/Send");
+  ui.Find<QuestionaireUIControllerMobile>("Canvas/Form")->OnSendQuestionaire();  // a late second send
+  EXPECT_EQ(finished.size(), 1u) << "a cleared form has no run to send";
   const json rows = StoredRows();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0]["UserEmail"], "Guest");

@@ -116,6 +116,11 @@ class OverlayWorld {
 
   float Alpha() { return ui.Find<engine::CanvasGroup>("Canvas/Overlay")->alpha; }
   bool Active(const std::string& path) { return ui.Find(path)->activeSelf(); }
+  // A whole log line, not a part of one.
+  bool Logged(const std::string& line) {
+    const auto& lines = harness.Log().Lines();
+    return std::any_of(lines.begin(), lines.end(), [&](const engine::LogLine& l) { return l.text == line; });
+  }
   bool Shows(const std::string& text) {
     const auto texts = ui.VisibleTexts();
     return std::find(texts.begin(), texts.end(), text) != texts.end();
@@ -181,7 +186,7 @@ TEST_F(PlayerOverlay, WhilePausedTheOverlayKeepsItsOpacityAndPlayResumes) {
   EXPECT_FALSE(world_.Active("Canvas/Overlay/Controls/Play"));
   world_.ui.Tap("Canvas/Overlay/Controls/Pause");
   EXPECT_FALSE(world_.player->IsPlaying);
-  EXPECT_TRUE(harness_.Log().Contains("pause"));
+  EXPECT_TRUE(world_.Logged("pause"));
   harness_.AdvanceTime(6);
   EXPECT_EQ(world_.Alpha(), 1) << "the routine waits while the video does not play";
   EXPECT_TRUE(world_.Active("Canvas/Overlay/Controls/Play"));
@@ -189,7 +194,7 @@ TEST_F(PlayerOverlay, WhilePausedTheOverlayKeepsItsOpacityAndPlayResumes) {
 
   world_.ui.Tap("Canvas/Overlay/Controls/Play");
   EXPECT_TRUE(world_.player->IsPlaying);
-  EXPECT_TRUE(harness_.Log().Contains("Play"));
+  EXPECT_TRUE(world_.Logged("Play"));
   world_.ui.Frame();
   EXPECT_TRUE(world_.Active("Canvas/Overlay/Controls/Pause"));
 }
@@ -203,7 +208,7 @@ TEST_F(PlayerOverlay, StopStopsThePlayerThenRaisesTheInstanceEventThenTheStaticO
   world_.ui.Tap("Canvas/Overlay/Controls/Stop");
   VideoControllerUI::OnGoToHome.RemoveListener(token);
   EXPECT_EQ(order, (std::vector<std::string>{"event", "static"}));
-  EXPECT_TRUE(harness_.Log().Contains("home"));
+  EXPECT_TRUE(world_.Logged("home"));
   harness_.Step(3);
   EXPECT_FALSE(world_.screen->IsPlaying());
 }
@@ -265,7 +270,7 @@ TEST_F(PlayerOverlay, TheThumbnailShowsTheCachedPictureAndHidesForAnUnusableUrl)
     world_.overlay->SetThumbnail(url);
     EXPECT_FALSE(thumb->enabled()) << url;
   }
-  EXPECT_TRUE(harness_.Log().Contains("cant get null thumb"));
+  EXPECT_TRUE(world_.Logged("cant get null thumb"));
 }
 
 TEST(PlayerOverlayScene, ControlsHiddenBySceneDataStayHiddenAndNoGroupMeansNoFading) {

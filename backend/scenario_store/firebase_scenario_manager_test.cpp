@@ -156,9 +156,10 @@ TEST_F(ScenarioStore, QuestsAndTotalsAreSavedAndSurviveARestart) {
   auto q2 = MakeQuest("q2", true);
   store->UpdateQuest(q2, CompletedQuestsDTO(1.0f, 2, 2));
   EXPECT_TRUE(harness_.Log().Contains(std::string("Updated questq2 in ") + kKey + " : 1 %"));
-  Settle();  // whole-record writes in flight together may arrive in any order
-  store->OnTutorialFinished();
   Settle();
+  store->OnTutorialFinished();
+  // Record writes follow one another; the last change is in the database once the last one lands.
+  ASSERT_TRUE(RunUntil([&] { return StoredScenario().value("tutorialDone", false); }));
   json stored = StoredScenario();
   EXPECT_EQ(stored["quests"]["q2"]["Completed"], true);
   EXPECT_EQ(stored["questsCompleted"], 2);

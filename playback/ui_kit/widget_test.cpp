@@ -18,9 +18,9 @@
 
 namespace {
 
-class Widgets : public ::testing::Test {
+class SmallWidgets : public ::testing::Test {
  protected:
-  Widgets() : ui_(harness_, {1000, 1000}) { RegisterPopupTypes(engine::TypeRegistry::Current()); }
+  SmallWidgets() : ui_(harness_, {1000, 1000}) { RegisterPopupTypes(engine::TypeRegistry::Current()); }
 
   void Load(const std::string& children) {
     ASSERT_TRUE(ui_.LoadSceneText(R"({"objects": [
@@ -36,7 +36,7 @@ class Widgets : public ::testing::Test {
   testing_support::UiDriver ui_;
 };
 
-TEST_F(Widgets, ProgressBarIgnoresValuesOfZeroOrLess) {
+TEST_F(SmallWidgets, ProgressBarIgnoresValuesOfZeroOrLess) {
   Load(R"({"name": "Bar", "components": [{"type": "RectTransform"}, {"type": "ProgressBar", "fields": {"target": "Canvas/Bar/Fill"}}],
            "children": [{"name": "Fill", "components": [{"type": "RectTransform", "fields": {"localScale": [0, 3]}}]}]})");
   auto& bar = *ui_.Find<ProgressBar>("Canvas/Bar");
@@ -50,7 +50,7 @@ TEST_F(Widgets, ProgressBarIgnoresValuesOfZeroOrLess) {
   EXPECT_EQ(ScaleOf("Canvas/Bar/Fill"), (engine::Vector2{0, 3}));
 }
 
-TEST_F(Widgets, VersionLabelAppendsTheApplicationVersion) {
+TEST_F(SmallWidgets, VersionLabelAppendsTheApplicationVersion) {
   Load(R"({"name": "Version", "components": [{"type": "RectTransform"}, {"type": "StyledText", "fields": {"text": "Version "}},
            {"type": "AppVersion", "fields": {"version": "Canvas/Version"}}]})");
   EXPECT_EQ(Label("Canvas/Version"), "Version v" + engine::Application::version());
@@ -59,14 +59,14 @@ TEST_F(Widgets, VersionLabelAppendsTheApplicationVersion) {
 constexpr const char* kSpeedLabel = R"({"name": "Speed", "components": [{"type": "RectTransform"}, {"type": "StyledText"},
     {"type": "ShowKbps", "fields": {"kbps": "Canvas/Speed"}}]})";
 
-TEST_F(Widgets, SpeedLabelWithoutAProbeStaysAtZero) {
+TEST_F(SmallWidgets, SpeedLabelWithoutAProbeStaysAtZero) {
   Load(kSpeedLabel);
   EXPECT_EQ(Label("Canvas/Speed"), "0 kb/s");
   ui_.Frame(3);
   EXPECT_EQ(Label("Canvas/Speed"), "0 kb/s");
 }
 
-TEST_F(Widgets, SpeedLabelShowsEachProbeReport) {
+TEST_F(SmallWidgets, SpeedLabelShowsEachProbeReport) {
   auto& services = harness_.scene().CreateObject("Probe");
   services.SetActive(false);
   auto& probe = services.AddComponent<KestrionCommons::Utils::InternetController>();
@@ -78,7 +78,7 @@ TEST_F(Widgets, SpeedLabelShowsEachProbeReport) {
   EXPECT_EQ(Label("Canvas/Speed"), "812.25 kb/s");
 }
 
-TEST_F(Widgets, LinkButtonOpensTheAddressItHoldsAtTheClick) {
+TEST_F(SmallWidgets, LinkButtonOpensTheAddressItHoldsAtTheClick) {
   const auto opened = harness_.dataFolder() / "opened.txt";
   const auto opener = harness_.dataFolder() / "browser.sh";
   std::ofstream(opener) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << opened.string() << "'\n";
@@ -96,7 +96,7 @@ TEST_F(Widgets, LinkButtonOpensTheAddressItHoldsAtTheClick) {
   EXPECT_EQ(address, "https://example.org/privacy");
 }
 
-TEST_F(Widgets, ScaleTweenPulsesAfterItsDelay) {
+TEST_F(SmallWidgets, ScaleTweenPulsesAfterItsDelay) {
   Load(R"({"name": "Dot", "components": [{"type": "RectTransform"},
            {"type": "FLScaleTween", "fields": {"delay": 1, "scaleSize": [2, 3], "animatTime": 0.5}}]})");
   harness_.AdvanceTime(0.9);

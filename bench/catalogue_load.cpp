@@ -7,14 +7,8 @@
 //   texts. Aim: ratio within 1.5 and under 50 MB of added resident memory.
 // ORVO_BENCH_VIDEOS, ORVO_BENCH_IMAGES and ORVO_BENCH_CATEGORIES change the catalogue's size.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <malloc.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,26 +16,21 @@
 #include <vector>
 
 #include "backend/testing/catalogue_fixture.h"
+#include "bench_support.h"
 #include "engine/preferences.h"
 #include "engine/scene_object.h"
 #include "foundation/constants.h"
 #include "testing/engine_harness.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench_support::Clock;
+using bench_support::SecondsSince;
 using KestrionCommons::Firebase::Database::FirebaseDatabaseOrvovr;
 using KestrionCommons::Utils::Constants;
 
-int Setting(const char* name, int fallback) {
-  const char* value = std::getenv(name);
-  return value ? std::atoi(value) : fallback;
-}
-
-double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+int Setting(const char* name, int fallback) { return static_cast<int>(bench_support::EnvNumber(name, fallback)); }
 
 // Bytes the allocator has handed out and not got back: what a load adds, whatever pages it reuses.
 long long AllocatedBytes() {
@@ -74,10 +63,7 @@ struct Shared {
       backend_testing::GeneratedCatalogue(Setting("ORVO_BENCH_VIDEOS", 5000), Setting("ORVO_BENCH_IMAGES", 5000),
                                           Setting("ORVO_BENCH_CATEGORIES", 200));
   backend_testing::LocalBackend backend{catalogue};
-  fs::path folder = fs::temp_directory_path() / ("orvo-bench-catalogue-" + std::to_string(getpid()));
-
-  Shared() { fs::create_directories(folder); }
-  ~Shared() { fs::remove_all(folder); }
+  bench_support::ScratchFolder folder{"orvo-bench-catalogue-"};
 
   backend_testing::Endpoints Online() {
     auto& server = backend.server();
@@ -101,7 +87,7 @@ double LoadChain(testing_support::EngineHarness& harness) {
   bool ready = false;
   scene.client->VideosReceived.AddListener([&](const auto&) { ready = true; });
   if (!harness.RunUntil([&] { return ready; }, 120)) return -1;
-  return Seconds(online, Clock::now());
+  return SecondsSince(online);
 }
 
 // The same reads with the curl tool, group after group, then a plain parse of every reply.
@@ -112,27 +98,18 @@ double CurlBaseline() {
   for (const auto& group : Groups()) {
     std::vector<std::string> args = {"curl", "-s", "--parallel", "--parallel-max", "6"};
     for (const auto& path : group) {
-      files.push_back(Fixture().folder / ("reply-" + std::to_string(index++)));
+      files.push_back(Fixture().folder.path() / ("reply-" + std::to_string(index++)));
       args.insert(args.end(), {"-o", files.back().string(), Fixture().backend.server().DatabaseRoot() + path});
     }
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, "curl", &quiet, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&quiet);
-    if (spawned != 0) return -1;
-    int status = 0;
-    waitpid(child, &status, 0);
+    // Only a curl that cannot start fails the baseline; its exit status is not looked at.
+    const pid_t child = bench_support::Spawn(std::move(args), bench_support::ToolOutput::Discarded);
+    if (child < 0) return -1;
+    bench_support::Wait(child);
   }
   std::size_t members = 0;
   for (const auto& file : files) members += nlohmann::json::parse(ReadFile(file)).size();
   benchmark::DoNotOptimize(members);
-  return Seconds(start, Clock::now());
+  return SecondsSince(start);
 }
 
 void BM_CatalogueLoadOnline(benchmark::State& state) {
@@ -184,7 +161,7 @@ void BM_CatalogueStartOffline(benchmark::State& state) {
                         client.Experiences().size() + client.Mesh3D().size() + client.TagsNoFilter().size() +
                         client.Questionaires().size() + client.MediaFiles().size() + client.Countries().size() +
                         client.AuthorsCollection().size() + client.TrakerImageCollection().size();
-    const double startSeconds = Seconds(start, Clock::now());
+    const double startSeconds = SecondsSince(start);
     benchmark::DoNotOptimize(shown);
     addedBytes = std::max(addedBytes, AllocatedBytes() - before);
 
@@ -192,7 +169,7 @@ void BM_CatalogueStartOffline(benchmark::State& state) {
     std::size_t members = 0;
     for (const auto& text : stored) members += nlohmann::json::parse(text).size();
     benchmark::DoNotOptimize(members);
-    const double parseSeconds = Seconds(parseStart, Clock::now());
+    const double parseSeconds = SecondsSince(parseStart);
 
     state.SetIterationTime(startSeconds);
     startTotal += startSeconds;

@@ -3,15 +3,11 @@
 // loop over the very same components (the engine's own cost) and, for reference, with a loop over
 // small hand-made objects (which also shows what the object layout costs).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "engine/engine.h"
 
 namespace {
@@ -23,21 +19,15 @@ constexpr int kRoutines = 100'000;
 class ScratchEngine {
  public:
   ScratchEngine() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvo-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    root_ = pattern;
     clock_ = std::make_shared<engine::ManualClock>();
     engine::EngineOptions options;
     options.clock = clock_;
-    options.dataFolder = root_ / "data";
-    options.cacheFolder = root_ / "cache";
-    options.configFolder = root_ / "config";
+    options.dataFolder = root_.path() / "data";
+    options.cacheFolder = root_.path() / "cache";
+    options.configFolder = root_.path() / "config";
     engine_ = std::make_unique<engine::Engine>(std::move(options));
   }
-  ~ScratchEngine() {
-    engine_.reset();
-    std::filesystem::remove_all(root_);
-  }
+  ~ScratchEngine() { engine_.reset(); }
   void Frame() {
     clock_->Advance(1.0 / 60);
     engine_->RunFrame();
@@ -45,7 +35,7 @@ class ScratchEngine {
   engine::Scene& scene() { return engine::SceneManager::GetActiveScene(); }
 
  private:
-  std::filesystem::path root_;
+  bench_support::ScratchFolder root_{"orvo-bench-engine-"};
   std::shared_ptr<engine::ManualClock> clock_;
   std::unique_ptr<engine::Engine> engine_;
 };
@@ -163,36 +153,14 @@ void BM_EngineFrame_100kRoutines(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrame_100kRoutines);
 
-// Prints every run as usual, then each engine case's ratio to its baseline.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatios() const {
-    Ratio("BM_EngineFrame_10kComponents", "BM_PlainLoop_10kSameComponents", "(aim: within 2x)");
-    Ratio("BM_EngineFrame_10kComponents", "BM_PlainLoop_10kVirtualUpdates", "(same loop, virtual call kept)");
-    Ratio("BM_EngineFrame_10kComponents", "BM_PlainLoop_10kUpdates", "(compact objects, for reference)");
-    Ratio("BM_EngineFrame_100kRoutines", "BM_PlainLoop_100kSteps", "");
-  }
-
- private:
-  void Ratio(const std::string& measured, const std::string& baseline, const char* note) const {
-    auto m = times_.find(measured), b = times_.find(baseline);
-    if (m == times_.end() || b == times_.end() || b->second <= 0) return;
-    std::printf("%s / %s = %.2fx %s\n", measured.c_str(), baseline.c_str(), m->second / b->second, note);
-  }
-  std::map<std::string, double> times_;
-};
+// Each engine case's ratio to its baseline.
+void PrintRatios(const bench_support::RatioReporter& times) {
+  times.PrintRatio("BM_EngineFrame_10kComponents", "BM_PlainLoop_10kSameComponents", "(aim: within 2x)");
+  times.PrintRatio("BM_EngineFrame_10kComponents", "BM_PlainLoop_10kVirtualUpdates", "(same loop, virtual call kept)");
+  times.PrintRatio("BM_EngineFrame_10kComponents", "BM_PlainLoop_10kUpdates", "(compact objects, for reference)");
+  times.PrintRatio("BM_EngineFrame_100kRoutines", "BM_PlainLoop_100kSteps", "");
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench_support::RunWithRatios(argc, argv, PrintRatios); }

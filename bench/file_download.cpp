@@ -4,55 +4,29 @@
 // store adds on top of its transport), the store's peak resident memory growth and the largest curl
 // process's peak. ORVO_BENCH_FILE_MB changes the file size.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "foundation/content_downloader.h"
 #include "foundation/file_controller.h"
 #include "testing/engine_harness.h"
 #include "testing/test_http_server.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench_support::Clock;
+using bench_support::SecondsSince;
+using bench_support::StatusKilobytes;
 using KestrionCommons::Utils::ContentDownloader;
 using KestrionCommons::Utils::FileController;
 
 constexpr int kFiles = 20;
-
-std::uint64_t FileBytes() {
-  const char* megabytes = std::getenv("ORVO_BENCH_FILE_MB");
-  return (megabytes ? std::strtoull(megabytes, nullptr, 10) : 50ull) * 1024 * 1024;
-}
-
-long StatusKilobytes(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
-  }
-  return 0;
-}
-
-pid_t Spawn(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  return posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? child : -1;
-}
 
 // The same transfers as bare engine requests into files, no store around them.
 bool EngineInParallel(testing_support::EngineHarness& harness, const std::vector<std::string>& urls,
@@ -80,18 +54,15 @@ bool EngineInParallel(testing_support::EngineHarness& harness, const std::vector
 bool CurlInParallel(const std::vector<std::string>& urls, const fs::path& folder) {
   std::vector<pid_t> children;
   for (std::size_t i = 0; i < urls.size(); ++i) {
-    children.push_back(Spawn({"curl", "-s", "-f", "-o", (folder / std::to_string(i)).string(), urls[i]}));
+    children.push_back(bench_support::Spawn({"curl", "-s", "-f", "-o", (folder / std::to_string(i)).string(), urls[i]}));
   }
   bool ok = true;
-  for (pid_t child : children) {
-    int status = 0;
-    ok = ok && child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  }
+  for (pid_t child : children) ok = ok && bench_support::Wait(child);
   return ok;
 }
 
 void BM_FileStoreVsCurl(benchmark::State& state) {
-  const std::uint64_t size = FileBytes();
+  const std::uint64_t size = bench_support::EnvMegabytes("ORVO_BENCH_FILE_MB", 50);
   testing_support::TestHttpServer server;
   std::vector<std::string> urls;
   for (int i = 0; i < kFiles; ++i) {
@@ -114,7 +85,7 @@ void BM_FileStoreVsCurl(benchmark::State& state) {
       state.SkipWithError("the curl tool failed");
       break;
     }
-    curlSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    curlSeconds += SecondsSince(start);
     fs::remove_all(curlFolder);
     fs::create_directories(curlFolder);
 
@@ -123,11 +94,11 @@ void BM_FileStoreVsCurl(benchmark::State& state) {
       state.SkipWithError("the bare engine requests failed");
       break;
     }
-    engineSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    engineSeconds += SecondsSince(start);
     fs::remove_all(curlFolder);
     fs::create_directories(curlFolder);
 
-    std::ofstream("/proc/self/clear_refs") << "5";
+    bench_support::ResetPeakResident();
     const long before = StatusKilobytes("VmRSS:");
     int finished = 0, failed = 0;
     start = Clock::now();
@@ -135,7 +106,7 @@ void BM_FileStoreVsCurl(benchmark::State& state) {
       store.GetFileFromUrl(url, [&] { ++finished; }, [&](std::string) { ++finished, ++failed; }, ".mp4", true);
     }
     if (!harness.RunUntil([&] { return finished == kFiles; }, 600)) failed = kFiles;
-    storeSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    storeSeconds += SecondsSince(start);
     peakGrowthKb = std::max(peakGrowthKb, StatusKilobytes("VmHWM:") - before);
     for (const auto& url : urls) {
       std::error_code error;

@@ -1,34 +1,20 @@
 // Decoding a 4096x2048 JPEG (a 360 picture) into a texture, against the djpeg tool decoding the
 // same file in the same run. Counters: both times and their ratio (aim: engine within 1.2x).
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 
+#include "bench_support.h"
 #include "engine/texture.h"
-
-extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-bool RunTool(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+using bench_support::Clock;
+using bench_support::RunTool;
+using bench_support::SecondsSince;
 
 // A photo-like picture: smooth gradients with noise, so the file is of a camera's size.
 bool MakePicture(const std::filesystem::path& ppm, const std::filesystem::path& jpeg) {
@@ -51,10 +37,9 @@ bool MakePicture(const std::filesystem::path& ppm, const std::filesystem::path& 
 }
 
 void BM_DecodeJpeg(benchmark::State& state) {
-  auto folder = std::filesystem::temp_directory_path() / ("orvo-bench-jpeg-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  auto jpeg = folder / "picture.jpg";
-  if (!MakePicture(folder / "picture.ppm", jpeg)) {
+  const bench_support::ScratchFolder folder("orvo-bench-jpeg-");
+  auto jpeg = folder.path() / "picture.jpg";
+  if (!MakePicture(folder.path() / "picture.ppm", jpeg)) {
     state.SkipWithError("cjpeg could not make the test picture");
     return;
   }
@@ -68,7 +53,7 @@ void BM_DecodeJpeg(benchmark::State& state) {
       state.SkipWithError("djpeg failed");
       break;
     }
-    djpegSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    djpegSeconds += SecondsSince(start);
 
     start = Clock::now();
     engine::Texture texture(2, 2);
@@ -77,9 +62,8 @@ void BM_DecodeJpeg(benchmark::State& state) {
       break;
     }
     benchmark::DoNotOptimize(texture.pixels().data());
-    engineSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    engineSeconds += SecondsSince(start);
   }
-  std::filesystem::remove_all(folder);
 
   double iterations = static_cast<double>(state.iterations());
   state.counters["engine_ms"] = 1000 * engineSeconds / iterations;

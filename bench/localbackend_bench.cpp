@@ -6,12 +6,10 @@
 
 #include <benchmark/benchmark.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,12 +19,13 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "bench_support.h"
 #include "server.h"
 
 namespace {
 
 using Json = nlohmann::json;
-using Clock = std::chrono::steady_clock;
+using bench_support::Clock;
 
 constexpr int kClients = 50;
 constexpr int kRecords = 5000;
@@ -44,10 +43,8 @@ std::string Numbered(const char* prefix, int n) {
 // One backend and one baseline for the whole run.
 struct Servers {
   Servers() {
-    folder = std::filesystem::temp_directory_path() / ("bench-localbackend-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
     localbackend::Options options;
-    options.data_dir = folder;
+    options.data_dir = folder.path();
     options.password_hashing = localbackend::PasswordHashing::Minimal;
     backend = std::make_unique<localbackend::Server>(options);
     if (!backend->Start()) std::abort();
@@ -92,10 +89,9 @@ struct Servers {
     baseline.stop();
     baseline_thread.join();
     backend.reset();
-    std::filesystem::remove_all(folder);
   }
 
-  std::filesystem::path folder;
+  bench_support::ScratchFolder folder{"bench-localbackend-"};
   std::unique_ptr<localbackend::Server> backend;
   std::string token;
   std::string collection_bytes;
@@ -144,7 +140,7 @@ void RunClients(benchmark::State& state, int port, int per_client, const Request
     const auto start = Clock::now();
     go = true;
     for (auto& t : threads) t.join();
-    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    const double elapsed = bench_support::SecondsSince(start);
     state.SetIterationTime(elapsed);
     if (failures > 0) state.SkipWithError("requests failed");
     for (auto& v : per_thread) latencies_ms.insert(latencies_ms.end(), v.begin(), v.end());

@@ -4,11 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "bench_support.h"
 #include "engine/fields_copy.h"
 #include "engine/input.h"
 #include "engine/scene.h"
@@ -134,36 +134,14 @@ void BM_HitTestFrame_2000Widgets(benchmark::State& state) {
 }
 BENCHMARK(BM_HitTestFrame_2000Widgets)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
+void PrintRatios(const bench_support::RatioReporter& times) {
+  times.PrintRatio("BM_LoadScene_5000Objects", "BM_PlainParse_Scene5000", "(aim: within 3x)");
+  times.PrintRatio("BM_CopyTemplate_50Objects_x1000", "BM_PlainParse_Template_x1000", "(aim: within 3x)");
+  if (const auto frame = times.Time("BM_HitTestFrame_2000Widgets")) {
+    std::printf("BM_HitTestFrame_2000Widgets = %.0f us per frame (aim: under 1000 us)\n", *frame);
   }
-  void PrintRatios() const {
-    Ratio("BM_LoadScene_5000Objects", "BM_PlainParse_Scene5000", "(aim: within 3x)");
-    Ratio("BM_CopyTemplate_50Objects_x1000", "BM_PlainParse_Template_x1000", "(aim: within 3x)");
-    if (auto it = times_.find("BM_HitTestFrame_2000Widgets"); it != times_.end()) {
-      std::printf("BM_HitTestFrame_2000Widgets = %.0f us per frame (aim: under 1000 us)\n", it->second);
-    }
-  }
-
- private:
-  void Ratio(const std::string& measured, const std::string& baseline, const char* note) const {
-    auto m = times_.find(measured), b = times_.find(baseline);
-    if (m == times_.end() || b == times_.end() || b->second <= 0) return;
-    std::printf("%s / %s = %.2fx %s\n", measured.c_str(), baseline.c_str(), m->second / b->second, note);
-  }
-  std::map<std::string, double> times_;
-};
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench_support::RunWithRatios(argc, argv, PrintRatios); }

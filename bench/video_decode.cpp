@@ -3,42 +3,22 @@
 // then played in real time for 10 s at 60 frames a second, converting each new picture as a renderer
 // would, reporting dropped frames (aim: none), buffering and peak memory.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench_support.h"
 #include "engine/media_player_core.h"
-
-extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-bool RunTool(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t child = 0;
-  const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return false;
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+using bench_support::Clock;
+using bench_support::SecondsSince;
+using bench_support::ToolOutput;
 
 // Made once and kept in the temp folder: encoding it takes far longer than decoding it.
 std::filesystem::path Clip() {
@@ -47,10 +27,11 @@ std::filesystem::path Clip() {
     if (std::filesystem::exists(path)) return path;
     const auto partial = path.string() + ".part.mp4";
     // Moving noise over the test pattern gives the clip a camera-like bit rate (about 30 Mbit/s).
-    const bool made = RunTool({"ffmpeg", "-y", "-f", "lavfi", "-i",
+    const bool made = bench_support::RunTool({"ffmpeg", "-y", "-f", "lavfi", "-i",
                                "testsrc2=size=3840x1920:rate=30:duration=10,noise=alls=6:allf=t", "-c:v", "libx264",
                                "-preset", "veryfast", "-pix_fmt", "yuv420p", "-b:v", "30M", "-maxrate", "30M", "-bufsize",
-                               "60M", "-g", "30", "-movflags", "+faststart", partial});
+                               "60M", "-g", "30", "-movflags", "+faststart", partial},
+                              ToolOutput::Discarded);
     if (!made) return std::filesystem::path();
     std::filesystem::rename(partial, path);
     return path;
@@ -59,19 +40,7 @@ std::filesystem::path Clip() {
 }
 
 // The resident memory of this process now, in bytes.
-int64_t ResidentBytes() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == "VmRSS:") {
-      int64_t kilobytes = 0;
-      status >> kilobytes;
-      return kilobytes * 1024;
-    }
-    status.ignore(4096, '\n');
-  }
-  return 0;
-}
+int64_t ResidentBytes() { return int64_t{bench_support::StatusKilobytes("VmRSS:")} * 1024; }
 
 // Decodes the whole clip: the player's clock leaps ahead, so every picture is taken as soon as it is decoded.
 bool DecodeThroughPlayer(const std::string& clip, int64_t& pictures) {
@@ -99,18 +68,18 @@ void BM_DecodeAsFastAsPossible(benchmark::State& state) {
   int64_t pictures = 0;
   for (auto _ : state) {
     auto start = Clock::now();
-    if (!RunTool({"ffmpeg", "-benchmark", "-i", clip.string(), "-f", "null", "-"})) {
+    if (!bench_support::RunTool({"ffmpeg", "-benchmark", "-i", clip.string(), "-f", "null", "-"}, ToolOutput::Discarded)) {
       state.SkipWithError("ffmpeg could not decode the clip");
       break;
     }
-    ffmpegSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    ffmpegSeconds += SecondsSince(start);
 
     start = Clock::now();
     if (!DecodeThroughPlayer(clip.string(), pictures)) {
       state.SkipWithError("the player could not open the clip");
       break;
     }
-    playerSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    playerSeconds += SecondsSince(start);
   }
   const auto n = static_cast<double>(state.iterations());
   if (n == 0 || ffmpegSeconds == 0) return;
@@ -140,13 +109,13 @@ void BM_RealTimePlayback(benchmark::State& state) {
     while (!player.IsFinished() && Clock::now() - start < std::chrono::seconds(12)) {
       next += std::chrono::microseconds(16667);
       std::this_thread::sleep_until(next);
-      player.Tick(std::chrono::duration<double>(Clock::now() - start).count());
+      player.Tick(SecondsSince(start));
       for (const auto& event : player.TakeEvents()) {
         if (event.type == engine::MediaPlayerEvent::StartedBuffering) ++stalls;
       }
       const auto converting = Clock::now();
       benchmark::DoNotOptimize(player.Picture());
-      convertSeconds += std::chrono::duration<double>(Clock::now() - converting).count();
+      convertSeconds += SecondsSince(converting);
       peakBytes = std::max(peakBytes, ResidentBytes());
     }
     finished = player.IsFinished();

@@ -2,72 +2,42 @@
 // curl command-line tool fetching the same body in the same run. Counters: both rates, their
 // ratio (aim: at least 0.9) and how much the peak resident memory grew during the engine's download.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 
+#include "bench_support.h"
 #include "engine/web_request.h"
 #include "testing/test_http_server.h"
 
-extern char** environ;
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-std::uint64_t BodyBytes() {
-  const char* megabytes = std::getenv("ORVO_BENCH_DOWNLOAD_MB");
-  return (megabytes ? std::strtoull(megabytes, nullptr, 10) : 1024ull) * 1024 * 1024;
-}
-
-long StatusKilobytes(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
-  }
-  return 0;
-}
-
-bool RunTool(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+using bench_support::Clock;
+using bench_support::SecondsSince;
+using bench_support::StatusKilobytes;
 
 void BM_DownloadToFile(benchmark::State& state) {
-  const std::uint64_t size = BodyBytes();
+  const std::uint64_t size = bench_support::EnvMegabytes("ORVO_BENCH_DOWNLOAD_MB", 1024);
   testing_support::TestHttpServer server;
   server.Script("/big", testing_support::ScriptedReply::Generated(size));
-  auto folder = std::filesystem::temp_directory_path() / ("orvo-bench-download-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  auto file = folder / "body.bin";
+  const bench_support::ScratchFolder folder("orvo-bench-download-");
+  auto file = folder.path() / "body.bin";
   engine::WebRequestService service;
 
   double engineSeconds = 0, curlSeconds = 0;
   long peakGrowthKb = 0;
   for (auto _ : state) {
     auto start = Clock::now();
-    if (!RunTool({"curl", "-s", "-o", file.string(), server.Url("/big")})) {
+    if (!bench_support::RunTool({"curl", "-s", "-o", file.string(), server.Url("/big")})) {
       state.SkipWithError("the curl tool failed");
       break;
     }
-    curlSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    curlSeconds += SecondsSince(start);
     std::filesystem::remove(file);
 
-    std::ofstream("/proc/self/clear_refs") << "5";
+    bench_support::ResetPeakResident();
     long before = StatusKilobytes("VmRSS:");
     start = Clock::now();
     engine::WebRequest request(server.Url("/big"));
@@ -78,7 +48,7 @@ void BM_DownloadToFile(benchmark::State& state) {
       service.PreFrame();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    engineSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    engineSeconds += SecondsSince(start);
     peakGrowthKb = std::max(peakGrowthKb, StatusKilobytes("VmHWM:") - before);
     if (request.result() != engine::WebRequest::Result::Success || request.downloadedBytes() != size) {
       state.SkipWithError("the engine's download failed");
@@ -86,7 +56,6 @@ void BM_DownloadToFile(benchmark::State& state) {
     }
     std::filesystem::remove(file);
   }
-  std::filesystem::remove_all(folder);
 
   double iterations = static_cast<double>(state.iterations());
   double megabytes = static_cast<double>(size) / (1024 * 1024);

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <type_traits>
+#include <typeindex>
+#include <typeinfo>
 
 #include "engine/component.h"
+#include "engine/engine.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
+#include "engine/type_registry.h"
 
 namespace engine {
 
@@ -19,13 +23,21 @@ SceneObject& Instantiate(SceneObject& original, Transform* parent = nullptr);
 template <class T>
   requires std::is_base_of_v<Component, T>
 T& Instantiate(T& original, Transform* parent = nullptr) {
-  SceneObject& copy = Instantiate(original.sceneObject(), parent);
-  const auto& from = original.sceneObject().components();
-  const auto& to = copy.components();
-  for (std::size_t i = 0; i < from.size() && i < to.size(); ++i) {
-    if (from[i] == &original) return *static_cast<T*>(to[i]);
+  // The copy must hold a T to hand back: a class copied by its own type is registered on first use.
+  if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+    auto& registry = Engine::Current().Extension<TypeRegistry>();
+    if (typeid(original) == typeid(T) && registry.FindComponent(std::type_index(typeid(T))) == nullptr) {
+      registry.RegisterComponent<T>();
+    }
   }
-  return *copy.GetComponent<T>();
+  SceneObject& copy = Instantiate(original.sceneObject(), parent);
+  // Matched among the components of type T, since a component that cannot be copied is left out.
+  const auto originals = original.sceneObject().template GetComponents<T>();
+  const auto copies = copy.template GetComponents<T>();
+  for (std::size_t i = 0; i < originals.size() && i < copies.size(); ++i) {
+    if (originals[i] == &original) return *copies[i];
+  }
+  return *copy.template GetComponent<T>();
 }
 
 }  // namespace engine

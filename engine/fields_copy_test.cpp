@@ -109,4 +109,21 @@ TEST_F(TemplateCopy, WithoutParentTheCopyIsARootOfTheActiveScene) {
   EXPECT_EQ(copy.scene(), &engine::SceneManager::GetActiveScene());
 }
 
+class Unlisted : public engine::Component {
+ public:
+  int count = 0;
+  void Fields(engine::FieldVisitor& v) override { v.Field("count", count); }
+};
+
+TEST_F(TemplateCopy, AComponentOfAnUnlistedClassIsCopiedByItsOwnType) {
+  auto& object = harness_.scene().CreateObject("Loose");
+  object.AddComponent<engine::Text>();
+  auto& original = object.AddComponent<Unlisted>();
+  original.count = 7;
+  Unlisted& copy = engine::Instantiate(original);
+  EXPECT_NE(&copy, &original);
+  EXPECT_EQ(copy.count, 7);
+  EXPECT_EQ(copy.sceneObject().name(), "Loose(Clone)");
+}
+
 }  // namespace

@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <thread>
@@ -197,7 +199,10 @@ TEST_F(WebRequestTest, ConnectTimeoutEndsAConnectNobodyAnswers) {
   ASSERT_TRUE(Run(*request, 5s));
   EXPECT_EQ(request->result(), Result::ConnectionError);
   EXPECT_GE(std::chrono::steady_clock::now() - started, 250ms) << request->error();
-  EXPECT_NE(request->error().find("Timeout was reached"), std::string::npos) << request->error();
+  // libcurl words it "Timeout was reached" or "Connection timeout after N ms", depending on timing.
+  std::string error = request->error();
+  std::transform(error.begin(), error.end(), error.begin(), [](unsigned char c) { return std::tolower(c); });
+  EXPECT_NE(error.find("timeout"), std::string::npos) << request->error();
   for (int fd : fillers) ::close(fd);
   ::close(listener);
 }

@@ -1,10 +1,10 @@
 #include "backend/google_sheet_manager.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "engine/log.h"
+#include "engine/url_escape.h"
 #include "engine/web_request.h"
 #include "foundation/common.h"
 #include "foundation/scene_component_extensions.h"
@@ -27,20 +27,7 @@ namespace {
 
 // A sheet title as one path segment: a title with "/", "?", "#" or a space would otherwise name
 // another resource or break the address.
-std::string EscapeSegment(const std::string& text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) != 0 || c == '-' || c == '.' || c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
+std::string EscapeSegment(const std::string& text) { return engine::PercentEncode(text); }
 
 }  // namespace
 

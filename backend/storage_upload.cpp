@@ -1,11 +1,11 @@
 #include "backend/storage_upload.h"
 
-#include <cctype>
 #include <utility>
 
 #include "backend/database/firebase_database_manager.h"
 #include "backend/json/schema.h"
 #include "engine/engine.h"
+#include "engine/url_escape.h"
 #include "foundation/common.h"
 
 namespace KestrionCommons::Firebase::Storage {
@@ -44,20 +44,7 @@ std::string FailureText(const engine::WebRequest& request) {
 
 }  // namespace
 
-std::string EscapeObjectName(const std::string& name) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : name) {
-    if (std::isalnum(c) != 0 || c == '-' || c == '.' || c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
+std::string EscapeObjectName(const std::string& name) { return engine::PercentEncode(name); }
 
 StorageReference::StorageReference(std::string objectRoot, std::string name)
     : objectRoot_(std::move(objectRoot)), name_(std::move(name)) {

@@ -1,4 +1,4 @@
-# Platform services: web requests, pictures, secret store, binary serializer.
+# Platform services: web requests and address escaping, pictures, secret store, binary serializer.
 target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/binary_serializer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_io.cpp
@@ -8,6 +8,7 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/texture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/texture_jpeg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/texture_png.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/url_escape.cpp
   ${CMAKE_CURRENT_LIST_DIR}/web_request.cpp
   ${CMAKE_CURRENT_LIST_DIR}/web_request_handlers.cpp
 )
@@ -17,6 +18,7 @@ list(APPEND ENGINE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/open_url_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/secret_store_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/texture_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/url_escape_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/web_request_routine_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/web_request_test.cpp
 )

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/url_escape.h"
 #include "foundation/utf16.h"
 
 namespace KRRemConLib::files {
@@ -65,22 +66,6 @@ bool MoveIntoCache(const fs::path& tempPath, const fs::path& cachePath, const fs
   return true;
 }
 
-std::string FileUrl(const fs::path& path) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string url = "file://";
-  for (const char c : path.string()) {
-    const auto byte = static_cast<unsigned char>(c);
-    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                            c == '.' || c == '_' || c == '~' || c == '/';
-    if (unreserved) {
-      url += c;
-    } else {
-      url += '%';
-      url += kHex[byte >> 4];
-      url += kHex[byte & 0xF];
-    }
-  }
-  return url;
-}
+std::string FileUrl(const fs::path& path) { return "file://" + engine::PercentEncode(path.string(), "/"); }
 
 }  // namespace KRRemConLib::files

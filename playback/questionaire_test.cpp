@@ -1,5 +1,7 @@
 #include "playback/questionaire_ui_mobile.h"
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "playback/questionaire_test_world.h"
@@ -117,9 +119,12 @@ TEST_F(Questionaires, ThePhoneFormSendsOneRowPerAnsweredQuestionAndTheQueuePosts
 
   harness.AdvanceTime(5.1);
   ASSERT_TRUE(harness.RunUntil([&] { return backend.server().WebAppRows().size() == 2; }));
-  const json sent = backend.server().WebAppRows();
-  EXPECT_EQ(sent[0]["row"]["Question"], "Seen cows?");
-  EXPECT_EQ(sent[1]["row"]["Answer"], "Fun");
+  // Every queued row goes out in its own request in the same tick, so they may arrive in any order.
+  std::set<std::pair<std::string, std::string>> sent;
+  for (const json& entry : backend.server().WebAppRows()) {
+    sent.emplace(entry["row"]["Question"].get<std::string>(), entry["row"]["Answer"].get<std::string>());
+  }
+  EXPECT_EQ(sent, (std::set<std::pair<std::string, std::string>>(expected.begin(), expected.end())));
   ASSERT_TRUE(harness.RunUntil([&] { return StoredRows().empty(); })) << "accepted rows leave the file";
 }
 

@@ -150,6 +150,8 @@ class UserController : public engine::Component {
   // --- Flows.
   virtual engine::Routine SceneStartRoutine();
   void SaveLoginAndNotify(std::shared_ptr<User> user);
+  // A record read from the database becomes the current user and the stored copy.
+  void AdoptUserRecord(std::shared_ptr<User> user);
   void OnLoginError(std::string error);
   void RequestRefreshToken();
 

@@ -69,9 +69,7 @@ engine::Routine UserController::SceneStartRoutine() {
       [self](std::shared_ptr<User> user) {
         auto* me = self.Get();
         if (me == nullptr) return;
-        me->currentUser = std::move(user);
-        me->currentUser->Initialize();
-        me->SaveUserInPrefs(*me->currentUser);
+        me->AdoptUserRecord(std::move(user));
         me->SaveLoginAndNotify(me->currentUser);
       },
       [self](const std::string&) {
@@ -119,6 +117,12 @@ void UserController::RequestRefreshToken() {
 
 void UserController::NofityFoundLocalUser(std::shared_ptr<User> user) { OnUserSignIn.Invoke(std::move(user)); }
 
+void UserController::AdoptUserRecord(std::shared_ptr<User> user) {
+  currentUser = std::move(user);
+  currentUser->Initialize();
+  SaveUserInPrefs(*currentUser);
+}
+
 void UserController::SaveLoginAndNotify(std::shared_ptr<User> user) {
   OnUserSignIn.Invoke(user);
   WriteNewActivity(Constants::LOGIN_ACTIVITY + engine::Application::productName(),
@@ -149,9 +153,7 @@ void UserController::FirebaseLogin(std::string email, std::string password, Text
             [self, onSuccess](std::shared_ptr<User> user) {
               auto* me = self.Get();
               if (me == nullptr) return;
-              me->currentUser = std::move(user);
-              me->currentUser->Initialize();
-              me->SaveUserInPrefs(*me->currentUser);
+              me->AdoptUserRecord(std::move(user));
               me->SaveLoginAndNotify(me->currentUser);
               if (onSuccess) onSuccess("Success");
             },
@@ -303,9 +305,7 @@ void UserController::UpdateUserFromFirebase(UserCallback onSuccess, TextCallback
       [self, onSuccess](std::shared_ptr<User> user) {
         auto* me = self.Get();
         if (me == nullptr) return;
-        me->currentUser = std::move(user);
-        me->currentUser->Initialize();
-        me->SaveUserInPrefs(*me->currentUser);
+        me->AdoptUserRecord(std::move(user));
         if (onSuccess) onSuccess(me->currentUser);
       },
       onError, IdToken());

@@ -17,6 +17,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+void RemoveAndLog(const fs::path& path) {
+  std::error_code error;
+  fs::remove(path, error);
+  if (error) {
+    engine::Log::Info("error deleting file " + error.message());
+  } else {
+    engine::Log::Info("Deleted " + path.string());
+  }
+}
+
 std::string KeyText(const std::string& url) { return std::to_string(FileController::GetFileCacheKey(url)); }
 
 std::string DisplayUrl(std::string url) {
@@ -242,13 +252,7 @@ void FileController::DeleteFile(const std::string& url, const std::string& exten
   }
   const fs::path temp = FilesFolder() / "temp";
   for (const fs::path& path : {stored, temp / (key + extension + ".tmp"), temp / (key + extension)}) {
-    std::error_code error;
-    fs::remove(path, error);
-    if (error) {
-      engine::Log::Info("error deleting file " + error.message());
-    } else {
-      engine::Log::Info("Deleted " + path.string());
-    }
+    RemoveAndLog(path);
   }
   ContentDownloader::DeleteContent(url, extension);
   OnFileDeleted.Invoke(url);
@@ -282,16 +286,7 @@ void FileController::ClearCache() {
 
 bool FileController::IsFileInCache(const std::string& name) { return fs::exists(FilesFolder() / name); }
 
-void FileController::DeleteFile(const std::string& name) {
-  const fs::path path = FilesFolder() / name;
-  std::error_code error;
-  fs::remove(path, error);
-  if (error) {
-    engine::Log::Info("error deleting file " + error.message());
-  } else {
-    engine::Log::Info("Deleted " + path.string());
-  }
-}
+void FileController::DeleteFile(const std::string& name) { RemoveAndLog(FilesFolder() / name); }
 
 std::shared_ptr<engine::FileTask> FileController::WriteFileAsync(std::string bytes, fs::path path) {
   return engine::Files::WriteAllBytesAsync(std::move(path), std::move(bytes), engine::FileWriteMode::CreateNew);

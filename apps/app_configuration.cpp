@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "engine/file_io.h"
+#include "engine/services/file_io.h"
 
 namespace orvovr::app {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/extension.h"
+#include "engine/core/extension.h"
 
 namespace orvovr::app {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/time.h"
+#include "engine/core/time.h"
 
 namespace orvovr::app {
 

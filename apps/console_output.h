@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/extension.h"
+#include "engine/core/extension.h"
 
 namespace orvovr::app {
 

@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "apps/console_output.h"
-#include "backend/content_library.h"
+#include "backend/library/content_library.h"
 #include "backend/database/firebase_database_orvovr.h"
-#include "backend/user_controller.h"
-#include "engine/engine.h"
-#include "engine/time.h"
+#include "backend/user/user_controller.h"
+#include "engine/core/engine.h"
+#include "engine/core/time.h"
 #include "foundation/file_controller.h"
 #include "foundation/internet_controller.h"
 #include "playback/video_controller.h"

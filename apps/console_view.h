@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/component.h"
+#include "engine/core/component.h"
 
 namespace orvovr::app {
 

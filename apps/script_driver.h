@@ -4,8 +4,8 @@
 #include <string>
 
 #include "apps/script.h"
-#include "engine/component.h"
-#include "engine/routine.h"
+#include "engine/core/component.h"
+#include "engine/core/routine.h"
 
 namespace KestrionCommons::Firebase::Model {
 struct Video;

@@ -17,8 +17,8 @@
 
 #include "backend/testing/catalogue_fixture.h"
 #include "bench_support.h"
-#include "engine/preferences.h"
-#include "engine/scene_object.h"
+#include "engine/services/preferences.h"
+#include "engine/core/scene_object.h"
 #include "foundation/constants.h"
 #include "testing/engine_harness.h"
 

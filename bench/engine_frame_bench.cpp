@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bench_support.h"
-#include "engine/texture.h"
+#include "engine/services/texture.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include "bench_support.h"
-#include "engine/fields_copy.h"
-#include "engine/input.h"
-#include "engine/scene.h"
-#include "engine/scene_file.h"
-#include "engine/ui_system.h"
+#include "engine/data/fields_copy.h"
+#include "engine/input/input.h"
+#include "engine/core/scene.h"
+#include "engine/data/scene_file.h"
+#include "engine/ui/system.h"
 #include "testing/engine_harness.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "engine/media_player_core.h"
+#include "engine/media/player_core.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "bench_support.h"
-#include "engine/web_request.h"
+#include "engine/web/web_request.h"
 #include "testing/test_http_server.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/assets_kinds.h"
-#include "engine/component.h"
-#include "engine/fields.h"
+#include "engine/data/assets_kinds.h"
+#include "engine/core/component.h"
+#include "engine/data/fields.h"
 
 namespace KRCommonLib {
 

@@ -3,9 +3,9 @@
 #include <fstream>
 #include <utility>
 
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/open_url.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/services/open_url.h"
 #include "foundation/text_format.h"
 
 namespace KestrionCommons::Utils {

@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/file_tasks.h"
-#include "engine/routine.h"
-#include "engine/scene.h"
-#include "engine/texture.h"
-#include "engine/time.h"
-#include "engine/web_request.h"
+#include "engine/core/component.h"
+#include "engine/services/file_tasks.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
+#include "engine/services/texture.h"
+#include "engine/core/time.h"
+#include "engine/web/web_request.h"
 #include "foundation/tween.h"
 
 namespace KestrionCommons::Utils {

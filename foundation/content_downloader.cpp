@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app_paths.h"
-#include "engine/log.h"
+#include "engine/services/app_paths.h"
+#include "engine/core/log.h"
 #include "foundation/scene_component_extensions.h"
 #include "foundation/utf16.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/component.h"
-#include "engine/routine.h"
-#include "engine/web_request.h"
+#include "engine/core/component.h"
+#include "engine/core/routine.h"
+#include "engine/web/web_request.h"
 #include "foundation/common.h"
 
 namespace KestrionCommons::Utils {

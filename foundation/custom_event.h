@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/fields.h"
-#include "engine/object.h"
+#include "engine/data/fields.h"
+#include "engine/core/object.h"
 
 // Names one run-time listener of an event, for RemoveListener. Every AddListener call returns a new one.
 class ListenerToken {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/scene.h"
-#include "engine/scene_object.h"
+#include "engine/core/component.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
 #include "testing/engine_harness.h"
 
 namespace {

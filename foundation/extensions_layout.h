@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/rect_transform.h"
+#include "engine/ui/rect_transform.h"
 
 namespace KestrionCommons::Utils::Extensions {
 

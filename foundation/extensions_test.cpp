@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/rect_transform.h"
-#include "engine/type_registry.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/data/type_registry.h"
 #include "foundation/extensions_layout.h"
 #include "foundation/extensions_transform.h"
 #include "foundation/extensions_values.h"

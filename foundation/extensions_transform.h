@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/fields_copy.h"
-#include "engine/object.h"
-#include "engine/routine.h"
-#include "engine/scene_object.h"
-#include "engine/transform.h"
+#include "engine/data/fields_copy.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
 
 namespace KestrionCommons::Utils::Extensions {
 

@@ -5,9 +5,9 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/app_paths.h"
-#include "engine/log.h"
-#include "engine/preferences.h"
+#include "engine/services/app_paths.h"
+#include "engine/core/log.h"
+#include "engine/services/preferences.h"
 #include "foundation/content_downloader.h"
 #include "foundation/remote_task_status.h"
 #include "foundation/scene_component_extensions.h"

@@ -10,10 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/binary_serializer.h"
-#include "engine/component.h"
-#include "engine/file_tasks.h"
-#include "engine/routine.h"
+#include "engine/services/binary_serializer.h"
+#include "engine/core/component.h"
+#include "engine/services/file_tasks.h"
+#include "engine/core/routine.h"
 #include "foundation/common.h"
 #include "foundation/custom_event.h"
 

@@ -9,10 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/file_io.h"
-#include "engine/preferences.h"
-#include "engine/scene.h"
-#include "engine/web_request.h"
+#include "engine/services/file_io.h"
+#include "engine/services/preferences.h"
+#include "engine/core/scene.h"
+#include "engine/web/web_request.h"
 #include "foundation/content_downloader.h"
 #include "foundation/remote_task_status.h"
 #include "foundation/utf16.h"

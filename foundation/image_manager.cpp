@@ -5,10 +5,10 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/app_paths.h"
-#include "engine/file_io.h"
-#include "engine/log.h"
-#include "engine/web_request.h"
+#include "engine/services/app_paths.h"
+#include "engine/services/file_io.h"
+#include "engine/core/log.h"
+#include "engine/web/web_request.h"
 #include "foundation/common.h"
 #include "foundation/remote_task_status.h"
 #include "foundation/scene_component_extensions.h"

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/routine.h"
-#include "engine/texture.h"
+#include "engine/core/component.h"
+#include "engine/core/routine.h"
+#include "engine/services/texture.h"
 
 namespace KestrionCommons::Utils {
 

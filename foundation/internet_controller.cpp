@@ -1,7 +1,7 @@
 #include "foundation/internet_controller.h"
 
-#include "engine/time.h"
-#include "engine/web_request.h"
+#include "engine/core/time.h"
+#include "engine/web/web_request.h"
 #include "foundation/common.h"
 #include "foundation/scene_component_extensions.h"
 #include "foundation/text_format.h"

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/component.h"
-#include "engine/fields.h"
-#include "engine/routine.h"
+#include "engine/core/component.h"
+#include "engine/data/fields.h"
+#include "engine/core/routine.h"
 #include "foundation/custom_event.h"
 
 namespace KestrionCommons::Utils {

@@ -1,6 +1,6 @@
 #include "foundation/json_loader.h"
 
-#include "engine/assets.h"
+#include "engine/data/assets.h"
 
 namespace KestrionCommons::Utils {
 

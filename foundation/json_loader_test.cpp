@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/assets.h"
+#include "engine/data/assets.h"
 #include "testing/engine_harness.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/fields.h"
+#include "engine/data/fields.h"
 
 namespace KRCommonLib {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/fields.h"
-#include "engine/object.h"
-#include "engine/scene_object.h"
-#include "engine/ui_graphic.h"
+#include "engine/data/fields.h"
+#include "engine/core/object.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/graphic.h"
 
 namespace KRRemConLib {
 

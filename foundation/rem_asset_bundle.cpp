@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/file_tasks.h"
+#include "engine/services/file_tasks.h"
 #include "foundation/rem_con_download.h"
 
 namespace KRRemConLib {

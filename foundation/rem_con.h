@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app_paths.h"
-#include "engine/component.h"
-#include "engine/fields.h"
-#include "engine/object.h"
-#include "engine/routine.h"
+#include "engine/services/app_paths.h"
+#include "engine/core/component.h"
+#include "engine/data/fields.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
 #include "foundation/rem_con_files.h"
 #include "foundation/singleton_component.h"
 

@@ -5,7 +5,7 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/web_request.h"
+#include "engine/web/web_request.h"
 #include "foundation/request_lib.h"
 
 namespace KRRemConLib {

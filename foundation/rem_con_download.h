@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/routine.h"
+#include "engine/core/routine.h"
 
 namespace KRRemConLib {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "engine/url_escape.h"
+#include "engine/web/url_escape.h"
 #include "foundation/utf16.h"
 
 namespace KRRemConLib::files {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/texture.h"
+#include "engine/services/texture.h"
 #include "foundation/rem_con.h"
 
 namespace KRRemConLib {

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/routine.h"
-#include "engine/texture.h"
-#include "engine/web_request.h"
+#include "engine/core/routine.h"
+#include "engine/services/texture.h"
+#include "engine/web/web_request.h"
 
 namespace KRCommonLib {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "engine/component.h"
-#include "engine/log.h"
-#include "engine/object.h"
-#include "engine/routine.h"
-#include "engine/scene_object.h"
+#include "engine/core/component.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene_object.h"
 #include "foundation/common.h"
 #include "foundation/tween.h"
 

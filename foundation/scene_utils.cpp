@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "engine/engine.h"
-#include "engine/extension.h"
-#include "engine/scene_object.h"
+#include "engine/core/engine.h"
+#include "engine/core/extension.h"
+#include "engine/core/scene_object.h"
 #include "foundation/nullable_extensions.h"
 
 namespace KRCommonLib {

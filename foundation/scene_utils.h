@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/object.h"
-#include "engine/scene.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
 
 namespace KRCommonLib {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets.h"
-#include "engine/scene_file.h"
-#include "engine/type_registry.h"
+#include "engine/data/assets.h"
+#include "engine/data/scene_file.h"
+#include "engine/data/type_registry.h"
 #include "foundation/asset_referencer.h"
 #include "foundation/singleton_component.h"
 #include "testing/engine_harness.h"

@@ -4,12 +4,12 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/assets.h"
-#include "engine/component.h"
-#include "engine/fields.h"
-#include "engine/log.h"
-#include "engine/object.h"
-#include "engine/scene.h"
+#include "engine/data/assets.h"
+#include "engine/core/component.h"
+#include "engine/data/fields.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
 
 namespace KRCommonLib {
 

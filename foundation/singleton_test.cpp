@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/scene.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "foundation/scene_component_extensions.h"
 #include "foundation/singleton_component.h"
 #include "testing/engine_harness.h"

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/routine.h"
+#include "engine/core/routine.h"
 
 namespace KRCommonLib {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/component.h"
+#include "engine/core/component.h"
 #include "testing/engine_harness.h"
 
 namespace {

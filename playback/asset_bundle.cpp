@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/log.h"
-#include "engine/scene.h"
-#include "engine/scene_file.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/data/scene_file.h"
 #include "playback/scene_manager_base_scenes.h"
 
 namespace OrvoVRPlayer::Bundles {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/app_paths.h"
-#include "engine/fields.h"
-#include "engine/log.h"
-#include "engine/preferences.h"
-#include "engine/scene.h"
-#include "engine/scene_object.h"
+#include "engine/services/app_paths.h"
+#include "engine/data/fields.h"
+#include "engine/core/log.h"
+#include "engine/services/preferences.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
 #include "playback/scene_manager_base_scenes.h"
 
 namespace {

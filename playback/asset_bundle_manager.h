@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "backend/model/mesh3d.h"
-#include "engine/component.h"
-#include "engine/object.h"
-#include "engine/routine.h"
-#include "engine/ui_graphic.h"
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/ui/graphic.h"
 #include "foundation/custom_event.h"
 #include "playback/asset_bundle.h"
 #include "playback/bundle_cache.h"

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/scene.h"
-#include "engine/scene_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
 #include "playback/bundle_cache.h"
 #include "playback/bundle_test_support.h"
 #include "playback/scene_manager_base_scenes.h"

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <system_error>
 
-#include "engine/app_paths.h"
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/web_request_handlers.h"
+#include "engine/services/app_paths.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/web/web_request_handlers.h"
 #include "foundation/file_controller.h"
 
 namespace OrvoVRPlayer::Bundles {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/extension.h"
-#include "engine/file_tasks.h"
-#include "engine/web_request.h"
+#include "engine/core/extension.h"
+#include "engine/services/file_tasks.h"
+#include "engine/web/web_request.h"
 #include "playback/asset_bundle.h"
 
 namespace OrvoVRPlayer::Bundles {

@@ -1,6 +1,6 @@
 #include "playback/bundle_types.h"
 
-#include "engine/type_registry.h"
+#include "engine/data/type_registry.h"
 #include "playback/asset_bundle_manager.h"
 #include "playback/experience_loader.h"
 #include "playback/orvo_player_scenes_manager.h"

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "backend/model/experience.h"
-#include "engine/component.h"
-#include "engine/object.h"
-#include "engine/routine.h"
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
 
 class UILeaveAppRequest;
 

@@ -1,10 +1,10 @@
 #include "playback/orvo_player_scenes_manager.h"
 
-#include "backend/user_controller.h"
-#include "engine/input.h"
-#include "engine/log.h"
-#include "engine/scene_object.h"
-#include "engine/time.h"
+#include "backend/user/user_controller.h"
+#include "engine/input/input.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 
 namespace {
 

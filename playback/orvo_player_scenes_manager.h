@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/routine.h"
+#include "engine/core/routine.h"
 #include "playback/scene_manager_base.h"
 
 // The app's scene manager: shows the "Loader" scene while a bundle's scene opens, and brings the

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "backend/model/user.h"
-#include "backend/user_controller.h"
-#include "engine/input.h"
-#include "engine/scene.h"
-#include "engine/scene_object.h"
+#include "backend/user/user_controller.h"
+#include "engine/input/input.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
 #include "playback/scene_manager_base_scenes.h"
 #include "testing/engine_harness.h"
 

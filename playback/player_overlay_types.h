@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/type_registry.h"
+#include "engine/data/type_registry.h"
 
 // The overlay's and the questionnaires' components, by the names scene data uses.
 void RegisterPlayerOverlayTypes(engine::TypeRegistry& registry);

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/scene_object.h"
-#include "engine/time.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 
 void FadeButton::Lerp(float target, bool reset) {
   if (!sceneObject().activeInHierarchy()) return;

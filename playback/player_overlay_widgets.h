@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/component.h"
-#include "engine/event_system.h"
-#include "engine/fields.h"
-#include "engine/object.h"
-#include "engine/routine.h"
-#include "engine/ui_canvas.h"
-#include "engine/ui_slider.h"
+#include "engine/core/component.h"
+#include "engine/ui/event_system.h"
+#include "engine/data/fields.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/slider.h"
 #include "foundation/custom_event.h"
 
 // Fades the group of its object in or out. A fade without reset starts from the last reset value.

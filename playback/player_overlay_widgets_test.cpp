@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene.h"
-#include "engine/type_registry.h"
+#include "engine/core/scene.h"
+#include "engine/data/type_registry.h"
 #include "playback/player_overlay_types.h"
 #include "testing/engine_harness.h"
 #include "testing/ui_driver.h"

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "backend/content_library.h"
-#include "backend/user_controller.h"
-#include "engine/application.h"
-#include "engine/log.h"
+#include "backend/library/content_library.h"
+#include "backend/user/user_controller.h"
+#include "engine/core/application.h"
+#include "engine/core/log.h"
 #include "foundation/scene_component_extensions.h"
 
 void QuestionaireManager::Awake() {

@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "backend/google_sheet_commons.h"
+#include "backend/spreadsheets/google_sheet_commons.h"
 #include "backend/model/questionaire.h"
 #include "backend/model/video.h"
-#include "backend/question_data_upload.h"
-#include "backend/questionaire_queue.h"
+#include "backend/spreadsheets/question_data_upload.h"
+#include "backend/spreadsheets/questionaire_queue.h"
 #include "foundation/custom_event.h"
 #include "playback/video_questionaire_dto.h"
 

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "engine/fields_copy.h"
-#include "engine/log.h"
-#include "engine/rect_transform.h"
+#include "engine/data/fields_copy.h"
+#include "engine/core/log.h"
+#include "engine/ui/rect_transform.h"
 #include "playback/questionaire_ui.h"
 #include "playback/questionaire_ui_vr.h"
 

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "engine/routine.h"
-#include "engine/ui_selectable.h"
+#include "engine/core/routine.h"
+#include "engine/ui/selectable.h"
 #include "foundation/custom_event.h"
 #include "playback/ui_kit/popup_abstract.h"
 #include "playback/ui_kit/popup_manager.h"

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "backend/content_library.h"
-#include "backend/services_test_support.h"
+#include "backend/library/content_library.h"
+#include "backend/testing/services_test_support.h"
 #include "backend/testing/catalogue_fixture.h"
-#include "backend/user_controller.h"
-#include "engine/application.h"
-#include "engine/rect_transform.h"
-#include "engine/type_registry.h"
-#include "engine/ui_system.h"
+#include "backend/user/user_controller.h"
+#include "engine/core/application.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/data/type_registry.h"
+#include "engine/ui/system.h"
 #include "foundation/file_controller.h"
 #include "playback/player_overlay_types.h"
 #include "playback/questionaire_manager.h"

@@ -1,8 +1,8 @@
 #include "playback/questionaire_ui.h"
 
-#include "engine/fields_copy.h"
-#include "engine/log.h"
-#include "engine/rect_transform.h"
+#include "engine/data/fields_copy.h"
+#include "engine/core/log.h"
+#include "engine/ui/rect_transform.h"
 #include "playback/questionaire_manager.h"
 
 engine::SceneObject* CopyUnder(const engine::Ref<engine::SceneObject>& original, const engine::Ref<engine::SceneObject>& parent) {

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "backend/model/questionaire.h"
-#include "engine/component.h"
-#include "engine/fields.h"
-#include "engine/object.h"
-#include "engine/scene_object.h"
-#include "engine/ui_graphic.h"
-#include "engine/ui_toggle.h"
+#include "engine/core/component.h"
+#include "engine/data/fields.h"
+#include "engine/core/object.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/toggle.h"
 #include "playback/video_questionaire_dto.h"
 
 // One answer option of a question: its text and its toggle.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ui_selectable.h"
+#include "engine/ui/selectable.h"
 #include "playback/questionaire_ui.h"
 
 // The phone's inline form: an invitation before or after the video, then the questions on accept.

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/log.h"
-#include "engine/object.h"
-#include "engine/routine.h"
-#include "engine/scene.h"
+#include "engine/core/component.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
 #include "foundation/scene_component_extensions.h"
 #include "playback/scene_manager_base_scenes.h"
 

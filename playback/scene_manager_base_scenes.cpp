@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/engine.h"
-#include "engine/scene_file.h"
+#include "engine/core/engine.h"
+#include "engine/data/scene_file.h"
 
 namespace KestrionCommons::Utils {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/extension.h"
-#include "engine/scene.h"
+#include "engine/core/extension.h"
+#include "engine/core/scene.h"
 #include "foundation/custom_event.h"
 
 namespace KestrionCommons::Utils {

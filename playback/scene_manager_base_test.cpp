@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene.h"
-#include "engine/scene_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
 #include "playback/scene_manager_base_scenes.h"
 #include "testing/engine_harness.h"
 

@@ -1,8 +1,8 @@
 #include "playback/video_controller_abstract.h"
 
-#include "engine/fields.h"
-#include "engine/log.h"
-#include "engine/scene.h"
+#include "engine/data/fields.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "foundation/constants.h"
 #include "foundation/file_controller.h"
 #include "foundation/internet_controller.h"

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/component.h"
-#include "engine/media_player.h"
-#include "engine/routine.h"
+#include "engine/core/component.h"
+#include "engine/media/player.h"
+#include "engine/core/routine.h"
 #include "foundation/custom_event.h"
 
 // The app's video player: plays one video at a time on the scene's media player, from the local

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/scene.h"
-#include "engine/scene_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
 #include "foundation/content_downloader.h"
 #include "foundation/file_controller.h"
 #include "foundation/internet_controller.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/input.h"
-#include "engine/log.h"
-#include "engine/time.h"
+#include "engine/input/input.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "foundation/image_manager.h"
 #include "foundation/utf16.h"
 #include "playback/video_controller.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/media_player.h"
-#include "engine/rect_transform.h"
-#include "engine/scene.h"
-#include "engine/texture.h"
-#include "engine/type_registry.h"
-#include "engine/ui_canvas.h"
+#include "engine/media/player.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/core/scene.h"
+#include "engine/services/texture.h"
+#include "engine/data/type_registry.h"
+#include "engine/ui/canvas.h"
 #include "foundation/content_downloader.h"
 #include "foundation/file_controller.h"
 #include "foundation/image_manager.h"

@@ -1,8 +1,8 @@
 #include "playback/video_downloader.h"
 
-#include "backend/content_library.h"
-#include "engine/log.h"
-#include "engine/scene_object.h"
+#include "backend/library/content_library.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
 #include "foundation/constants.h"
 #include "foundation/file_controller.h"
 #include "foundation/internet_controller.h"

@@ -5,8 +5,8 @@
 #include <unordered_map>
 
 #include "backend/model/video.h"
-#include "engine/component.h"
-#include "engine/object.h"
+#include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "foundation/custom_event.h"
 
 // Downloads the HD or SD file of a catalogue video, with its subtitles, through the file store, and

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "backend/content_library.h"
+#include "backend/library/content_library.h"
 #include "backend/testing/catalogue_fixture.h"
-#include "engine/scene.h"
-#include "engine/scene_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
 #include "foundation/content_downloader.h"
 #include "foundation/file_controller.h"
 #include "foundation/internet_controller.h"

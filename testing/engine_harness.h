@@ -4,10 +4,10 @@
 #include <functional>
 #include <memory>
 
-#include "engine/clock.h"
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/scene.h"
+#include "engine/core/clock.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
 
 namespace testing_support {
 

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/input.h"
-#include "engine/rect_transform.h"
-#include "engine/scene.h"
-#include "engine/scene_file.h"
-#include "engine/ui_graphic.h"
-#include "engine/ui_system.h"
+#include "engine/input/input.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/core/scene.h"
+#include "engine/data/scene_file.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/system.h"
 
 namespace testing_support {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/input_state.h"
-#include "engine/scene_object.h"
-#include "engine/vector2.h"
+#include "engine/input/input_state.h"
+#include "engine/core/scene_object.h"
+#include "engine/math/vector2.h"
 #include "testing/engine_harness.h"
 
 namespace engine {

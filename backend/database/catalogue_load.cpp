@@ -3,8 +3,8 @@
 
 #include "backend/database/catalogue_collections.h"
 #include "backend/database/firebase_database_orvovr.h"
-#include "engine/log.h"
-#include "engine/routine.h"
+#include "engine/core/log.h"
+#include "engine/core/routine.h"
 #include "foundation/constants.h"
 #include "foundation/internet_controller.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "backend/testing/catalogue_fixture.h"
-#include "engine/preferences.h"
-#include "engine/web_request.h"
+#include "engine/services/preferences.h"
+#include "engine/web/web_request.h"
 #include "foundation/constants.h"
 #include "foundation/remote_task_status.h"
 #include "server.h"

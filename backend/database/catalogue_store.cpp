@@ -1,7 +1,7 @@
 #include "backend/database/catalogue_collections.h"
 #include "backend/database/firebase_database_orvovr.h"
-#include "engine/log.h"
-#include "engine/preferences.h"
+#include "engine/core/log.h"
+#include "engine/services/preferences.h"
 
 namespace KestrionCommons::Firebase::Database {
 namespace {

@@ -1,7 +1,7 @@
 #include <memory>
 
 #include "backend/database/firebase_database_orvovr.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 namespace KestrionCommons::Firebase::Database {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "backend/testing/catalogue_fixture.h"
-#include "engine/scene_object.h"
+#include "engine/core/scene_object.h"
 #include "foundation/remote_task_status.h"
 #include "testing/engine_harness.h"
 #include "testing/test_http_server.h"

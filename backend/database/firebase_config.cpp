@@ -1,9 +1,9 @@
 #include "backend/database/firebase_config.h"
 
 #include "backend/json/schema.h"
-#include "engine/fields.h"
-#include "engine/file_io.h"
-#include "engine/log.h"
+#include "engine/data/fields.h"
+#include "engine/services/file_io.h"
+#include "engine/core/log.h"
 
 namespace KestrionCommons::Firebase::Config {
 

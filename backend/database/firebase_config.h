@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/component.h"
+#include "engine/core/component.h"
 
 namespace KestrionCommons::Firebase::Config {
 

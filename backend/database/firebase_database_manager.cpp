@@ -1,6 +1,6 @@
 #include "backend/database/firebase_database_manager.h"
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "foundation/remote_task_status.h"
 
 namespace KestrionCommons::Firebase::Database {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "backend/database/firebase_response.h"
-#include "engine/component.h"
-#include "engine/routine.h"
-#include "engine/web_request.h"
+#include "engine/core/component.h"
+#include "engine/core/routine.h"
+#include "engine/web/web_request.h"
 
 namespace KestrionCommons::Firebase::Database {
 

@@ -1,8 +1,8 @@
 #include "backend/database/firebase_database_orvovr.h"
 
-#include "engine/fields.h"
-#include "engine/log.h"
-#include "engine/scene_object.h"
+#include "engine/data/fields.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
 #include "foundation/scene_component_extensions.h"
 
 namespace KestrionCommons::Firebase::Database {

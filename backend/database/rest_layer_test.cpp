@@ -7,7 +7,7 @@
 #include "backend/database/firebase_config.h"
 #include "backend/database/firebase_database_manager.h"
 #include "backend/database/firebase_database_orvovr.h"
-#include "engine/scene_object.h"
+#include "engine/core/scene_object.h"
 #include "foundation/remote_task_status.h"
 #include "testing/engine_harness.h"
 #include "testing/test_http_server.h"

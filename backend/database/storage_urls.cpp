@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "backend/database/firebase_database_orvovr.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "foundation/constants.h"
 
 namespace KestrionCommons::Firebase::Database {

@@ -7,7 +7,7 @@
 #include "backend/model/activity.h"
 #include "backend/model/tokens.h"
 #include "backend/model/user.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 namespace Json = KestrionCommons::Firebase::Json;
 using namespace KestrionCommons::Firebase::Model;

@@ -1,6 +1,6 @@
 #include "backend/model/scenario_database.h"
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 namespace KestrionCommons::Firebase::Model::Scenarios {
 

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "backend/user_controller.h"
-#include "engine/application.h"
-#include "engine/fields.h"
-#include "engine/log.h"
+#include "backend/user/user_controller.h"
+#include "engine/core/application.h"
+#include "engine/data/fields.h"
+#include "engine/core/log.h"
 #include "foundation/scene_component_extensions.h"
 #include "foundation/text_format.h"
 

@@ -5,10 +5,10 @@
 
 #include "backend/model/quest_standins.h"
 #include "backend/model/scenario_database.h"
-#include "backend/quests_manager_standin.h"
-#include "engine/component.h"
-#include "engine/object.h"
-#include "engine/routine.h"
+#include "backend/scenario_store/quests_manager_standin.h"
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
 #include "foundation/custom_event.h"
 
 namespace KestrionCommons::Firebase::Database {

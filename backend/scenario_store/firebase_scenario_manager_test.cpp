@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "backend/quests_manager_standin.h"
+#include "backend/scenario_store/quests_manager_standin.h"
 #include "backend/scenario_store/firebase_scenario_manager.h"
-#include "backend/user_test_fixture.h"
+#include "backend/testing/user_test_fixture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "backend/database/firebase_config.h"
 #include "backend/database/firebase_database_orvovr.h"
-#include "engine/scene.h"
+#include "engine/core/scene.h"
 #include "foundation/internet_controller.h"
 #include "server.h"
 

@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "backend/model/activity.h"
-#include "engine/assets_kinds.h"
-#include "engine/component.h"
-#include "engine/fields.h"
-#include "engine/object.h"
-#include "engine/ui_graphic.h"
+#include "engine/data/assets_kinds.h"
+#include "engine/core/component.h"
+#include "engine/data/fields.h"
+#include "engine/core/object.h"
+#include "engine/ui/graphic.h"
 
 // One row of an activity list: the entry's text, its date and time, and an icon chosen from the text.
 class ActivityEntry : public engine::Component {

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/assets_kinds.h"
-#include "engine/scene_object.h"
-#include "engine/texture.h"
-#include "engine/ui_graphic.h"
+#include "engine/data/assets_kinds.h"
+#include "engine/core/scene_object.h"
+#include "engine/services/texture.h"
+#include "engine/ui/graphic.h"
 #include "playback/ui_kit/activity_entry.h"
 #include "testing/engine_harness.h"
 

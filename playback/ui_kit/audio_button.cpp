@@ -1,8 +1,8 @@
 #include "playback/ui_kit/audio_button.h"
 
-#include "engine/log.h"
-#include "engine/scene.h"
-#include "engine/ui_toggle.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/ui/toggle.h"
 #include "foundation/scene_component_extensions.h"
 #include "playback/ui_kit/audio_commons_manager.h"
 

@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "engine/audio_source.h"
-#include "engine/component.h"
-#include "engine/event_system.h"
-#include "engine/fields.h"
-#include "engine/object.h"
-#include "engine/ui_selectable.h"
+#include "engine/media/audio_source.h"
+#include "engine/core/component.h"
+#include "engine/ui/event_system.h"
+#include "engine/data/fields.h"
+#include "engine/core/object.h"
+#include "engine/ui/selectable.h"
 
 // Gives the button or toggle on its object a hover and a click sound.
 class AudioButtonComponent : public engine::Component, public engine::IPointerEnterHandler, public engine::IPointerClickHandler {

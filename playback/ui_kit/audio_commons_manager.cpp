@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "engine/log.h"
-#include "engine/scene.h"
-#include "engine/scene_object.h"
-#include "engine/time.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "foundation/scene_component_extensions.h"
 #include "foundation/tween.h"
 

@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "engine/audio_clip.h"
-#include "engine/audio_source.h"
-#include "engine/component.h"
-#include "engine/fields.h"
-#include "engine/object.h"
-#include "engine/routine.h"
+#include "engine/media/audio_clip.h"
+#include "engine/media/audio_source.h"
+#include "engine/core/component.h"
+#include "engine/data/fields.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
 #include "foundation/custom_event.h"
 
 // A sound effect on an object of its own, which goes away once the clip has played.

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio_source.h"
-#include "engine/type_registry.h"
-#include "engine/ui_toggle.h"
+#include "engine/media/audio_source.h"
+#include "engine/data/type_registry.h"
+#include "engine/ui/toggle.h"
 #include "playback/ui_kit/audio_button.h"
 #include "playback/ui_kit/audio_commons_manager.h"
 #include "playback/ui_kit/popup_types.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/log.h"
-#include "engine/ui_graphic.h"
-#include "engine/ui_selectable.h"
+#include "engine/core/log.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
 #include "playback/ui_kit/widget_link.h"
 
 namespace {

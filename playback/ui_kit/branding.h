@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/assets_kinds.h"
-#include "engine/color.h"
-#include "engine/component.h"
-#include "engine/fields.h"
-#include "engine/texture.h"
+#include "engine/data/assets_kinds.h"
+#include "engine/math/color.h"
+#include "engine/core/component.h"
+#include "engine/data/fields.h"
+#include "engine/services/texture.h"
 
 enum class BrandColorOption : std::int32_t {
   NONE = 0, PRIMARY = 1, SECONDARY = 2, TERTIARY = 3, CUATERNARY = 4, ALT_PRIMARY = 5, ALT_SECONDARY = 6,

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ui_graphic.h"
-#include "engine/ui_selectable.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
 #include "playback/ui_kit/widget_link.h"
 #include "testing/engine_harness.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/routine.h"
+#include "engine/core/routine.h"
 
 // A page of a front end: something a page controller shows and hides.
 class Ipage {

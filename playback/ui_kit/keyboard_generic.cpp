@@ -1,8 +1,8 @@
 #include "playback/ui_kit/keyboard_generic.h"
 
-#include "engine/log.h"
-#include "engine/transform.h"
-#include "engine/ui_graphic.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/ui/graphic.h"
 #include "playback/ui_kit/keyboard_text.h"
 
 namespace {

@@ -3,13 +3,13 @@
 #include <functional>
 #include <string>
 
-#include "engine/color.h"
-#include "engine/component.h"
-#include "engine/fields.h"
-#include "engine/object.h"
-#include "engine/scene_object.h"
-#include "engine/ui_input_field.h"
-#include "engine/ui_selectable.h"
+#include "engine/math/color.h"
+#include "engine/core/component.h"
+#include "engine/data/fields.h"
+#include "engine/core/object.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/selectable.h"
 #include "playback/ui_kit/keyboard_event.h"
 #include "playback/ui_kit/suggestion_bar.h"
 

@@ -1,7 +1,7 @@
 #include "playback/ui_kit/keyboard_simple.h"
 
-#include "engine/log.h"
-#include "engine/ui_graphic.h"
+#include "engine/core/log.h"
+#include "engine/ui/graphic.h"
 #include "playback/ui_kit/keyboard_text.h"
 
 void UIKeyboard::Start() {

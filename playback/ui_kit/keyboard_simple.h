@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/fields.h"
-#include "engine/object.h"
-#include "engine/scene_object.h"
-#include "engine/ui_input_field.h"
-#include "engine/ui_selectable.h"
+#include "engine/core/component.h"
+#include "engine/data/fields.h"
+#include "engine/core/object.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/selectable.h"
 #include "foundation/custom_event.h"
 
 // The older keyboard: each key button sends its object's name; reserved names switch case and

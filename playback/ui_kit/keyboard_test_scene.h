@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets.h"
-#include "engine/vector2.h"
+#include "engine/data/assets.h"
+#include "engine/math/vector2.h"
 
 // Scene data shared by the keyboard and lobby field tests: a 1000 x 1000 canvas with a text field,
 // the on-screen keyboard (letters, numbers, an alternate layout, the special keys) and three suggestion slots.

@@ -1,6 +1,6 @@
 #include "playback/ui_kit/keyboard_types.h"
 
-#include "engine/type_registry.h"
+#include "engine/data/type_registry.h"
 #include "playback/ui_kit/activity_entry.h"
 #include "playback/ui_kit/keyboard_generic.h"
 #include "playback/ui_kit/keyboard_simple.h"

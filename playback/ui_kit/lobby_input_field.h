@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "engine/component.h"
-#include "engine/fields.h"
-#include "engine/object.h"
-#include "engine/ui_graphic.h"
-#include "engine/ui_input_field.h"
-#include "engine/ui_selectable.h"
+#include "engine/core/component.h"
+#include "engine/data/fields.h"
+#include "engine/core/object.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/selectable.h"
 #include "foundation/custom_event.h"
 #include "playback/ui_kit/keyboard_generic.h"
 

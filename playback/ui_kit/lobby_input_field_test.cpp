@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/object.h"
-#include "engine/type_registry.h"
-#include "engine/ui_graphic.h"
-#include "engine/ui_input_field.h"
+#include "engine/core/object.h"
+#include "engine/data/type_registry.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
 #include "playback/ui_kit/keyboard_generic.h"
 #include "playback/ui_kit/keyboard_test_scene.h"
 #include "playback/ui_kit/keyboard_types.h"

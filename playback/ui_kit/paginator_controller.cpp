@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <typeinfo>
 
-#include "engine/fields.h"
-#include "engine/log.h"
+#include "engine/data/fields.h"
+#include "engine/core/log.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/routine.h"
+#include "engine/core/component.h"
+#include "engine/core/routine.h"
 #include "foundation/custom_event.h"
 #include "playback/ui_kit/ipage.h"
 

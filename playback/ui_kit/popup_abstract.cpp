@@ -3,8 +3,8 @@
 #include <cctype>
 #include <string>
 
-#include "engine/ui_canvas.h"
-#include "engine/ui_system.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/system.h"
 
 void PopupAbstract::OnClose() { PopupClosed.Invoke(*this); }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/component.h"
-#include "engine/fields.h"
-#include "engine/object.h"
-#include "engine/ui_graphic.h"
-#include "engine/ui_selectable.h"
+#include "engine/core/component.h"
+#include "engine/data/fields.h"
+#include "engine/core/object.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
 #include "foundation/custom_event.h"
 
 // What the buttons of a popup template call.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/scene_object.h"
+#include "engine/core/scene_object.h"
 #include "playback/ui_kit/lobby_input_field.h"
 #include "playback/ui_kit/popup_abstract.h"
 

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "backend/user_controller.h"
-#include "engine/fields_copy.h"
-#include "engine/log.h"
-#include "engine/rect_transform.h"
+#include "backend/user/user_controller.h"
+#include "engine/data/fields_copy.h"
+#include "engine/core/log.h"
+#include "engine/ui/rect_transform.h"
 #include "foundation/scene_component_extensions.h"
 #include "playback/ui_kit/popup_input_field.h"
 

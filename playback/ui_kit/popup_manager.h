@@ -3,11 +3,11 @@
 #include <functional>
 #include <string>
 
-#include "engine/component.h"
-#include "engine/fields.h"
-#include "engine/object.h"
-#include "engine/routine.h"
-#include "engine/scene_object.h"
+#include "engine/core/component.h"
+#include "engine/data/fields.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene_object.h"
 #include "foundation/custom_event.h"
 #include "playback/ui_kit/keyboard_generic.h"
 #include "playback/ui_kit/popup_abstract.h"

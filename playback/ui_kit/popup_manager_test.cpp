@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "backend/user_test_fixture.h"
-#include "engine/type_registry.h"
-#include "engine/ui_canvas.h"
-#include "engine/ui_system.h"
+#include "backend/testing/user_test_fixture.h"
+#include "engine/data/type_registry.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/system.h"
 #include "playback/ui_kit/keyboard_types.h"
 #include "playback/ui_kit/popup_input_field.h"
 #include "playback/ui_kit/popup_test_scene.h"

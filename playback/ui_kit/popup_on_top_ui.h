@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/component.h"
-#include "engine/fields.h"
-#include "engine/object.h"
-#include "engine/scene_object.h"
+#include "engine/core/component.h"
+#include "engine/data/fields.h"
+#include "engine/core/object.h"
+#include "engine/core/scene_object.h"
 
 // Two fixed panels over everything: one when an activity needs a connection while offline, one when a
 // video fails to load. Their own buttons hide them again.

@@ -1,7 +1,7 @@
 #include "playback/ui_kit/popup_types.h"
 
-#include "engine/audio_source.h"
-#include "engine/type_registry.h"
+#include "engine/media/audio_source.h"
+#include "engine/data/type_registry.h"
 #include "playback/ui_kit/audio_button.h"
 #include "playback/ui_kit/audio_commons_manager.h"
 #include "playback/ui_kit/branding.h"

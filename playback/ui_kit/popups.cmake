@@ -21,6 +21,6 @@ list(APPEND UI_KIT_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/widget_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/audio_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/branding_test.cpp
-  ${PROJECT_SOURCE_DIR}/backend/user_test_fixture.cpp
+  ${PROJECT_SOURCE_DIR}/backend/testing/user_test_fixture.cpp
 )
 list(REMOVE_DUPLICATES UI_KIT_TEST_SOURCES)

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/component.h"
-#include "engine/fields.h"
-#include "engine/object.h"
-#include "engine/rect_transform.h"
+#include "engine/core/component.h"
+#include "engine/data/fields.h"
+#include "engine/core/object.h"
+#include "engine/ui/rect_transform.h"
 
 // A bar whose fill is the horizontal scale of its target.
 class ProgressBar : public engine::Component {

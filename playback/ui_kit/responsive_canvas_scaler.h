@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
-#include "engine/fields.h"
-#include "engine/ui_canvas.h"
-#include "engine/vector2.h"
+#include "engine/data/fields.h"
+#include "engine/ui/canvas.h"
+#include "engine/math/vector2.h"
 #include "playback/ui_kit/responsive_setting.h"
 
 namespace KRResponsiveLib {

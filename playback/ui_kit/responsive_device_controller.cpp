@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "engine/log.h"
-#include "engine/ui_screen.h"
+#include "engine/core/log.h"
+#include "engine/ui/screen.h"
 #include "foundation/scene_component_extensions.h"
 #include "foundation/text_format.h"
 #include "playback/ui_kit/responsive_device_info.h"

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "engine/component.h"
-#include "engine/fields.h"
-#include "engine/object.h"
+#include "engine/core/component.h"
+#include "engine/data/fields.h"
+#include "engine/core/object.h"
 #include "foundation/custom_event.h"
 
 namespace KestrionCommons::Utils {

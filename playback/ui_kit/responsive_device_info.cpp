@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/ui_screen.h"
+#include "engine/ui/screen.h"
 #include "foundation/nullable_extensions.h"
 
 namespace KRResponsiveLib {

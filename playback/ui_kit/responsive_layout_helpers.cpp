@@ -1,7 +1,7 @@
 #include "playback/ui_kit/responsive_layout_helpers.h"
 
-#include "engine/scene_object.h"
-#include "engine/ui_screen.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/screen.h"
 #include "playback/ui_kit/responsive_device_controller.h"
 
 namespace KestrionCommons::Utils {

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/object.h"
-#include "engine/routine.h"
-#include "engine/ui_layout.h"
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/ui/layout.h"
 #include "foundation/custom_event.h"
 
 namespace KestrionCommons::Utils {

@@ -1,6 +1,6 @@
 #include "playback/ui_kit/responsive_scripts.h"
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 namespace KestrionCommons::Utils::Responsive {
 

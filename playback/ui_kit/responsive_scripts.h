@@ -3,13 +3,13 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/component.h"
-#include "engine/fields.h"
-#include "engine/object.h"
-#include "engine/rect_transform.h"
-#include "engine/ui_canvas.h"
-#include "engine/ui_graphic.h"
-#include "engine/vector2.h"
+#include "engine/core/component.h"
+#include "engine/data/fields.h"
+#include "engine/core/object.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/math/vector2.h"
 #include "playback/ui_kit/responsive_device_controller.h"
 
 namespace KestrionCommons::Utils::Responsive {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/fields.h"
+#include "engine/data/fields.h"
 #include "playback/ui_kit/responsive_device_info.h"
 
 namespace KRResponsiveLib {

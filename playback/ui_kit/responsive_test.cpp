@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/rect_transform.h"
-#include "engine/type_registry.h"
-#include "engine/ui_canvas.h"
-#include "engine/ui_graphic.h"
-#include "engine/ui_layout.h"
-#include "engine/ui_screen.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/data/type_registry.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/screen.h"
 #include "playback/ui_kit/responsive_canvas_scaler.h"
 #include "playback/ui_kit/responsive_device_controller.h"
 #include "playback/ui_kit/responsive_device_info.h"

@@ -1,6 +1,6 @@
 #include "playback/ui_kit/responsive_types.h"
 
-#include "engine/type_registry.h"
+#include "engine/data/type_registry.h"
 #include "playback/ui_kit/responsive_canvas_scaler.h"
 #include "playback/ui_kit/responsive_device_controller.h"
 #include "playback/ui_kit/responsive_layout_helpers.h"

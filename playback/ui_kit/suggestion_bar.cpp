@@ -4,10 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets.h"
-#include "engine/log.h"
-#include "engine/ui_graphic.h"
-#include "engine/ui_selectable.h"
+#include "engine/data/assets.h"
+#include "engine/core/log.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
 #include "foundation/utf16.h"
 #include "playback/ui_kit/keyboard_text.h"
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/fields.h"
-#include "engine/object.h"
-#include "engine/scene_object.h"
-#include "engine/ui_input_field.h"
+#include "engine/core/component.h"
+#include "engine/data/fields.h"
+#include "engine/core/object.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/input_field.h"
 #include "playback/ui_kit/keyboard_event.h"
 
 // The row of suggested words above the on-screen keyboard: words of the common-word list that contain

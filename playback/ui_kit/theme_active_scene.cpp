@@ -1,6 +1,6 @@
 #include "playback/ui_kit/theme_active_scene.h"
 
-#include "engine/scene.h"
+#include "engine/core/scene.h"
 
 namespace KRThemeLib {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/extension.h"
+#include "engine/core/engine.h"
+#include "engine/core/extension.h"
 
 namespace engine {
 class Scene;

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/scene_object.h"
-#include "engine/texture.h"
+#include "engine/core/scene_object.h"
+#include "engine/services/texture.h"
 #include "foundation/asset_referencer.h"
 #include "playback/ui_kit/theme_assets.h"
 

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/assets_kinds.h"
-#include "engine/color.h"
-#include "engine/fields.h"
-#include "engine/texture.h"
+#include "engine/data/assets_kinds.h"
+#include "engine/math/color.h"
+#include "engine/data/fields.h"
+#include "engine/services/texture.h"
 #include "foundation/kv_dict.h"
 #include "foundation/singleton_component.h"
 #include "playback/ui_kit/theme_slots.h"

@@ -1,7 +1,7 @@
 #include "playback/ui_kit/theme_meta.h"
 
-#include "engine/component.h"
-#include "engine/log.h"
+#include "engine/core/component.h"
+#include "engine/core/log.h"
 #include "foundation/scene_utils.h"
 #include "playback/ui_kit/theme_active_scene.h"
 

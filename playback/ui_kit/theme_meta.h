@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/fields.h"
-#include "engine/scene.h"
-#include "engine/scene_object.h"
+#include "engine/data/fields.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
 #include "foundation/singleton_component.h"
 #include "playback/ui_kit/theme_assets.h"
 #include "playback/ui_kit/theme_themed.h"

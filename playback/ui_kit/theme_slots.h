@@ -4,10 +4,10 @@
 #include <initializer_list>
 #include <memory>
 
-#include "engine/assets_kinds.h"
-#include "engine/color.h"
-#include "engine/fields.h"
-#include "engine/texture.h"
+#include "engine/data/assets_kinds.h"
+#include "engine/math/color.h"
+#include "engine/data/fields.h"
+#include "engine/services/texture.h"
 
 namespace KRThemeLib {
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets.h"
-#include "engine/scene.h"
-#include "engine/texture.h"
-#include "engine/type_registry.h"
-#include "engine/ui_graphic.h"
-#include "engine/ui_selectable.h"
-#include "engine/ui_toggle.h"
+#include "engine/data/assets.h"
+#include "engine/core/scene.h"
+#include "engine/services/texture.h"
+#include "engine/data/type_registry.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/toggle.h"
 #include "playback/ui_kit/theme_asset_referencer.h"
 #include "playback/ui_kit/theme_assets.h"
 #include "playback/ui_kit/theme_meta.h"

@@ -1,6 +1,6 @@
 #include "playback/ui_kit/theme_types.h"
 
-#include "engine/type_registry.h"
+#include "engine/data/type_registry.h"
 #include "playback/ui_kit/theme_asset_referencer.h"
 #include "playback/ui_kit/theme_assets.h"
 #include "playback/ui_kit/theme_meta.h"

@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "engine/color.h"
-#include "engine/component.h"
-#include "engine/fields.h"
-#include "engine/object.h"
-#include "engine/ui_graphic.h"
-#include "engine/ui_selectable.h"
-#include "engine/ui_toggle.h"
+#include "engine/math/color.h"
+#include "engine/core/component.h"
+#include "engine/data/fields.h"
+#include "engine/core/object.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/toggle.h"
 #include "foundation/singleton_component.h"
 #include "playback/ui_kit/theme_meta.h"
 #include "playback/ui_kit/theme_themed.h"

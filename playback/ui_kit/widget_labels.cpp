@@ -1,6 +1,6 @@
 #include "playback/ui_kit/widget_labels.h"
 
-#include "engine/application.h"
+#include "engine/core/application.h"
 #include "foundation/internet_controller.h"
 #include "foundation/text_format.h"
 #include "playback/ui_kit/popup_abstract.h"

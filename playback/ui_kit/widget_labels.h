@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/component.h"
-#include "engine/fields.h"
-#include "engine/object.h"
-#include "engine/ui_graphic.h"
+#include "engine/core/component.h"
+#include "engine/data/fields.h"
+#include "engine/core/object.h"
+#include "engine/ui/graphic.h"
 
 // Shows the speed of each connectivity probe, "0 kb/s" until the first one.
 class ShowKbps : public engine::Component {

@@ -1,6 +1,6 @@
 #include "playback/ui_kit/widget_link.h"
 
-#include "engine/open_url.h"
+#include "engine/services/open_url.h"
 
 void GoToURL::Start() {
   if (engine::Button* b = button.Get()) b->onClick.AddListener(*this, [this] { engine::OpenUrlInBrowser(URL, browser.c_str()); });

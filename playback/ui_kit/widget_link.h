@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/component.h"
-#include "engine/fields.h"
-#include "engine/object.h"
-#include "engine/ui_selectable.h"
+#include "engine/core/component.h"
+#include "engine/data/fields.h"
+#include "engine/core/object.h"
+#include "engine/ui/selectable.h"
 
 // A button that opens a web page in the browser; the address may be replaced until the click.
 class GoToURL : public engine::Component {

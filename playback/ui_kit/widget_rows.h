@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/component.h"
-#include "engine/fields.h"
-#include "engine/object.h"
-#include "engine/ui_event.h"
-#include "engine/ui_graphic.h"
-#include "engine/ui_toggle.h"
+#include "engine/core/component.h"
+#include "engine/data/fields.h"
+#include "engine/core/object.h"
+#include "engine/ui/event.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/toggle.h"
 
 // A row of the upload page's keyword search list; the page fills the label and hears the toggle.
 class DropOptions : public engine::Component {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/rect_transform.h"
+#include "engine/ui/rect_transform.h"
 #include "foundation/tween.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/component.h"
-#include "engine/fields.h"
-#include "engine/routine.h"
-#include "engine/vector2.h"
+#include "engine/core/component.h"
+#include "engine/data/fields.h"
+#include "engine/core/routine.h"
+#include "engine/math/vector2.h"
 
 // Pulses its object: after `delay` seconds its scale moves to `scaleSize` and back, each way in
 // `animatTime` seconds with a sine ease-in, without end.

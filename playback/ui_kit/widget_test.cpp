@@ -5,10 +5,10 @@
 #include <fstream>
 #include <string>
 
-#include "engine/application.h"
-#include "engine/rect_transform.h"
-#include "engine/type_registry.h"
-#include "engine/ui_graphic.h"
+#include "engine/core/application.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/data/type_registry.h"
+#include "engine/ui/graphic.h"
 #include "foundation/internet_controller.h"
 #include "playback/ui_kit/popup_types.h"
 #include "playback/ui_kit/progress_bar.h"

@@ -1,0 +1,59 @@
+#include "backend/testing/services_test_support.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <stdexcept>
+
+namespace services_testing {
+
+TempFolder::TempFolder() {
+  static std::atomic<int> counter{0};
+  path = std::filesystem::temp_directory_path() /
+         ("orvo-services-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  std::filesystem::remove_all(path);
+  std::filesystem::create_directories(path);
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(path, ec);
+}
+
+void WriteJson(const std::filesystem::path& file, const nlohmann::ordered_json& value) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file) << value.dump(2);
+}
+
+std::unique_ptr<localbackend::Server> StartLocalBackend(const std::filesystem::path& folder,
+                                                        const nlohmann::ordered_json& sheets, int refuseEveryNthRow) {
+  localbackend::Options options;
+  options.data_dir = folder / "data";
+  options.password_hashing = localbackend::PasswordHashing::Minimal;
+  options.refuse_every_nth_row = refuseEveryNthRow;
+  if (!sheets.is_null()) {
+    WriteJson(folder / "seed" / "sheets.json", sheets);
+    options.seed_dirs.push_back(folder / "seed");
+  }
+  auto server = std::make_unique<localbackend::Server>(options);
+  if (!server->Start()) throw std::runtime_error("local backend: " + server->LastError());
+  return server;
+}
+
+std::shared_ptr<KestrionCommons::GoogleSheets::SerializableObjects::SheetConfigData> Settings(
+    const std::filesystem::path& folder, const std::string& serviceRoot, const std::string& serviceApiKey,
+    const std::string& sheetKey, const std::string& webAppUrl, const std::string& rowKey) {
+  const auto file = folder / "spreadsheet_settings.json";
+  WriteJson(file, {{"sheetKey", sheetKey},
+                   {"apiKey", rowKey},
+                   {"webAppUrl", webAppUrl},
+                   {"serviceRoot", serviceRoot},
+                   {"serviceApiKey", serviceApiKey}});
+  auto settings = std::make_shared<KestrionCommons::GoogleSheets::SerializableObjects::SheetConfigData>();
+  std::string error;
+  if (!settings->LoadSettings(file, error)) throw std::runtime_error(error);
+  return settings;
+}
+
+}  // namespace services_testing

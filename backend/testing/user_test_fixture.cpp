@@ -1,0 +1,109 @@
+#include "backend/testing/user_test_fixture.h"
+
+#include <cstdlib>
+
+#include "backend/analytics/analytics_client.h"
+#include "engine/services/app_paths.h"
+#include "engine/services/secret_store.h"
+#include "foundation/remote_task_status.h"
+
+namespace user_testing {
+
+namespace {
+
+std::filesystem::path MakeTempFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "orvo-backend-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) std::abort();
+  return pattern;
+}
+
+}  // namespace
+
+UserStateTest::TempFolder::TempFolder() : path(MakeTempFolder()) {
+  // The busy register is static: a request cut short by an earlier test in this process stays listed.
+  KestrionCommons::Utils::RemoteTaskStatus::remoteTasks.clear();
+}
+
+UserStateTest::TempFolder::~TempFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path, ignored);
+}
+
+void UserStateTest::StartBackend(std::function<void(localbackend::Options&)> adjust) {
+  localbackend::Options options;
+  options.data_dir = backendData_.path;
+  options.password_hashing = localbackend::PasswordHashing::Minimal;
+  options.clock = [this] { return utc_.Now(); };
+  if (adjust) adjust(options);
+  server_ = std::make_unique<localbackend::Server>(options);
+  ASSERT_TRUE(server_->Start()) << server_->LastError();
+}
+
+void UserStateTest::StopBackend() { server_->Stop(); }
+
+engine::SceneObject& UserStateTest::BuildBackendObjects() {
+  engine::SceneObject& object = harness_.scene().CreateObject("App");
+  object.SetActive(false);
+  files = &object.AddComponent<KestrionCommons::Utils::FileController>();
+  auto& config = object.AddComponent<OrvoVRFirebaseConfig>();
+  config.DATABASE_ENDPOINT = server_->DatabaseRoot();
+  config.DB_STORAGE_BASE = server_->StorageRoot("orvovr-test.appspot.com");
+  config.KEY = server_->ApiKey();
+  config.identityServiceRoot = server_->BaseUrl();
+  config.accountServiceRoot = server_->BaseUrl();
+  config.tokenServiceRoot = server_->BaseUrl();
+  client = &object.AddComponent<FirebaseDatabaseOrvovr>();
+  client->firebaseConfig = engine::Ref<KestrionCommons::Firebase::Config::FirebaseConfig>(&config);
+  logger = &object.AddComponent<FirebaseActivityLogger>();
+  logger->utcClock = [this] { return utc_.NowDateTime(); };
+  if (auto* analytics = KestrionCommons::Analytics::AnalyticsClient::Current()) {
+    analytics->SetAddress(server_->BaseUrl() + "analytics/events");
+  }
+  return object;
+}
+
+void UserStateTest::Restart() {
+  harness_.Restart();
+  BuildScene();
+}
+
+void UserStateTest::Settle() {
+  ASSERT_TRUE(RunUntil([] { return KestrionCommons::Utils::RemoteTaskStatus::remoteTasks.empty(); }));
+  Step(2);
+  ASSERT_TRUE(RunUntil([] { return KestrionCommons::Utils::RemoteTaskStatus::remoteTasks.empty(); }));
+}
+
+void UserStateTest::SignUp(const std::string& email, const std::string& password) {
+  bool announced = false;
+  auto token = users->OnUserSignIn.AddListener([&](std::shared_ptr<KestrionCommons::Firebase::Model::User>) { announced = true; });
+  std::string failure;
+  users->FirebaseRegister(email, password, "Ada", "Lovelace", "Analytical School", "Mathematics", true, {},
+                          [&](const std::string& text) { failure = text; });
+  ASSERT_TRUE(RunUntil([&] { return announced || !failure.empty(); })) << "sign-up never finished";
+  ASSERT_TRUE(failure.empty()) << failure;
+  users->OnUserSignIn.RemoveListener(token);
+  Settle();
+}
+
+void UserStateTest::SignIn(const std::string& email, const std::string& password) {
+  std::string outcome;
+  users->FirebaseLogin(email, password, [&](const std::string& text) { outcome = "ok " + text; },
+                       [&](const std::string& text) { outcome = "error " + text; });
+  ASSERT_TRUE(RunUntil([&] { return !outcome.empty(); })) << "sign-in never finished";
+  ASSERT_EQ(outcome, "ok Success");
+  Settle();
+}
+
+std::string UserStateTest::UserPath(const std::string& localId) const {
+  return FirebaseDatabaseOrvovr::ORVOVR_CONTENT_DB + FirebaseDatabaseOrvovr::USER_SECTOR + localId;
+}
+
+std::string UserStateTest::StoredSecret(const std::string& name) const {
+  engine::SecretStore store(harness_.configFolder());
+  auto text = store.Get(name);
+  if (!text) return {};
+  auto token = KestrionCommons::Firebase::Json::Deserialize<KestrionCommons::Firebase::Response::Token>(*text);
+  return token.value && token.value->token ? *token.value->token : std::string();
+}
+
+}  // namespace user_testing

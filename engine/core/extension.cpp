@@ -1,0 +1,7 @@
+#include "engine/core/extension.h"
+
+namespace engine {
+
+EngineExtension::~EngineExtension() = default;
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#include "engine/core/object.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "testing/engine_harness.h"
+
+namespace game {
+
+class Probe : public engine::Component {};
+class Named : public engine::Component {
+ public:
+  std::string TypeName() const override { return "CustomName"; }
+};
+template <class T>
+class Holder : public engine::Component {};
+
+}  // namespace game
+
+namespace engine {
+namespace {
+
+class ObjectTest : public ::testing::Test {
+ protected:
+  testing_support::EngineHarness harness;
+  SceneObject& object = harness.scene().CreateObject("Player");
+};
+
+TEST_F(ObjectTest, TextFormNamesObjectAndClassWithoutNamespaces) {
+  auto& probe = object.AddComponent<game::Probe>();
+  auto& named = object.AddComponent<game::Named>();
+  auto& holder = object.AddComponent<game::Holder<game::Probe>>();
+  EXPECT_EQ(probe.ToString(), "Player (Probe)");
+  EXPECT_EQ(named.ToString(), "Player (CustomName)");
+  EXPECT_EQ(holder.TypeName(), "Holder<game::Probe>");
+  EXPECT_EQ(object.ToString(), "Player (SceneObject)");
+  probe.SetName("Renamed");
+  EXPECT_EQ(object.name(), "Renamed");
+}
+
+TEST_F(ObjectTest, HandlesReadEmptyOnceTheObjectIsGone) {
+  auto& probe = object.AddComponent<game::Probe>();
+  Ref<game::Probe> typed(probe);
+  Ref<Component> base = typed;
+  Ref<Object> any = base;
+  Ref<game::Probe> copy = typed;
+  EXPECT_TRUE(typed && base && any);
+  EXPECT_EQ(base.As<game::Probe>().Get(), &probe);
+  EXPECT_FALSE(base.As<game::Named>());
+  EXPECT_TRUE(typed == copy);
+  EXPECT_TRUE(typed == &probe);
+
+  DestroyImmediate(probe);
+  EXPECT_FALSE(typed.IsAlive());
+  EXPECT_EQ(base.Get(), nullptr);
+  EXPECT_FALSE(any);
+  EXPECT_TRUE(typed == Ref<game::Probe>());
+  copy.Reset();
+  EXPECT_FALSE(copy);
+}
+
+TEST_F(ObjectTest, DeferredDestroyKeepsHandlesLiveUntilTheFrameEnds) {
+  auto& probe = object.AddComponent<game::Probe>();
+  Ref<game::Probe> handle(probe);
+  Ref<SceneObject> owner(object);
+  Destroy(object);
+  EXPECT_TRUE(IsMarkedForDestroy(object));
+  EXPECT_TRUE(IsMarkedForDestroy(probe));
+  EXPECT_TRUE(handle);
+  EXPECT_TRUE(owner);
+  harness.Step();
+  EXPECT_FALSE(handle);
+  EXPECT_FALSE(owner);
+  EXPECT_EQ(harness.scene().rootCount(), 0);
+}
+
+TEST_F(ObjectTest, DestroyingAComponentLeavesItsObject) {
+  auto& probe = object.AddComponent<game::Probe>();
+  auto& other = object.AddComponent<game::Named>();
+  Ref<game::Named> kept(other);
+  Destroy(probe);
+  harness.Step();
+  EXPECT_EQ(object.GetComponent<game::Probe>(), nullptr);
+  EXPECT_TRUE(kept);
+  EXPECT_EQ(object.components().size(), 1u);
+}
+
+TEST_F(ObjectTest, DestroyingAnObjectTakesItsChildren) {
+  auto& child = object.CreateChild("Child");
+  auto& grandChild = child.CreateChild("GrandChild");
+  Ref<SceneObject> handle(grandChild);
+  Ref<game::Probe> probe(grandChild.AddComponent<game::Probe>());
+  DestroyImmediate(child);
+  EXPECT_FALSE(handle);
+  EXPECT_FALSE(probe);
+  EXPECT_EQ(object.transform().childCount(), 0);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,199 @@
+#include "engine/core/scene_object.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+
+SceneObject::SceneObject(std::string name, Scene& scene) : scene_(&scene) { SetName(std::move(name)); }
+
+SceneObject::~SceneObject() {
+  for (SceneObject* child : transform_.children_) delete child;
+  transform_.children_.clear();
+  for (Component* component : components_) delete component;
+  components_.clear();
+}
+
+void SceneObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  SceneObject* parent = parentObject();
+  const bool want = active && (!parent || parent->activeInHierarchy_);
+  if (want != activeInHierarchy_) PropagateActive(want);
+}
+
+void SceneObject::PropagateActive(bool active) {
+  activeInHierarchy_ = active;
+  // Callbacks may add components or children, or flip flags again: re-read state every step.
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* component = components_[i];
+    if (activeInHierarchy_ && !component->awakened_) {
+      Engine::Current().RequestAwake(*component);
+    } else {
+      component->RefreshEnabled();
+    }
+  }
+  for (std::size_t i = 0; i < transform_.children_.size(); ++i) {
+    SceneObject* child = transform_.children_[i];
+    const bool want = child->activeSelf_ && activeInHierarchy_;
+    if (want != child->activeInHierarchy_) child->PropagateActive(want);
+  }
+}
+
+SceneObject& SceneObject::CreateChild(std::string name) {
+  auto* child = new SceneObject(std::move(name), *scene_);
+  child->transform_.parent_ = this;
+  child->activeInHierarchy_ = activeInHierarchy_;
+  transform_.children_.push_back(child);
+  return *child;
+}
+
+void SceneObject::Attach(Component* component) {
+  component->owner_ = this;
+  components_.push_back(component);
+  Engine& engine = Engine::Current();
+  engine.Register(*component);
+  if (activeInHierarchy_ && !destroying_) engine.RequestAwake(*component);
+}
+
+void SceneObject::Detach(Component& component) {
+  auto found = std::find(components_.begin(), components_.end(), &component);
+  if (found != components_.end()) components_.erase(found);
+  delete &component;
+}
+
+void SceneObject::SetSceneRecursive(Scene* scene) {
+  scene_ = scene;
+  for (SceneObject* child : transform_.children_) child->SetSceneRecursive(scene);
+}
+
+void SceneObject::CollectTree(std::vector<SceneObject*>& tree) {
+  tree.push_back(this);
+  for (SceneObject* child : transform_.children_) child->CollectTree(tree);
+}
+
+void SceneObject::MarkForDestroy() {
+  std::vector<SceneObject*> tree;
+  CollectTree(tree);
+  for (SceneObject* object : tree) {
+    object->Object::MarkForDestroy();
+    for (Component* component : object->components_) component->MarkForDestroy();
+  }
+}
+
+void SceneObject::DestroyNow() {
+  if (destroying_) return;
+  std::vector<SceneObject*> tree;
+  CollectTree(tree);
+  std::vector<Component*> dying;
+  for (SceneObject* object : tree) {
+    object->destroying_ = true;
+    object->Object::MarkForDestroy();
+    for (Component* component : object->components_) {
+      if (component->destroying_) continue;
+      component->BeginDestroy();
+      dying.push_back(component);
+    }
+  }
+  for (Component* component : dying) component->EndCallbacks();
+  for (Component* component : dying) {
+    if (component->awakened_) component->OnDestroy();
+  }
+  if (SceneObject* parent = parentObject()) {
+    auto& siblings = parent->transform_.children_;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+  } else {
+    scene_->RemoveRoot(*this);
+  }
+  delete this;
+}
+
+// Transform
+
+Transform* Transform::parent() const { return parent_ ? &parent_->transform_ : nullptr; }
+
+void Transform::SetParent(Transform* parent) {
+  SceneObject& self = *owner_;
+  SceneObject* newParent = parent ? parent->owner_ : nullptr;
+  if (self.destroying_ || newParent == parent_) return;
+  for (SceneObject* above = newParent; above; above = above->transform_.parent_) {
+    if (above == &self) {
+      Log::Error("Cannot make " + self.name() + " a child of itself or of its own children");
+      return;
+    }
+  }
+  if (parent_) {
+    auto& siblings = parent_->transform_.children_;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), &self));
+  } else {
+    self.scene_->RemoveRoot(self);
+  }
+  parent_ = newParent;
+  if (newParent) {
+    newParent->transform_.children_.push_back(&self);
+    if (newParent->scene_ != self.scene_) self.SetSceneRecursive(newParent->scene_);
+  } else {
+    self.scene_->AddRoot(self);
+  }
+  const bool want = self.activeSelf_ && (!newParent || newParent->activeInHierarchy_);
+  if (want != self.activeInHierarchy_) self.PropagateActive(want);
+}
+
+Transform& Transform::GetChild(int index) const { return children_.at(static_cast<std::size_t>(index))->transform_; }
+
+int Transform::GetSiblingIndex() const {
+  const auto& siblings = parent_ ? parent_->transform_.children_ : owner_->scene_->roots_;
+  auto found = std::find(siblings.begin(), siblings.end(), owner_);
+  return static_cast<int>(found - siblings.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  auto& siblings = parent_ ? parent_->transform_.children_ : owner_->scene_->roots_;
+  auto found = std::find(siblings.begin(), siblings.end(), owner_);
+  if (found == siblings.end()) return;
+  siblings.erase(found);
+  const int clamped = std::clamp(index, 0, static_cast<int>(siblings.size()));
+  siblings.insert(siblings.begin() + clamped, owner_);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* at = this;
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    if (part.empty()) continue;
+    const Transform* next = nullptr;
+    for (SceneObject* child : at->children_) {
+      if (child->name() == part) {
+        next = &child->transform_;
+        break;
+      }
+    }
+    if (!next) return nullptr;
+    at = next;
+  }
+  return const_cast<Transform*>(at);
+}
+
+// CreationBatch
+
+CreationBatch::CreationBatch() { ++Engine::Current().creationBatchDepth_; }
+
+CreationBatch::~CreationBatch() {
+  Engine& engine = Engine::Current();
+  if (--engine.creationBatchDepth_ > 0) return;
+  // Awakes may add components of their own; those run at once, the batch being over.
+  std::vector<Ref<Component>> queued = std::move(engine.awakeQueue_);
+  engine.awakeQueue_.clear();
+  for (auto& component : queued) {
+    if (component) component->RunAwake();
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,129 @@
+#include "engine/data/fields_copy.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/rect_transform.h"
+#include "engine/core/scene.h"
+#include "engine/data/scene_file.h"
+#include "engine/data/type_registry.h"
+#include "engine/ui/event.h"
+#include "engine/ui/graphic.h"
+#include "testing/engine_harness.h"
+
+namespace {
+
+class Holder : public engine::Component {
+ public:
+  engine::Ref<engine::Text> title;
+  engine::Ref<engine::SceneObject> outside;
+  std::vector<engine::Ref<engine::SceneObject>> items;
+  std::vector<std::int32_t> numbers;
+  engine::UiEvent<> onClose;
+  std::string titleAtAwake;
+  int closes = 0;
+
+  void Close() { ++closes; }
+  void Fields(engine::FieldVisitor& v) override {
+    v.Field("title", title);
+    v.Field("outside", outside);
+    v.Field("items", items);
+    v.Field("numbers", numbers);
+    v.Field("onClose", onClose);
+    v.Operation("Close", this, &Holder::Close);
+  }
+
+ protected:
+  void Awake() override { titleAtAwake = title ? title->text() : "<none>"; }
+};
+
+class TemplateCopy : public ::testing::Test {
+ protected:
+  TemplateCopy() {
+    engine::TypeRegistry::Current().RegisterComponent<Holder>("Holder");
+    std::string error;
+    bool ok = engine::SceneFile::LoadText(R"({"objects": [
+      {"name": "Outside"},
+      {"name": "Templates", "active": false, "children": [
+        {"name": "Popup", "components": [
+           {"type": "RectTransform", "fields": {"sizeDelta": [300, 200]}},
+           {"type": "Holder", "fields": {"title": "Templates/Popup/Title", "outside": "Outside",
+                                          "items": ["Templates/Popup/Title", "Outside"], "numbers": [1, 2],
+                                          "onClose": [{"target": "Templates/Popup", "method": "Close"}]}}],
+         "children": [{"name": "Title", "components": [{"type": "Text", "fields": {"text": "Hello"}}]},
+                      {"name": "Hidden", "active": false}]}]},
+      {"name": "Container"}]})",
+                                          "t.json", harness_.scene(), error);
+    EXPECT_TRUE(ok) << error;
+    for (engine::SceneObject* root : harness_.scene().GetRootObjects()) roots_[root->name()] = root;
+    popup_ = &roots_["Templates"]->transform().GetChild(0).sceneObject();
+  }
+
+  testing_support::EngineHarness harness_;
+  std::map<std::string, engine::SceneObject*> roots_;
+  engine::SceneObject* popup_ = nullptr;
+};
+
+TEST_F(TemplateCopy, ReferencesInsideFollowTheCopy) {
+  auto& original = *popup_->GetComponent<Holder>();
+  original.onClose.AddListener([] { FAIL() << "code listeners stay with the original"; });
+
+  Holder& copy = engine::Instantiate(original, &roots_["Container"]->transform());
+  engine::SceneObject& object = copy.sceneObject();
+  EXPECT_EQ(object.name(), "Popup(Clone)");
+  EXPECT_EQ(object.transform().parent(), &roots_["Container"]->transform());
+  EXPECT_TRUE(object.activeInHierarchy());
+  EXPECT_FALSE(object.transform().GetChild(1).sceneObject().activeSelf());
+
+  engine::SceneObject& title = object.transform().GetChild(0).sceneObject();
+  EXPECT_EQ(copy.title.Get(), title.GetComponent<engine::Text>());
+  EXPECT_EQ(copy.title->text(), "Hello");
+  EXPECT_EQ(copy.titleAtAwake, "Hello") << "the copy wakes once its values are in";
+  EXPECT_EQ(copy.outside.Get(), roots_["Outside"]) << "references outside the template stay";
+  ASSERT_EQ(copy.items.size(), 2u);
+  EXPECT_EQ(copy.items[0].Get(), &title);
+  EXPECT_EQ(copy.items[1].Get(), roots_["Outside"]);
+  EXPECT_EQ(copy.numbers, (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(object.GetComponent<engine::RectTransform>()->sizeDelta(), (engine::Vector2{300, 200}));
+
+  copy.onClose.Invoke();
+  EXPECT_EQ(copy.closes, 1) << "the scene listener calls the copy's own operation";
+  EXPECT_EQ(original.closes, 0);
+}
+
+TEST_F(TemplateCopy, CopiesAreIndependent) {
+  auto& original = *popup_->GetComponent<Holder>();
+  Holder& first = engine::Instantiate(original, &roots_["Container"]->transform());
+  Holder& second = engine::Instantiate(original, &roots_["Container"]->transform());
+  first.title->SetText("First");
+  EXPECT_EQ(second.title->text(), "Hello");
+  EXPECT_EQ(original.title->text(), "Hello");
+  engine::DestroyImmediate(first.sceneObject());
+  second.onClose.Invoke();
+  EXPECT_EQ(second.closes, 1);
+  EXPECT_EQ(roots_["Container"]->transform().childCount(), 1);
+}
+
+TEST_F(TemplateCopy, WithoutParentTheCopyIsARootOfTheActiveScene) {
+  engine::SceneObject& copy = engine::Instantiate(*popup_);
+  EXPECT_EQ(copy.transform().parent(), nullptr);
+  EXPECT_EQ(copy.scene(), &engine::SceneManager::GetActiveScene());
+}
+
+class Unlisted : public engine::Component {
+ public:
+  int count = 0;
+  void Fields(engine::FieldVisitor& v) override { v.Field("count", count); }
+};
+
+TEST_F(TemplateCopy, AComponentOfAnUnlistedClassIsCopiedByItsOwnType) {
+  auto& object = harness_.scene().CreateObject("Loose");
+  object.AddComponent<engine::Text>();
+  auto& original = object.AddComponent<Unlisted>();
+  original.count = 7;
+  Unlisted& copy = engine::Instantiate(original);
+  EXPECT_NE(&copy, &original);
+  EXPECT_EQ(copy.count, 7);
+  EXPECT_EQ(copy.sceneObject().name(), "Loose(Clone)");
+}
+
+}  // namespace

@@ -1,7 +1,0 @@
-#include "engine/extension.h"
-
-namespace engine {
-
-EngineExtension::~EngineExtension() = default;
-
-}  // namespace engine

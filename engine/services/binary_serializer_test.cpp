@@ -1,0 +1,109 @@
+#include "engine/services/binary_serializer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+#include "engine/services/file_io.h"
+
+namespace engine {
+namespace {
+
+class BinarySerializerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("orvo-serializer-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::string ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+  }
+
+  std::filesystem::path folder_;
+  nlohmann::json user_ = {{"localId", "u1"},
+                          {"favoriteVideos", {{"v1", "v1"}}},
+                          {"activityLog", {"a", "b"}},
+                          {"newsupdates", true},
+                          {"progress", 0.25},
+                          {"country", nullptr}};
+};
+
+TEST_F(BinarySerializerTest, RoundTripsAnObjectAndReplacesTheOldOne) {
+  auto file = folder_ / "user";
+  ASSERT_TRUE(BinarySerializer::Write(file, {{"old", 1}}));
+  ASSERT_TRUE(BinarySerializer::Write(file, user_));
+  std::string error;
+  auto read = BinarySerializer::Read(file, &error);
+  ASSERT_TRUE(read) << error;
+  EXPECT_EQ(*read, user_);
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "user.tmp"));
+}
+
+TEST_F(BinarySerializerTest, DamagedOrForeignFilesReadAsErrors) {
+  auto file = folder_ / "user";
+  ASSERT_TRUE(BinarySerializer::Write(file, user_));
+  std::string good = ReadBytes(file);
+  std::string flipped = good;
+  flipped[flipped.size() - 3] ^= 0x01;
+  std::string wrongVersion = good;
+  wrongVersion[4] = 9;
+  auto cbor = nlohmann::json::to_cbor(user_);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"truncated", good.substr(0, good.size() - 5)},
+      {"header only", good.substr(0, 10)},
+      {"one bit flipped", flipped},
+      {"extra bytes", good + "x"},
+      {"unknown version", wrongVersion},
+      {"bare cbor", std::string(cbor.begin(), cbor.end())},
+      {"json text", user_.dump()},
+      {"empty", ""},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(file, c.bytes);
+    std::string error;
+    EXPECT_FALSE(BinarySerializer::Read(file, &error)) << c.name;
+    EXPECT_FALSE(error.empty()) << c.name;
+  }
+  std::string error;
+  EXPECT_FALSE(BinarySerializer::Read(folder_ / "missing", &error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST_F(BinarySerializerTest, CrashBeforeTheRenameLeavesThePreviousObject) {
+  auto file = folder_ / "user";
+  ASSERT_TRUE(BinarySerializer::Write(file, user_));
+  // What a crash after writing the new bytes but before moving them into place leaves behind.
+  std::string error;
+  auto temporary = file_io::PrepareReplacement(file, "half-written new object", error);
+  ASSERT_TRUE(temporary) << error;
+
+  auto read = BinarySerializer::Read(file, &error);
+  ASSERT_TRUE(read) << error;
+  EXPECT_EQ(*read, user_);
+
+  // The next write is not disturbed by the leftover.
+  ASSERT_TRUE(BinarySerializer::Write(file, {{"next", 2}}, &error)) << error;
+  EXPECT_EQ(*BinarySerializer::Read(file), nlohmann::json({{"next", 2}}));
+}
+
+TEST_F(BinarySerializerTest, WriteIntoAMissingFolderFailsAndKeepsNothingHalfWritten) {
+  std::string error;
+  EXPECT_FALSE(BinarySerializer::Write(folder_ / "no-such-folder" / "user", user_, &error));
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,319 @@
+#include "engine/ui/layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/rect_transform.h"
+#include "engine/core/scene_object.h"
+
+namespace engine {
+
+void RectOffset::Fields(FieldVisitor& v) {
+  v.Field("left", left);
+  v.Field("right", right);
+  v.Field("top", top);
+  v.Field("bottom", bottom);
+}
+
+void LayoutElement::Fields(FieldVisitor& v) {
+  v.Field("ignoreLayout", ignoreLayout);
+  v.Field("minWidth", minWidth);
+  v.Field("minHeight", minHeight);
+  v.Field("preferredWidth", preferredWidth);
+  v.Field("preferredHeight", preferredHeight);
+  v.Field("flexibleWidth", flexibleWidth);
+  v.Field("flexibleHeight", flexibleHeight);
+}
+
+namespace {
+
+const LayoutElement* ElementOf(const SceneObject& o) {
+  auto* e = o.GetComponent<LayoutElement>();
+  return e && e->isActiveAndEnabled() ? e : nullptr;
+}
+
+const LayoutGroup* GroupOf(const SceneObject& o) {
+  auto* g = o.GetComponent<LayoutGroup>();
+  return g && g->isActiveAndEnabled() ? g : nullptr;
+}
+
+float Own(const LayoutElement* e, float LayoutElement::*field) { return e && e->*field >= 0 ? e->*field : -1; }
+
+}  // namespace
+
+float LayoutMinSize(const SceneObject& o, int axis) {
+  float own = Own(ElementOf(o), axis == 0 ? &LayoutElement::minWidth : &LayoutElement::minHeight);
+  if (own >= 0) return own;
+  if (const LayoutGroup* g = GroupOf(o)) return g->TotalMin(axis);
+  return 0;
+}
+
+float LayoutPreferredSize(const SceneObject& o, int axis) {
+  float own = Own(ElementOf(o), axis == 0 ? &LayoutElement::preferredWidth : &LayoutElement::preferredHeight);
+  if (own >= 0) return std::max(own, LayoutMinSize(o, axis));
+  float size = 0;
+  if (const LayoutGroup* g = GroupOf(o)) {
+    size = g->TotalPreferred(axis);
+  } else {
+    for (Component* c : o.components()) {
+      if (auto* graphic = dynamic_cast<Graphic*>(c); graphic && graphic->isActiveAndEnabled()) {
+        size = std::max(size, axis == 0 ? graphic->preferredWidth() : graphic->preferredHeight());
+      }
+    }
+  }
+  return std::max(size, LayoutMinSize(o, axis));
+}
+
+float LayoutFlexibleSize(const SceneObject& o, int axis) {
+  float own = Own(ElementOf(o), axis == 0 ? &LayoutElement::flexibleWidth : &LayoutElement::flexibleHeight);
+  if (own >= 0) return own;
+  if (const LayoutGroup* g = GroupOf(o)) return g->TotalFlexible(axis);
+  return 0;
+}
+
+void LayoutGroup::Fields(FieldVisitor& v) {
+  v.Field("padding", padding);
+  v.Field("childAlignment", childAlignment);
+}
+
+std::vector<RectTransform*> LayoutGroup::Children() const {
+  std::vector<RectTransform*> children;
+  for (SceneObject* child : transform().children()) {
+    if (!child->activeInHierarchy()) continue;
+    auto* rt = child->GetComponent<RectTransform>();
+    if (!rt) continue;
+    if (const LayoutElement* e = ElementOf(*child); e && e->ignoreLayout) continue;
+    children.push_back(rt);
+  }
+  return children;
+}
+
+float LayoutGroup::AlignmentOnAxis(int axis) const {
+  int a = static_cast<int>(childAlignment);
+  return axis == 0 ? static_cast<float>(a % 3) * 0.5f : static_cast<float>(a / 3) * 0.5f;
+}
+
+float LayoutGroup::StartOffset(int axis, float requiredSpaceWithoutPadding, float available) const {
+  float required = requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
+  float surplus = available - required;
+  return static_cast<float>(axis == 0 ? padding.left : padding.top) + surplus * AlignmentOnAxis(axis);
+}
+
+namespace {
+// Places a child `pos` from the parent's left (axis 0) or top (axis 1) edge.
+void SetChildAlongAxis(RectTransform& child, int axis, float pos, float size) {
+  child.SetInsetAndSizeFromParentEdge(axis == 0 ? RectPlacement::Edge::Left : RectPlacement::Edge::Top, pos, size);
+}
+}  // namespace
+
+void HorizontalOrVerticalLayoutGroup::Fields(FieldVisitor& v) {
+  LayoutGroup::Fields(v);
+  v.Field("spacing", spacing);
+  v.Field("childForceExpandWidth", childForceExpandWidth);
+  v.Field("childForceExpandHeight", childForceExpandHeight);
+  v.Field("childControlWidth", childControlWidth);
+  v.Field("childControlHeight", childControlHeight);
+}
+
+HorizontalOrVerticalLayoutGroup::Sizes HorizontalOrVerticalLayoutGroup::ChildSizes(const RectTransform& child, int axis) const {
+  bool control = axis == 0 ? childControlWidth : childControlHeight;
+  bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
+  Sizes s;
+  if (!control) {
+    s.min = s.preferred = child.sizeDelta()[axis];
+  } else {
+    s.min = LayoutMinSize(child.sceneObject(), axis);
+    s.preferred = LayoutPreferredSize(child.sceneObject(), axis);
+    s.flexible = LayoutFlexibleSize(child.sceneObject(), axis);
+  }
+  if (expand) s.flexible = std::max(s.flexible, 1.0f);
+  return s;
+}
+
+HorizontalOrVerticalLayoutGroup::Sizes HorizontalOrVerticalLayoutGroup::Totals(int axis) const {
+  float pad = static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
+  bool alongOther = vertical_ != (axis == 1);
+  Sizes total;
+  auto children = Children();
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    Sizes c = ChildSizes(*children[i], axis);
+    if (alongOther) {
+      total.min = std::max(total.min, c.min);
+      total.preferred = std::max(total.preferred, c.preferred);
+      total.flexible = std::max(total.flexible, c.flexible);
+    } else {
+      float gap = i == 0 ? 0 : spacing;
+      total.min += c.min + gap;
+      total.preferred += c.preferred + gap;
+      total.flexible += c.flexible;
+    }
+  }
+  total.preferred = std::max(total.min, total.preferred);
+  total.min += pad;
+  total.preferred += pad;
+  return total;
+}
+
+void HorizontalOrVerticalLayoutGroup::Arrange(const Vector2& size) {
+  ArrangeAxis(0, size.x);
+  ArrangeAxis(1, size.y);
+}
+
+void HorizontalOrVerticalLayoutGroup::ArrangeAxis(int axis, float size) {
+  bool control = axis == 0 ? childControlWidth : childControlHeight;
+  bool alongOther = vertical_ != (axis == 1);
+  auto children = Children();
+  if (alongOther) {
+    float inner = size - static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
+    for (RectTransform* child : children) {
+      Sizes c = ChildSizes(*child, axis);
+      float required = std::clamp(inner, c.min, c.flexible > 0 ? size : std::max(c.min, c.preferred));
+      float start = StartOffset(axis, required, size);
+      if (control) {
+        SetChildAlongAxis(*child, axis, start, required);
+      } else {
+        float offsetInCell = (required - child->sizeDelta()[axis]) * AlignmentOnAxis(axis);
+        SetChildAlongAxis(*child, axis, start + offsetInCell, child->sizeDelta()[axis]);
+      }
+    }
+    return;
+  }
+  float pos = static_cast<float>(axis == 0 ? padding.left : padding.top);
+  Sizes total = Totals(axis);
+  float flexMultiplier = 0, minMaxLerp = 0;
+  float surplus = size - total.preferred;
+  if (surplus > 0) {
+    if (total.flexible == 0) pos = StartOffset(axis, total.preferred - static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical()), size);
+    else flexMultiplier = surplus / total.flexible;
+  }
+  if (total.min != total.preferred) minMaxLerp = std::clamp((size - total.min) / (total.preferred - total.min), 0.0f, 1.0f);
+  for (RectTransform* child : children) {
+    Sizes c = ChildSizes(*child, axis);
+    float childSize = c.min + (c.preferred - c.min) * minMaxLerp + c.flexible * flexMultiplier;
+    if (control) {
+      SetChildAlongAxis(*child, axis, pos, childSize);
+    } else {
+      float offsetInCell = (childSize - child->sizeDelta()[axis]) * AlignmentOnAxis(axis);
+      SetChildAlongAxis(*child, axis, pos + offsetInCell, child->sizeDelta()[axis]);
+    }
+    pos += childSize + spacing;
+  }
+}
+
+void GridLayoutGroup::Fields(FieldVisitor& v) {
+  LayoutGroup::Fields(v);
+  v.Field("startCorner", startCorner);
+  v.Field("startAxis", startAxis);
+  v.Field("cellSize", cellSize);
+  v.Field("spacing", spacing);
+  v.Field("constraint", constraint);
+  v.Field("constraintCount", constraintCount);
+}
+
+float GridLayoutGroup::TotalMin(int axis) const {
+  int n = static_cast<int>(Children().size());
+  if (axis == 0) {
+    int columns = constraint == Constraint::FixedColumnCount ? constraintCount : 1;
+    if (constraint == Constraint::FixedRowCount) columns = static_cast<int>(std::ceil(n / static_cast<float>(std::max(1, constraintCount)) - 0.001f));
+    return static_cast<float>(padding.horizontal()) + (cellSize.x + spacing.x) * static_cast<float>(columns) - spacing.x;
+  }
+  return TotalPreferred(1);
+}
+
+float GridLayoutGroup::TotalPreferred(int axis) const {
+  int n = static_cast<int>(Children().size());
+  if (axis == 0) {
+    int columns = constraint == Constraint::FixedColumnCount ? constraintCount : static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
+    if (constraint == Constraint::FixedRowCount) columns = static_cast<int>(std::ceil(n / static_cast<float>(std::max(1, constraintCount)) - 0.001f));
+    return static_cast<float>(padding.horizontal()) + (cellSize.x + spacing.x) * static_cast<float>(columns) - spacing.x;
+  }
+  int rows;
+  if (constraint == Constraint::FixedColumnCount) {
+    rows = static_cast<int>(std::ceil(n / static_cast<float>(std::max(1, constraintCount)) - 0.001f));
+  } else if (constraint == Constraint::FixedRowCount) {
+    rows = constraintCount;
+  } else {
+    const auto* rt = GetComponent<RectTransform>();
+    float width = rt ? rt->rect().width : lastWidth_;  // the columns that fit the width it has now
+    int columns = std::max(1, static_cast<int>(std::floor((width - static_cast<float>(padding.horizontal()) + spacing.x + 0.001f) / (cellSize.x + spacing.x))));
+    rows = static_cast<int>(std::ceil(n / static_cast<float>(columns)));
+  }
+  return static_cast<float>(padding.vertical()) + (cellSize.y + spacing.y) * static_cast<float>(rows) - spacing.y;
+}
+
+void GridLayoutGroup::Arrange(const Vector2& size) {
+  lastWidth_ = size.x;
+  auto children = Children();
+  int n = static_cast<int>(children.size());
+  if (n == 0) return;
+  int countX = 1, countY = 1;
+  if (constraint == Constraint::FixedColumnCount) {
+    countX = std::max(1, constraintCount);
+    countY = static_cast<int>(std::ceil(n / static_cast<float>(countX) - 0.001f));
+  } else if (constraint == Constraint::FixedRowCount) {
+    countY = std::max(1, constraintCount);
+    countX = static_cast<int>(std::ceil(n / static_cast<float>(countY) - 0.001f));
+  } else {
+    if (cellSize.x + spacing.x > 0) countX = std::max(1, static_cast<int>(std::floor((size.x - static_cast<float>(padding.horizontal()) + spacing.x + 0.001f) / (cellSize.x + spacing.x))));
+    if (cellSize.y + spacing.y > 0) countY = std::max(1, static_cast<int>(std::floor((size.y - static_cast<float>(padding.vertical()) + spacing.y + 0.001f) / (cellSize.y + spacing.y))));
+  }
+  int cornerX = static_cast<int>(startCorner) % 2, cornerY = static_cast<int>(startCorner) / 2;
+  int perMain, actualX, actualY;
+  if (startAxis == Axis::Horizontal) {
+    perMain = countX;
+    actualX = std::clamp(countX, 1, n);
+    actualY = std::clamp(countY, 1, static_cast<int>(std::ceil(n / static_cast<float>(perMain))));
+  } else {
+    perMain = countY;
+    actualY = std::clamp(countY, 1, n);
+    actualX = std::clamp(countX, 1, static_cast<int>(std::ceil(n / static_cast<float>(perMain))));
+  }
+  Vector2 required{actualX * cellSize.x + (actualX - 1) * spacing.x, actualY * cellSize.y + (actualY - 1) * spacing.y};
+  Vector2 start{StartOffset(0, required.x, size.x), StartOffset(1, required.y, size.y)};
+  for (int i = 0; i < n; ++i) {
+    int x, y;
+    if (startAxis == Axis::Horizontal) {
+      x = i % perMain;
+      y = i / perMain;
+    } else {
+      x = i / perMain;
+      y = i % perMain;
+    }
+    if (cornerX == 1) x = actualX - 1 - x;
+    if (cornerY == 1) y = actualY - 1 - y;
+    SetChildAlongAxis(*children[i], 0, start.x + (cellSize.x + spacing.x) * static_cast<float>(x), cellSize.x);
+    SetChildAlongAxis(*children[i], 1, start.y + (cellSize.y + spacing.y) * static_cast<float>(y), cellSize.y);
+  }
+}
+
+void ContentSizeFitter::Fields(FieldVisitor& v) {
+  v.Field("horizontalFit", horizontalFit);
+  v.Field("verticalFit", verticalFit);
+}
+
+namespace {
+void Rebuild(SceneObject& object, Vector2 parentSize) {
+  auto* rt = object.GetComponent<RectTransform>();
+  if (auto* fitter = object.GetComponent<ContentSizeFitter>(); rt && fitter && fitter->isActiveAndEnabled()) {
+    for (int axis = 0; axis < 2; ++axis) {
+      auto fit = axis == 0 ? fitter->horizontalFit : fitter->verticalFit;
+      if (fit == ContentSizeFitter::FitMode::Unconstrained) continue;
+      float size = fit == ContentSizeFitter::FitMode::MinSize ? LayoutMinSize(object, axis) : LayoutPreferredSize(object, axis);
+      rt->placement().SetSizeWithCurrentAnchors(axis, size, parentSize);
+    }
+  }
+  Vector2 size = rt ? rt->rect().size() : parentSize;
+  if (auto* group = object.GetComponent<LayoutGroup>(); group && group->isActiveAndEnabled()) group->Arrange(size);
+  for (SceneObject* child : object.transform().children()) {
+    if (child->activeInHierarchy()) Rebuild(*child, size);
+  }
+}
+}  // namespace
+
+void ForceRebuildLayoutImmediate(RectTransform& root) {
+  const Transform* parent = root.transform().parent();
+  Vector2 parentSize = parent ? ComputeSpaceOf(parent->sceneObject()).local.size() : Vector2{};
+  Rebuild(root.sceneObject(), parentSize);
+}
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+// Layout groups, fitters and layout elements.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/data/fields.h"
+#include "engine/ui/graphic.h"
+#include "engine/math/vector2.h"
+
+namespace engine {
+
+class RectTransform;
+
+struct RectOffset {
+  int left = 0, right = 0, top = 0, bottom = 0;
+  int horizontal() const { return left + right; }
+  int vertical() const { return top + bottom; }
+  void Fields(FieldVisitor& v);
+};
+
+// Overrides the sizes a layout group sees for its object (negative: no opinion), or takes it out.
+class LayoutElement : public Component {
+ public:
+  bool ignoreLayout = false;
+  float minWidth = -1, minHeight = -1, preferredWidth = -1, preferredHeight = -1, flexibleWidth = -1, flexibleHeight = -1;
+  void Fields(FieldVisitor& v) override;
+};
+
+// Places the active children of its object; the canvas update runs it each frame, parents first.
+class LayoutGroup : public Component {
+ public:
+  RectOffset padding;
+  TextAnchor childAlignment = TextAnchor::UpperLeft;
+
+  // Arranges the children inside `rect` (the object's own rectangle, as laid out now).
+  virtual void Arrange(const Vector2& size) = 0;
+  virtual float TotalMin(int axis) const = 0;
+  virtual float TotalPreferred(int axis) const = 0;
+  virtual float TotalFlexible(int axis) const = 0;
+  void Fields(FieldVisitor& v) override;
+
+ protected:
+  std::vector<RectTransform*> Children() const;
+  float StartOffset(int axis, float requiredSpaceWithoutPadding, float available) const;
+  float AlignmentOnAxis(int axis) const;
+};
+
+// Children in a row (horizontal) or a column (vertical), with spacing; may size them and share out
+// the spare room.
+class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
+ public:
+  float spacing = 0;
+  bool childForceExpandWidth = true;
+  bool childForceExpandHeight = true;
+  bool childControlWidth = false;
+  bool childControlHeight = false;
+
+  void Arrange(const Vector2& size) override;
+  float TotalMin(int axis) const override { return Totals(axis).min; }
+  float TotalPreferred(int axis) const override { return Totals(axis).preferred; }
+  float TotalFlexible(int axis) const override { return Totals(axis).flexible; }
+  void Fields(FieldVisitor& v) override;
+
+ protected:
+  explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
+
+ private:
+  struct Sizes {
+    float min = 0, preferred = 0, flexible = 0;
+  };
+  Sizes ChildSizes(const RectTransform& child, int axis) const;
+  Sizes Totals(int axis) const;
+  void ArrangeAxis(int axis, float size);
+  bool vertical_;
+};
+
+class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
+ public:
+  HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(false) {}
+};
+
+class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
+ public:
+  VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(true) {}
+};
+
+// Children in cells of one size, filled row by row (or column by column) from a corner.
+class GridLayoutGroup : public LayoutGroup {
+ public:
+  enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };
+  enum class Axis { Horizontal, Vertical };
+  enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
+
+  Corner startCorner = Corner::UpperLeft;
+  Axis startAxis = Axis::Horizontal;
+  Vector2 cellSize{100, 100};
+  Vector2 spacing{0, 0};
+  Constraint constraint = Constraint::Flexible;
+  int constraintCount = 2;
+
+  void Arrange(const Vector2& size) override;
+  float TotalMin(int axis) const override;
+  float TotalPreferred(int axis) const override;
+  float TotalFlexible(int) const override { return 0; }
+  void Fields(FieldVisitor& v) override;
+
+ private:
+  float lastWidth_ = 0;
+};
+
+// Sizes its object to what its content asks for.
+class ContentSizeFitter : public Component {
+ public:
+  enum class FitMode { Unconstrained, MinSize, PreferredSize };
+  FitMode horizontalFit = FitMode::Unconstrained;
+  FitMode verticalFit = FitMode::Unconstrained;
+  void Fields(FieldVisitor& v) override;
+};
+
+// What a layout sees of an object.
+float LayoutMinSize(const SceneObject& object, int axis);
+float LayoutPreferredSize(const SceneObject& object, int axis);
+float LayoutFlexibleSize(const SceneObject& object, int axis);
+
+// Lays out the tree under `root` now (layout groups and fitters), as the canvas update would.
+void ForceRebuildLayoutImmediate(RectTransform& root);
+
+}  // namespace engine

@@ -1,0 +1,184 @@
+#include "engine/ui/layout.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/screen.h"
+#include "engine/ui/system.h"
+#include "testing/engine_harness.h"
+#include "testing/ui_driver.h"
+
+namespace {
+
+using engine::Rect;
+using engine::Vector2;
+
+struct ScalerCase {
+  const char* what;
+  Vector2 screen;
+  int mode;       // CanvasScaler::ScaleMode
+  int matchMode;  // CanvasScaler::ScreenMatchMode
+  float match;
+  float expected;
+};
+void PrintTo(const ScalerCase& c, std::ostream* os) { *os << c.what; }
+
+class Scaler : public ::testing::TestWithParam<ScalerCase> {};
+
+TEST_P(Scaler, GivesTheScaleFactorOfTheScreen) {
+  testing_support::EngineHarness harness;
+  engine::UiSystem::Current().SetScreenSize(GetParam().screen);
+  engine::SceneObject& o = harness.scene().CreateObject("Canvas");
+  o.AddComponent<engine::Canvas>();
+  auto& scaler = o.AddComponent<engine::CanvasScaler>();
+  scaler.uiScaleMode = static_cast<engine::CanvasScaler::ScaleMode>(GetParam().mode);
+  scaler.screenMatchMode = static_cast<engine::CanvasScaler::ScreenMatchMode>(GetParam().matchMode);
+  scaler.referenceResolution = {1080, 1920};
+  scaler.matchWidthOrHeight = GetParam().match;
+  scaler.scaleFactor = 2;
+  EXPECT_NEAR(o.GetComponent<engine::Canvas>()->EffectiveScaleFactor(), GetParam().expected, 1e-5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Scaler,
+                         ::testing::Values(ScalerCase{"reference", {1080, 1920}, 1, 0, 0, 1},
+                                           ScalerCase{"half width", {540, 960}, 1, 0, 0, 0.5f},
+                                           ScalerCase{"wide match width", {2160, 1920}, 1, 0, 0, 2},
+                                           ScalerCase{"wide match height", {2160, 1920}, 1, 0, 1, 1},
+                                           ScalerCase{"wide halfway is logarithmic", {2160, 1920}, 1, 0, 0.5f, std::sqrt(2.0f)},
+                                           ScalerCase{"expand", {2160, 1920}, 1, 1, 0, 1},
+                                           ScalerCase{"shrink", {2160, 1920}, 1, 2, 0, 2},
+                                           ScalerCase{"constant pixel size", {2160, 1920}, 0, 0, 0, 2}),
+                         [](const auto& info) {
+                           std::string name = info.param.what;
+                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
+
+class Layout : public ::testing::Test {
+ protected:
+  Layout() : ui_(harness_, {1000, 1000}) {}
+
+  // A 400 x 300 panel in the middle of a 1000 x 1000 screen, with the given components and children.
+  void Panel(const std::string& components, const std::string& children) {
+    std::string json = R"({"objects": [{"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+      "children": [{"name": "Panel", "components": [{"type": "RectTransform", "fields": {"sizeDelta": [400, 300]}}, )" +
+                       components + R"(], "children": [)" + children + "]}]}]}";
+    ASSERT_TRUE(ui_.LoadSceneText(json));
+    engine::UiSystem::Current().UpdateCanvases();
+  }
+  static std::string Child(const std::string& name, Vector2 size, const std::string& extra = "") {
+    return R"({"name": ")" + name + R"(", "components": [{"type": "RectTransform", "fields": {"sizeDelta": [)" +
+           std::to_string(size.x) + "," + std::to_string(size.y) + "]}}" + extra + "]}";
+  }
+  Rect At(const std::string& path) { return ui_.Find<engine::RectTransform>("Canvas/Panel/" + path)->GetScreenRect(); }
+
+  testing_support::EngineHarness harness_;
+  testing_support::UiDriver ui_;
+};
+
+TEST_F(Layout, ScaledCanvasMapsUnitsToPixels) {
+  engine::UiSystem::Current().SetScreenSize({500, 500});
+  ASSERT_TRUE(ui_.LoadSceneText(R"({"objects": [{"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"},
+      {"type": "CanvasScaler", "fields": {"uiScaleMode": 1, "referenceResolution": [1000, 1000]}}],
+      "children": [{"name": "Box", "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [0, 1],
+                    "pivot": [0, 1], "anchoredPosition": [100, -100], "sizeDelta": [200, 100], "localScale": [2, 1]}}]}]}]})"));
+  EXPECT_EQ(engine::Screen::width(), 500);
+  auto* canvas = ui_.Find<engine::RectTransform>("Canvas");
+  EXPECT_EQ(canvas->rect().size(), (Vector2{1000, 1000}));
+  auto* box = ui_.Find<engine::RectTransform>("Canvas/Box");
+  EXPECT_EQ(box->GetScreenRect(), (Rect{50, 400, 200, 50})) << "half-size canvas; the box's own scale doubles its width from its pivot";
+  EXPECT_EQ(box->localPosition(), (Vector2{-400, 400})) << "its pivot, from the canvas centre";
+  box->SetLocalPosition({0, 0});
+  EXPECT_EQ(box->anchoredPosition(), (Vector2{500, -500}));
+  EXPECT_EQ(box->GetScreenRect(), (Rect{250, 200, 200, 50}));
+}
+
+TEST_F(Layout, VerticalStacksFromTheTop) {
+  Panel(R"({"type": "VerticalLayoutGroup", "fields": {"padding": {"left": 10, "top": 20}, "spacing": 5,
+            "childForceExpandWidth": false, "childForceExpandHeight": false}})",
+        Child("A", {100, 50}) + "," + Child("B", {80, 30}) + "," +
+            R"({"name": "Off", "active": false, "components": [{"type": "RectTransform"}]},)" +
+            Child("Free", {10, 10}, R"(, {"type": "LayoutElement", "fields": {"ignoreLayout": true}})") + "," + Child("C", {60, 40}));
+  // The panel spans 300..700 by 350..650.
+  EXPECT_EQ(At("A"), (Rect{310, 580, 100, 50}));
+  EXPECT_EQ(At("B"), (Rect{310, 545, 80, 30}));
+  EXPECT_EQ(At("C"), (Rect{310, 500, 60, 40}));
+  EXPECT_EQ(At("Free"), (Rect{495, 495, 10, 10})) << "ignored by the layout";
+}
+
+TEST_F(Layout, HorizontalSharesTheWidthWhenItControlsSizes) {
+  Panel(R"({"type": "HorizontalLayoutGroup", "fields": {"spacing": 10, "childControlWidth": true, "childControlHeight": true,
+            "childForceExpandWidth": true, "childForceExpandHeight": true, "padding": {"left": 5, "right": 5}}})",
+        Child("A", {1, 1}) + "," + Child("B", {1, 1}, R"(, {"type": "LayoutElement", "fields": {"preferredWidth": 90}})") + "," +
+            Child("C", {1, 1}));
+  // 390 inner width: B prefers 90; the 280 left after spacing is shared by the flexibility of all three.
+  Rect a = At("A"), b = At("B"), c = At("C");
+  EXPECT_FLOAT_EQ(a.width, (370 - 90) / 3.0f);
+  EXPECT_FLOAT_EQ(b.width, 90 + (370 - 90) / 3.0f);
+  EXPECT_FLOAT_EQ(a.x, 305);
+  EXPECT_FLOAT_EQ(b.x, a.xMax() + 10);
+  EXPECT_FLOAT_EQ(c.xMax(), 695);
+  EXPECT_EQ(a.height, 300);
+}
+
+TEST_F(Layout, MiddleCentreAlignmentCentresTheBlock) {
+  Panel(R"({"type": "HorizontalLayoutGroup", "fields": {"childAlignment": 4, "spacing": 20,
+            "childForceExpandWidth": false, "childForceExpandHeight": false}})",
+        Child("A", {100, 40}) + "," + Child("B", {100, 60}));
+  EXPECT_EQ(At("A"), (Rect{390, 480, 100, 40}));
+  EXPECT_EQ(At("B"), (Rect{510, 470, 100, 60}));
+}
+
+TEST_F(Layout, GridFillsRowsFromTheUpperLeft) {
+  std::string cells;
+  for (int i = 0; i < 5; ++i) cells += (i ? "," : "") + Child("C" + std::to_string(i), {1, 1});
+  Panel(R"({"type": "GridLayoutGroup", "fields": {"cellSize": [100, 50], "spacing": [10, 20], "padding": {"left": 10, "top": 10}}})",
+        cells);
+  // 400 wide: three columns of 100 with 10 between (plus 10 padding) fit.
+  EXPECT_EQ(At("C0"), (Rect{310, 590, 100, 50}));
+  EXPECT_EQ(At("C2"), (Rect{530, 590, 100, 50}));
+  EXPECT_EQ(At("C3"), (Rect{310, 520, 100, 50}));
+  EXPECT_EQ(At("C4"), (Rect{420, 520, 100, 50}));
+}
+
+TEST_F(Layout, FitterGrowsContentToItsChildren) {
+  ASSERT_TRUE(ui_.LoadSceneText(R"({"objects": [{"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+    "children": [{"name": "Content", "components": [
+       {"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 10]}},
+       {"type": "VerticalLayoutGroup", "fields": {"spacing": 4, "padding": {"top": 6, "bottom": 6},
+                                                   "childControlHeight": true, "childForceExpandHeight": false}},
+       {"type": "ContentSizeFitter", "fields": {"verticalFit": 2}}],
+     "children": [
+       {"name": "A", "components": [{"type": "RectTransform"}, {"type": "LayoutElement", "fields": {"preferredHeight": 100}}]},
+       {"name": "B", "components": [{"type": "RectTransform"}, {"type": "LayoutElement", "fields": {"preferredHeight": 50, "minHeight": 70}}]}]}]}]})"));
+  engine::UiSystem::Current().UpdateCanvases();
+  Rect content = ui_.Find<engine::RectTransform>("Canvas/Content")->GetScreenRect();
+  EXPECT_EQ(content, (Rect{0, 1000 - 186, 1000, 186})) << "6 + 100 + 4 + 70 + 6";
+  EXPECT_EQ(ui_.Find<engine::RectTransform>("Canvas/Content/B")->GetScreenRect(), (Rect{0, 820, 100, 70})) << "the width is its own: the group does not control it";
+}
+
+TEST_F(Layout, AFittedGridIsAsTallAsItsRowsFromTheFirstFrame) {
+  std::string cells;
+  for (int i = 0; i < 7; ++i) cells += std::string(i ? "," : "") + R"({"name": "C)" + std::to_string(i) + R"(", "components": [{"type": "RectTransform"}]})";
+  ASSERT_TRUE(ui_.LoadSceneText(R"({"objects": [{"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+    "children": [{"name": "Content", "components": [
+       {"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "sizeDelta": [320, 0]}},
+       {"type": "GridLayoutGroup", "fields": {"cellSize": [100, 100], "spacing": [10, 10]}},
+       {"type": "ContentSizeFitter", "fields": {"verticalFit": 2}}], "children": [)" + cells + "]}]}]}"));
+  engine::UiSystem::Current().UpdateCanvases();
+  EXPECT_EQ(ui_.Find<engine::RectTransform>("Canvas/Content")->rect().height, 100 * 3 + 10 * 2) << "three columns, three rows";
+}
+
+TEST_F(Layout, ARebuildLaysOutAtOnce) {
+  Panel(R"({"type": "VerticalLayoutGroup", "fields": {"childForceExpandHeight": false}})", Child("A", {100, 50}) + "," + Child("B", {100, 50}));
+  auto& b = *ui_.Find<engine::RectTransform>("Canvas/Panel/B");
+  ui_.Find("Canvas/Panel/A")->SetActive(false);
+  EXPECT_EQ(b.GetScreenRect().yMax(), 600) << "not before a rebuild";
+  engine::ForceRebuildLayoutImmediate(*ui_.Find<engine::RectTransform>("Canvas/Panel"));
+  EXPECT_EQ(b.GetScreenRect().yMax(), 650);
+}
+
+}  // namespace

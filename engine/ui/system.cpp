@@ -1,0 +1,237 @@
+#include "engine/ui/system.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/ui/event_system.h"
+#include "engine/input/input.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/core/scene.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/pointer_processor.h"
+
+namespace engine {
+
+struct UiSystem::VisitState {
+  RectSpace space;
+  Canvas* canvas = nullptr;
+  int layerIndex = 0;
+  int sortingOrder = 0;
+  float alpha = 1;
+  bool blocks = true;
+  bool raycastable = false;
+  bool clipped = false;
+  Rect clip;
+};
+
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {
+  engine.Extension<InputSystem>();  // input is applied before the UI reads it each frame
+  pointers_ = std::make_unique<PointerProcessor>();
+}
+
+UiSystem::~UiSystem() = default;
+
+UiSystem& UiSystem::Current() { return Engine::Current().Extension<UiSystem>(); }
+
+int UiSystem::SortingLayerIndex(int id) const {
+  for (std::size_t i = 0; i < layers_.size(); ++i) {
+    if (layers_[i].id == id) return static_cast<int>(i);
+  }
+  return 0;
+}
+
+void UiSystem::UpdateCanvases() {
+  drawn_.clear();
+  drawCounter_ = 0;
+  for (Scene* scene : SceneManager::AllScenes()) {
+    for (SceneObject* root : scene->GetRootObjects()) FindCanvases(*root);
+  }
+}
+
+void UiSystem::FindCanvases(SceneObject& object) {
+  if (!object.activeInHierarchy()) return;
+  if (auto* canvas = object.GetComponent<Canvas>()) {
+    VisitRoot(*canvas);
+    return;
+  }
+  for (SceneObject* child : object.transform().children()) FindCanvases(*child);
+}
+
+void UiSystem::VisitRoot(Canvas& canvas) {
+  if (!canvas.isActiveAndEnabled()) return;
+  VisitState state;
+  state.space = ComputeSpaceOf(canvas.sceneObject());
+  if (auto* rt = canvas.GetComponent<RectTransform>(); rt && state.space.onScreen) {
+    // The engine drives a screen canvas's rectangle.
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({0, 0});
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetSizeDelta(state.space.local.size());
+    rt->SetAnchoredPosition(state.space.local.size() / 2);
+  }
+  state.canvas = &canvas;
+  state.layerIndex = SortingLayerIndex(canvas.sortingLayerID);
+  state.sortingOrder = canvas.sortingOrder;
+  Visit(canvas.sceneObject(), state, true);
+}
+
+void UiSystem::Visit(SceneObject& object, const VisitState& parent, bool isRoot) {
+  VisitState s = parent;
+  RectTransform* rt = nullptr;
+  Graphic* graphics[4];
+  int graphicCount = 0;
+  Canvas* nested = nullptr;
+  LayoutGroup* group = nullptr;
+  ContentSizeFitter* fitter = nullptr;
+  bool mask = false;
+  for (Component* c : object.components()) {
+    Role role = RoleOf(*c);
+    if (role == Role::None) continue;
+    if (role == Role::Rect) {
+      rt = static_cast<RectTransform*>(c);
+      continue;
+    }
+    if (!c->isActiveAndEnabled()) {
+      if (role == Role::Canvas && !isRoot) return;  // a disabled nested canvas draws nothing
+      continue;
+    }
+    switch (role) {
+      case Role::Graphic:
+        if (graphicCount < 4) graphics[graphicCount++] = static_cast<Graphic*>(c);
+        break;
+      case Role::Canvas:
+        nested = static_cast<Canvas*>(c);
+        break;
+      case Role::Layout:
+        group = static_cast<LayoutGroup*>(c);
+        break;
+      case Role::Fitter:
+        fitter = static_cast<ContentSizeFitter*>(c);
+        break;
+      case Role::Group: {
+        auto* cg = static_cast<CanvasGroup*>(c);
+        s.alpha = cg->ignoreParentGroups ? cg->alpha : s.alpha * cg->alpha;
+        s.blocks = cg->ignoreParentGroups ? cg->blocksRaycasts : s.blocks && cg->blocksRaycasts;
+        break;
+      }
+      case Role::Raycaster:
+        s.raycastable = true;
+        break;
+      case Role::Mask:
+        mask = true;
+        break;
+      default:
+        break;
+    }
+  }
+  if (!isRoot && rt) {
+    if (fitter) {
+      Vector2 parentSize = parent.space.local.size();
+      for (int axis = 0; axis < 2; ++axis) {
+        auto fit = axis == 0 ? fitter->horizontalFit : fitter->verticalFit;
+        if (fit == ContentSizeFitter::FitMode::Unconstrained) continue;
+        float size = fit == ContentSizeFitter::FitMode::MinSize ? LayoutMinSize(object, axis) : LayoutPreferredSize(object, axis);
+        rt->placement().SetSizeWithCurrentAnchors(axis, size, parentSize);
+      }
+    }
+    s.space = ChildSpace(parent.space, *rt);
+  }
+  if (nested && !isRoot) {
+    s.canvas = nested;
+    if (nested->overrideSorting) {
+      s.layerIndex = SortingLayerIndex(nested->sortingLayerID);
+      s.sortingOrder = nested->sortingOrder;
+    }
+  }
+  if (group) group->Arrange(s.space.local.size());
+  Rect screen = s.space.Screen();
+  if (mask) {
+    s.clip = s.clipped ? Rect::Intersect(s.clip, screen) : screen;
+    s.clipped = true;
+  }
+  for (int i = 0; i < graphicCount; ++i) {
+    Graphic* g = graphics[i];
+    drawn_.push_back({g, s.canvas, screen, s.clip, s.clipped, s.alpha * g->displayedColor().a, s.blocks, s.raycastable,
+                      s.layerIndex, s.sortingOrder, drawCounter_++, s.space.onScreen});
+  }
+  for (SceneObject* child : object.transform().children()) {
+    if (child->activeInHierarchy()) Visit(*child, s, false);
+  }
+}
+
+UiSystem::Role UiSystem::RoleOf(const Component& c) {
+  const std::type_info* type = &typeid(c);
+  for (const auto& [known, role] : roles_) {
+    if (known == type) return role;
+  }
+  Role role = dynamic_cast<const RectTransform*>(&c)        ? Role::Rect
+              : dynamic_cast<const Graphic*>(&c)            ? Role::Graphic
+              : dynamic_cast<const Canvas*>(&c)             ? Role::Canvas
+              : dynamic_cast<const LayoutGroup*>(&c)        ? Role::Layout
+              : dynamic_cast<const ContentSizeFitter*>(&c)  ? Role::Fitter
+              : dynamic_cast<const CanvasGroup*>(&c)        ? Role::Group
+              : dynamic_cast<const GraphicRaycaster*>(&c)   ? Role::Raycaster
+              : dynamic_cast<const Mask*>(&c) || dynamic_cast<const RectMask2D*>(&c) ? Role::Mask
+                                                                                    : Role::None;
+  roles_.emplace_back(type, role);
+  return role;
+}
+
+std::vector<const DrawnGraphic*> UiSystem::Raycast(Vector2 point) const {
+  std::vector<const DrawnGraphic*> hits;
+  for (const DrawnGraphic& d : drawn_) {
+    if (!d.screenSpace || !d.raycastable || !d.blocksRaycasts || !d.graphic->raycastTarget) continue;
+    if (!d.screenRect.Contains(point) || (d.clipped && !d.clip.Contains(point))) continue;
+    hits.push_back(&d);
+  }
+  std::sort(hits.begin(), hits.end(), [](const DrawnGraphic* a, const DrawnGraphic* b) {
+    if (a->layerIndex != b->layerIndex) return a->layerIndex > b->layerIndex;
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder > b->sortingOrder;
+    return a->drawIndex > b->drawIndex;
+  });
+  return hits;
+}
+
+std::vector<const DrawnGraphic*> UiSystem::VisibleTexts(const Canvas* only) {
+  UpdateCanvases();
+  std::vector<const DrawnGraphic*> texts;
+  for (const DrawnGraphic& d : drawn_) {
+    auto* text = dynamic_cast<TextGraphic*>(d.graphic);
+    if (!text || text->text().empty() || d.alpha <= 0) continue;
+    if (d.clipped && Rect::Intersect(d.clip, d.screenRect).width <= 0) continue;
+    if (only && d.canvas->rootCanvas() != only && d.canvas != only) continue;
+    texts.push_back(&d);
+  }
+  std::stable_sort(texts.begin(), texts.end(), [](const DrawnGraphic* a, const DrawnGraphic* b) {
+    if (a->layerIndex != b->layerIndex) return a->layerIndex < b->layerIndex;
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->drawIndex < b->drawIndex;
+  });
+  return texts;
+}
+
+void UiSystem::AddEventSystem(EventSystem& system) { systems_.emplace_back(&system); }
+
+void UiSystem::RemoveEventSystem(EventSystem& system) {
+  std::erase_if(systems_, [&](const Ref<EventSystem>& r) { return !r.IsAlive() || r.Get() == &system; });
+}
+
+EventSystem* UiSystem::currentEventSystem() const {
+  for (const Ref<EventSystem>& r : systems_) {
+    if (EventSystem* s = r.Get()) return s;
+  }
+  return nullptr;
+}
+
+void UiSystem::PreFrame() {
+  EventSystem* system = currentEventSystem();
+  if (system == nullptr || !system->isActiveAndEnabled()) return;
+  UpdateCanvases();
+  pointers_->Process(*system, *this, engine_.Extension<InputSystem>().state());
+}
+
+void UiSystem::Draw() { UpdateCanvases(); }
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+// UI sorting layers and the drawing order of canvases.
+#pragma once
+
+#include <memory>
+#include <typeinfo>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "engine/core/extension.h"
+#include "engine/core/object.h"
+#include "engine/ui/rect.h"
+#include "engine/math/vector2.h"
+
+namespace engine {
+
+class Engine;
+class Graphic;
+class TextGraphic;
+class Canvas;
+class SceneObject;
+class Component;
+class PointerProcessor;
+class EventSystem;
+
+// A sorting layer of the UI; canvases of a later layer draw over those of an earlier one.
+struct SortingLayer {
+  int id = 0;
+  std::string name;
+};
+
+// A graphic as the last canvas update saw it.
+struct DrawnGraphic {
+  Graphic* graphic;
+  Canvas* canvas;       // the canvas that draws it (nested or root)
+  Rect screenRect;      // screen pixels
+  Rect clip;            // the masks above it, screen pixels
+  bool clipped;         // whether `clip` applies
+  float alpha;          // canvas groups' alpha times the graphic's own
+  bool blocksRaycasts;  // canvas groups allow hitting it
+  bool raycastable;     // a raycaster serves its canvas
+  int layerIndex;       // position of its canvas's sorting layer
+  int sortingOrder;
+  int drawIndex;        // later draws over earlier
+  bool screenSpace;     // under a screen-space canvas (world-space canvases take no screen pointer)
+};
+
+// The UI of one engine: screen size, sorting layers, canvas updates (layout, then what is drawn where)
+// and the event system's pointer processing at the start of each frame.
+class UiSystem : public EngineExtension {
+ public:
+  explicit UiSystem(Engine& engine);
+  ~UiSystem() override;
+  static UiSystem& Current();
+
+  Vector2 screenSize() const { return screen_; }
+  void SetScreenSize(Vector2 size) { screen_ = size; }
+  float dpi() const { return dpi_; }
+  void SetDpi(float dpi) { dpi_ = dpi; }
+
+  const std::vector<SortingLayer>& sortingLayers() const { return layers_; }
+  void SetSortingLayers(std::vector<SortingLayer> layers) { layers_ = std::move(layers); }
+  int SortingLayerIndex(int id) const;
+
+  // Lays out every canvas and records what it draws, in draw order.
+  void UpdateCanvases();
+  const std::vector<DrawnGraphic>& drawn() const { return drawn_; }
+  // The graphics under a screen point that accept rays, topmost first (the last canvas update's state).
+  std::vector<const DrawnGraphic*> Raycast(Vector2 screenPoint) const;
+  // The texts the screen shows now (non-empty, visible, not masked away), in draw order.
+  std::vector<const DrawnGraphic*> VisibleTexts(const Canvas* only = nullptr);
+
+  void PreFrame() override;
+  void Draw() override;
+
+  // The event systems that are enabled, the first being current.
+  void AddEventSystem(EventSystem& system);
+  void RemoveEventSystem(EventSystem& system);
+  EventSystem* currentEventSystem() const;
+  PointerProcessor& pointers() { return *pointers_; }
+
+ private:
+  struct VisitState;
+  enum class Role : unsigned char { None, Rect, Graphic, Canvas, Layout, Fitter, Group, Raycaster, Mask };
+  // What a component is to the canvas update, by its class (remembered per class: casts are dear).
+  Role RoleOf(const Component& component);
+  void VisitRoot(Canvas& canvas);
+  void Visit(SceneObject& object, const VisitState& parent, bool isRoot);
+  void FindCanvases(SceneObject& object);
+
+  Engine& engine_;
+  Vector2 screen_{1080, 1920};
+  float dpi_ = 160;
+  std::vector<SortingLayer> layers_{{0, "Default"}, {1, "UI"}};
+  std::vector<DrawnGraphic> drawn_;
+  int drawCounter_ = 0;
+  std::unique_ptr<PointerProcessor> pointers_;
+  std::vector<Ref<EventSystem>> systems_;
+  std::vector<std::pair<const std::type_info*, Role>> roles_;
+};
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+// The libcurl multi transport under web requests.
+#pragma once
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/web/web_request.h"
+
+namespace engine::detail {
+
+// One transfer, shared by the request (main thread) and the network thread. The easy handle and
+// the setup are the main thread's until Start; the fields under `mutex` are the network thread's
+// until `finished`.
+struct CurlTransfer {
+  CurlTransfer();
+  ~CurlTransfer();
+  CurlTransfer(const CurlTransfer&) = delete;
+  CurlTransfer& operator=(const CurlTransfer&) = delete;
+
+  CURL* easy = nullptr;
+  curl_slist* headerList = nullptr;
+  std::string url;
+  std::string body;
+  std::shared_ptr<DownloadHandler> handler;
+  char curlError[CURL_ERROR_SIZE] = {};
+
+  std::atomic<std::uint64_t> received{0};
+  std::atomic<std::int64_t> expected{-1};
+  std::atomic<std::uint64_t> uploaded{0};
+
+  std::mutex mutex;
+  bool finished = false;
+  bool aborted = false;
+  CURLcode code = CURLE_OK;
+  long status = 0;
+  std::string statusLine;
+  HttpHeaders headers;
+  bool handlerFailed = false;
+  std::string handlerError;
+
+  // Set by the network thread once it no longer touches the transfer.
+  std::atomic<bool> released{false};
+};
+
+// The libcurl multi handle and the thread that drives it.
+class CurlTransport {
+ public:
+  explicit CurlTransport(long maxConnectionsPerHost);
+  ~CurlTransport();  // transfers still running end as aborted
+  CurlTransport(const CurlTransport&) = delete;
+  CurlTransport& operator=(const CurlTransport&) = delete;
+
+  // Sets the easy handle up from the request and hands it to the network thread.
+  void Start(const WebRequest& request, const std::shared_ptr<CurlTransfer>& transfer,
+             const WebRequestSettings& settings);
+  // Returns once the network thread has let go of the transfer (its handler ended).
+  void Cancel(const std::shared_ptr<CurlTransfer>& transfer);
+  void SetMaxConnectionsPerHost(long count);
+
+ private:
+  static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* context);
+  static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* context);
+  static int OnProgress(void* context, curl_off_t downloadTotal, curl_off_t, curl_off_t, curl_off_t uploadNow);
+
+  void Run();
+  void Conclude(CurlTransfer& transfer, CURLcode code, bool aborted);
+
+  CURLM* multi_ = nullptr;
+  std::thread thread_;
+
+  std::mutex mutex_;
+  std::condition_variable released_;
+  bool stopping_ = false;
+  std::vector<std::shared_ptr<CurlTransfer>> toAdd_;
+  std::vector<std::shared_ptr<CurlTransfer>> toCancel_;
+  long maxPerHost_ = 0;
+  bool maxPerHostChanged_ = false;
+
+  // Network thread only.
+  std::unordered_map<CURL*, std::shared_ptr<CurlTransfer>> running_;
+};
+
+}  // namespace engine::detail

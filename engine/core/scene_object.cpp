@@ -1,6 +1,7 @@
 #include "engine/core/scene_object.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -115,7 +116,7 @@ void SceneObject::DestroyNow() {
 
 Transform* Transform::parent() const { return parent_ ? &parent_->transform_ : nullptr; }
 
-void Transform::SetParent(Transform* parent) {
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   SceneObject& self = *owner_;
   SceneObject* newParent = parent ? parent->owner_ : nullptr;
   if (self.destroying_ || newParent == parent_) return;
@@ -125,6 +126,9 @@ void Transform::SetParent(Transform* parent) {
       return;
     }
   }
+  const Vector3 worldPosition = position();
+  const Quaternion worldRotation = rotation();
+  const Vector3 worldScale = lossyScale();
   if (parent_) {
     auto& siblings = parent_->transform_.children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), &self));
@@ -137,6 +141,13 @@ void Transform::SetParent(Transform* parent) {
     if (newParent->scene_ != self.scene_) self.SetSceneRecursive(newParent->scene_);
   } else {
     self.scene_->AddRoot(self);
+  }
+  Invalidate();
+  if (worldPositionStays) {
+    SetPositionAndRotation(worldPosition, worldRotation);
+    const Vector3 parentScale = newParent ? newParent->transform_.lossyScale() : Vector3::one();
+    auto ratio = [](float world, float parentAxis) { return std::fabs(parentAxis) < 1e-12f ? world : world / parentAxis; };
+    SetLocalScale({ratio(worldScale.x, parentScale.x), ratio(worldScale.y, parentScale.y), ratio(worldScale.z, parentScale.z)});
   }
   const bool want = self.activeSelf_ && (!newParent || newParent->activeInHierarchy_);
   if (want != self.activeInHierarchy_) self.PropagateActive(want);

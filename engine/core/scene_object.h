@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -86,6 +87,11 @@ class SceneObject : public Object {
   const std::vector<Component*>& components() const { return components_; }
 
   SceneObject& CreateChild(std::string name);
+
+  // The first active object of the loaded scenes with the tag (scene order, then depth first), or null.
+  static SceneObject* FindWithTag(std::string_view tag);
+  static std::vector<SceneObject*> FindGameObjectsWithTag(std::string_view tag);
+  bool CompareTag(std::string_view other) const { return tag == other; }
 
   template <class T>
   void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {

@@ -43,7 +43,7 @@ struct EnumRef {
 
 // A plain value field.
 using FieldValue =
-    std::variant<bool*, std::int32_t*, std::int64_t*, float*, double*, std::string*, Color*, Vector2*, EnumRef>;
+    std::variant<bool*, std::int32_t*, std::int64_t*, float*, double*, std::string*, Color*, Vector2*, Vector3*, Quaternion*, EnumRef>;
 
 // A reference to a scene object or a component (a Ref<T> field).
 class ReferenceSlot {
@@ -129,7 +129,8 @@ template <class T> concept HasFields = requires(T& t, FieldVisitor& v) { t.Field
 template <class T>
 concept PlainValue = std::same_as<T, bool> || std::same_as<T, std::int32_t> || std::same_as<T, std::int64_t> ||
                      std::same_as<T, float> || std::same_as<T, double> || std::same_as<T, std::string> ||
-                     std::same_as<T, Color> || std::same_as<T, Vector2>;
+                     std::same_as<T, Color> || std::same_as<T, Vector2> ||
+                     std::same_as<T, Vector3> || std::same_as<T, Quaternion>;
 template <class A> constexpr ValueKind ArgKind() {
   using D = std::remove_cvref_t<A>;
   if constexpr (std::same_as<D, bool>) return ValueKind::Bool;

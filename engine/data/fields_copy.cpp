@@ -16,7 +16,7 @@ namespace {
 
 struct Captured;
 using Tape = std::vector<Captured>;
-using PlainCopy = std::variant<bool, std::int32_t, std::int64_t, float, double, std::string, Color, Vector2>;
+using PlainCopy = std::variant<bool, std::int32_t, std::int64_t, float, double, std::string, Color, Vector2, Vector3, Quaternion>;
 
 struct Captured {
   enum class Kind { Value, Reference, Asset, Struct, List, Event } kind;
@@ -149,6 +149,9 @@ void CopyTree(const SceneObject& from, SceneObject& to, TypeRegistry& registry, 
   remap[&from] = &to;
   to.tag = from.tag;
   to.layer = from.layer;
+  to.transform().SetLocalPosition(from.transform().localPosition());
+  to.transform().SetLocalRotation(from.transform().localRotation());
+  to.transform().SetLocalScale(from.transform().localScale());
   for (Component* component : from.components()) {
     const ComponentType* type = registry.FindComponent(std::type_index(typeid(*component)));
     if (type == nullptr || type->add == nullptr) {

@@ -81,6 +81,14 @@ bool ReadVector2(const json& v, Vector2& out) {
   return true;
 }
 
+bool ReadVector3(const json& v, Vector3& out) {
+  if (!v.is_array() || v.size() != 3) return false;
+  Vector3 r;
+  if (!ReadFloat(v[0], r.x) || !ReadFloat(v[1], r.y) || !ReadFloat(v[2], r.z)) return false;
+  out = r;
+  return true;
+}
+
 JsonFieldReader::JsonFieldReader(const json& fields, const Context& context, std::string place)
     : context_(context), place_(std::move(place)) {
   stack_.emplace_back(&fields, std::string_view{});
@@ -186,6 +194,12 @@ void JsonFieldReader::OnValue(std::string_view name, FieldValue value) {
           if (!ReadColor(*v, *target)) Fail(name, "expected a colour ([r, g, b, a] from 0 to 1, or \"#RRGGBBAA\")");
         } else if constexpr (std::is_same_v<T, Vector2*>) {
           if (!ReadVector2(*v, *target)) Fail(name, "expected a vector [x, y]");
+        } else if constexpr (std::is_same_v<T, Vector3*>) {
+          if (!ReadVector3(*v, *target)) Fail(name, "expected a vector [x, y, z]");
+        } else if constexpr (std::is_same_v<T, Quaternion*>) {
+          Vector3 angles;
+          if (ReadVector3(*v, angles)) *target = Quaternion::Euler(angles);
+          else Fail(name, "expected a rotation as Euler angles [x, y, z] in degrees");
         }
       },
       value);

@@ -1,5 +1,6 @@
 #include "engine/data/scene_file.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -8,6 +9,7 @@
 #include "engine/data/assets.h"
 #include "engine/core/engine.h"
 #include "engine/data/fields_json.h"
+#include "engine/core/layer_mask.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/data/type_registry.h"
@@ -87,12 +89,27 @@ class Builder {
     return false;
   }
 
+  // {"8": "Grabbable", ...}: names of the project's own layers (8 to 31), which every scene shares.
+  bool ReadLayerNames(const json& layers) {
+    if (!layers.is_object()) return Fail("", "\"layers\" must map layer numbers to names");
+    for (const auto& [key, name] : layers.items()) {
+      char* end = nullptr;
+      long layer = std::strtol(key.c_str(), &end, 10);
+      if (key.empty() || *end != '\0' || !name.is_string() || layer < 6 || layer >= LayerMask::kLayerCount ||
+          !LayerMask::SetLayerName(static_cast<int>(layer), name.get<std::string>())) {
+        return Fail("", "layers: \"" + key + "\" must be a layer from 6 to 31 with a name");
+      }
+    }
+    return true;
+  }
+
   bool BuildAll(const json& doc) {
     if (!doc.is_object()) return Fail("", "a scene file holds an object {\"objects\": [...]}");
     for (const auto& item : doc.items()) {
-      if (item.key() != "objects") return Fail("", "no such key \"" + item.key() + "\"");
+      if (item.key() != "objects" && item.key() != "layers") return Fail("", "no such key \"" + item.key() + "\"");
     }
     if (!doc.contains("objects") || !doc["objects"].is_array()) return Fail("", "\"objects\" must be an array");
+    if (auto layers = doc.find("layers"); layers != doc.end() && !ReadLayerNames(*layers)) return false;
     const json& objects = doc["objects"];
     for (std::size_t i = 0; i < objects.size(); ++i) {
       if (!BuildObject(objects[i], nullptr, "objects[" + std::to_string(i) + "]")) return false;
@@ -110,12 +127,29 @@ class Builder {
     return true;
   }
 
+  // The local pose: "position" and "scale" as [x, y, z], "rotation" as Euler angles [x, y, z] in degrees.
+  bool ReadPose(const json& node, Transform& transform, const std::string& place) {
+    auto read = [&](const char* key, auto apply) {
+      auto it = node.find(key);
+      if (it == node.end()) return true;
+      if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() || !(*it)[2].is_number()) {
+        return Fail(place, std::string("\"") + key + "\" must be [x, y, z]");
+      }
+      apply(Vector3{(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()});
+      return true;
+    };
+    return read("position", [&](Vector3 v) { transform.SetLocalPosition(v); }) &&
+           read("rotation", [&](Vector3 v) { transform.SetLocalEulerAngles(v); }) &&
+           read("scale", [&](Vector3 v) { transform.SetLocalScale(v); });
+  }
+
   bool BuildObject(const json& node, SceneObject* parent, const std::string& where) {
     if (!node.is_object()) return Fail(where, "an object is {\"name\": ..., \"components\": [...], \"children\": [...]}");
     if (node.contains("include")) return BuildInclude(node, parent, where);
     for (const auto& item : node.items()) {
       const std::string& k = item.key();
-      if (k != "name" && k != "tag" && k != "layer" && k != "active" && k != "components" && k != "children") {
+      if (k != "name" && k != "tag" && k != "layer" && k != "active" && k != "position" && k != "rotation" &&
+          k != "scale" && k != "components" && k != "children") {
         return Fail(where, "no such key \"" + k + "\"");
       }
     }
@@ -149,6 +183,7 @@ class Builder {
       if (!l->is_number_integer()) return Fail(place, "\"layer\" must be an integer");
       object->layer = l->get<int>();
     }
+    if (!ReadPose(node, object->transform(), place)) return false;
     if (auto c = node.find("components"); c != node.end()) {
       if (!c->is_array()) return Fail(place, "\"components\" must be an array");
       for (std::size_t i = 0; i < c->size(); ++i) {

@@ -13,9 +13,11 @@ class Transform;
 
 // The project's scene files (JSON):
 //   {"objects": [object...]}
-//   object:    {"name": "Canvas", "tag": "", "layer": 5, "active": true,
+//   object:    {"name": "Canvas", "tag": "", "layer": 5, "active": true, "position": [x, y, z],
+//               "rotation": [x, y, z] (Euler degrees), "scale": [x, y, z],
 //               "components": [{"type": "Button", "fields": {...}}...], "children": [object...]}
-//   fields:    plain values (numbers, strings, bools, colours [r,g,b,a], vectors [x,y]), records as objects,
+//   fields:    plain values (numbers, strings, bools, colours [r,g,b,a], vectors [x,y] or [x,y,z],
+//              rotations as Euler degrees [x,y,z]), records as objects,
 //              lists as arrays, references as paths from the file's roots ("Canvas/Panel/Ok"; a component
 //              by type after a colon: "Canvas/Panel/Ok:Button"), assets by name ("sprites/logo"), and events
 //              as lists of listeners {"target": path, "method": "OnClose", "argument": 1} ("dynamic": true

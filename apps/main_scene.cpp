@@ -15,6 +15,7 @@
 #include "engine/core/scene.h"
 #include "engine/data/scene_file.h"
 #include "engine/data/type_registry.h"
+#include "foundation/behaviours/behaviour_types.h"
 #include "foundation/content_downloader.h"
 #include "foundation/file_controller.h"
 #include "foundation/image_manager.h"
@@ -39,6 +40,7 @@ void RegisterAppTypes(engine::TypeRegistry& registry) {
   registry.RegisterComponent<VideoController>("VideoController");
   registry.RegisterComponent<VideoDownloader>("VideoDownloader");
   registry.RegisterComponent<ConsoleView>("ConsoleView");
+  Utils::RegisterBehaviourTypes(registry);
 }
 
 namespace {

@@ -1,0 +1,15 @@
+#include "foundation/behaviours/behaviour_types.h"
+
+#include "foundation/behaviours/rotations.h"
+#include "foundation/behaviours/scroll_rect_script.h"
+
+namespace KestrionCommons::Utils {
+
+void RegisterBehaviourTypes(engine::TypeRegistry& registry) {
+  registry.RegisterComponent<AutoRotation>("AutoRotation");
+  registry.RegisterComponent<TouchRotation>("TouchRotation");
+  registry.RegisterComponent<ScrollRectScript>("ScrollRectScript");
+  registry.RegisterComponent<ScrollButton>("ScrollButton");
+}
+
+}  // namespace KestrionCommons::Utils

@@ -15,6 +15,7 @@
 #include "playback/ui_kit/widget_link.h"
 #include "playback/ui_kit/widget_rows.h"
 #include "playback/ui_kit/widget_scale_tween.h"
+#include "playback/ui_kit/widget_spinners.h"
 
 void RegisterPopupTypes(engine::TypeRegistry& r) {
   r.RegisterComponent<PaginatorController>("PaginatorController");
@@ -31,6 +32,9 @@ void RegisterPopupTypes(engine::TypeRegistry& r) {
   r.RegisterComponent<DropOptions>("DropOptions");
   r.RegisterComponent<selectedKeyword>("selectedKeyword");
   r.RegisterComponent<FLScaleTween>("FLScaleTween");
+  r.RegisterComponent<FLFillAmount>("FLFillAmount");
+  r.RegisterComponent<FLRotate>("FLRotate");
+  r.RegisterComponent<FLRotateSkip>("FLRotateSkip");
   // The engine's own list does not name audio sources yet.
   if (r.FindComponent("AudioSource") == nullptr) r.RegisterComponent<engine::AudioSource>("AudioSource");
   r.RegisterComponent<AudioButtonComponent>("AudioButtonComponent");

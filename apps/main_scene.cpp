@@ -22,6 +22,7 @@
 #include "foundation/internet_controller.h"
 #include "playback/video_controller.h"
 #include "playback/video_downloader.h"
+#include "playback/video_player_backends.h"
 
 namespace orvovr::app {
 
@@ -41,6 +42,7 @@ void RegisterAppTypes(engine::TypeRegistry& registry) {
   registry.RegisterComponent<VideoDownloader>("VideoDownloader");
   registry.RegisterComponent<ConsoleView>("ConsoleView");
   Utils::RegisterBehaviourTypes(registry);
+  RegisterVideoBackendTypes(registry);
 }
 
 namespace {

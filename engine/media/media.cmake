@@ -7,6 +7,7 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/player.cpp
   ${CMAKE_CURRENT_LIST_DIR}/player_core.cpp
   ${CMAKE_CURRENT_LIST_DIR}/subtitles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/video_player.cpp
 )
 target_link_libraries(engine PUBLIC PkgConfig::FFMPEG)
 set(media_test_sources

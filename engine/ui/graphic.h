@@ -36,6 +36,9 @@ class Graphic : public Component {
   Canvas* canvas() const;
   RectTransform* rectTransform() const;
 
+  // Whether drawing puts anything on screen; a pure hit area answers no.
+  virtual bool DrawsGeometry() const { return true; }
+
   // Size the graphic would like in a layout (0 when it has no opinion).
   virtual float preferredWidth() const { return 0; }
   virtual float preferredHeight() const { return 0; }

@@ -291,9 +291,45 @@ void ContentSizeFitter::Fields(FieldVisitor& v) {
   v.Field("verticalFit", verticalFit);
 }
 
+void AspectRatioFitter::Fields(FieldVisitor& v) {
+  v.Field("aspectMode", aspectMode);
+  v.Field("aspectRatio", aspectRatio);
+}
+
+void AspectRatioFitter::Fit(RectTransform& rt, Vector2 parentSize) const {
+  if (aspectRatio <= 0) return;
+  RectPlacement& p = rt.placement();
+  switch (aspectMode) {
+    case AspectMode::None:
+      return;
+    case AspectMode::WidthControlsHeight:
+      p.SetSizeWithCurrentAnchors(1, rt.rect().width / aspectRatio, parentSize);
+      return;
+    case AspectMode::HeightControlsWidth:
+      p.SetSizeWithCurrentAnchors(0, rt.rect().height * aspectRatio, parentSize);
+      return;
+    case AspectMode::FitInParent:
+    case AspectMode::EnvelopeParent: {
+      if (parentSize.x <= 0 || parentSize.y <= 0) return;
+      const bool parentWider = parentSize.x / parentSize.y > aspectRatio;
+      const bool heightBound = (aspectMode == AspectMode::FitInParent) == parentWider;
+      Vector2 size = heightBound ? Vector2{parentSize.y * aspectRatio, parentSize.y}
+                                 : Vector2{parentSize.x, parentSize.x / aspectRatio};
+      p.anchorMin = {0, 0};
+      p.anchorMax = {1, 1};
+      p.anchoredPosition = {};
+      p.sizeDelta = size - parentSize;
+      return;
+    }
+  }
+}
+
 namespace {
 void Rebuild(SceneObject& object, Vector2 parentSize) {
   auto* rt = object.GetComponent<RectTransform>();
+  if (auto* fitter = object.GetComponent<AspectRatioFitter>(); rt && fitter && fitter->isActiveAndEnabled()) {
+    fitter->Fit(*rt, parentSize);
+  }
   if (auto* fitter = object.GetComponent<ContentSizeFitter>(); rt && fitter && fitter->isActiveAndEnabled()) {
     for (int axis = 0; axis < 2; ++axis) {
       auto fit = axis == 0 ? fitter->horizontalFit : fitter->verticalFit;

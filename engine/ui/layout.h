@@ -116,6 +116,19 @@ class ContentSizeFitter : public Component {
   void Fields(FieldVisitor& v) override;
 };
 
+// Keeps its rectangle at an aspect ratio (width / height): one side follows the other, or the rectangle
+// fits inside or covers its parent, centred.
+class AspectRatioFitter : public Component {
+ public:
+  enum class AspectMode { None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent };
+  AspectMode aspectMode = AspectMode::None;
+  float aspectRatio = 1;
+
+  void Fields(FieldVisitor& v) override;
+  // Sizes the rectangle for a parent of `parentSize` now.
+  void Fit(RectTransform& rt, Vector2 parentSize) const;
+};
+
 // What a layout sees of an object.
 float LayoutMinSize(const SceneObject& object, int axis);
 float LayoutPreferredSize(const SceneObject& object, int axis);

@@ -43,6 +43,7 @@ void RegisterEngineComponents(TypeRegistry& r) {
   r.RegisterComponent<VerticalLayoutGroup>();
   r.RegisterComponent<GridLayoutGroup>();
   r.RegisterComponent<ContentSizeFitter>();
+  r.RegisterComponent<AspectRatioFitter>();
   r.RegisterComponent<EventSystem>();
   r.RegisterComponent<EventTrigger>();
 }

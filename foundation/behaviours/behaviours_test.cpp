@@ -3,6 +3,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/scroll.h"
 #include "foundation/behaviours/behaviour_types.h"
+#include "foundation/behaviours/raycast_target.h"
 #include "foundation/behaviours/rotations.h"
 #include "foundation/behaviours/scroll_rect_script.h"
 #include "foundation/behaviours/util_texts.h"
@@ -83,6 +84,35 @@ TEST_F(ScrollButtons, HoldingScrollsOneStepPerFrameUntilRelease) {
   const float stopped = scroll->horizontalNormalizedPosition();
   ui_.Frame(5);
   EXPECT_FLOAT_EQ(scroll->horizontalNormalizedPosition(), stopped);
+}
+
+// Records the clicks of the button it sits on.
+class Clicks : public engine::Component {
+ public:
+  int count = 0;
+  void Note() { ++count; }
+  void Fields(engine::FieldVisitor& v) override { v.Operation("Note", this, &Clicks::Note); }
+};
+
+TEST(RaycastTargetTest, AnInvisibleTargetOverAButtonTakesTheClick) {
+  testing_support::EngineHarness harness;
+  testing_support::UiDriver ui(harness, {1000, 1000});
+  RegisterBehaviourTypes(engine::TypeRegistry::Current());
+  engine::TypeRegistry::Current().RegisterComponent<Clicks>("Clicks");
+  ASSERT_TRUE(ui.LoadSceneText(R"({"objects": [
+    {"name": "Events", "components": [{"type": "EventSystem"}]},
+    {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}, {"type": "GraphicRaycaster"}],
+     "children": [
+      {"name": "Ok", "components": [{"type": "RectTransform", "fields": {"sizeDelta": [200, 100]}}, {"type": "Image"},
+         {"type": "Clicks"}, {"type": "Button", "fields": {"onClick": [{"target": "Canvas/Ok", "method": "Note"}]}}]},
+      {"name": "Shield", "components": [{"type": "RectTransform", "fields": {"sizeDelta": [400, 400]}}, {"type": "RaycastTarget"}]}]}]})"));
+  ui.Frame();
+  ui.Tap("Canvas/Ok");
+  EXPECT_EQ(ui.Find<Clicks>("Canvas/Ok")->count, 0) << "the target on top caught the pointer";
+  EXPECT_FALSE(ui.Find<KRCommonLib::RaycastTarget>("Canvas/Shield")->DrawsGeometry());
+  ui.Find<KRCommonLib::RaycastTarget>("Canvas/Shield")->raycastTarget = false;
+  ui.Tap("Canvas/Ok");
+  EXPECT_EQ(ui.Find<Clicks>("Canvas/Ok")->count, 1);
 }
 
 TEST(RotationsTest, AutoRotationTurnsAtItsSpeedAboutItsNormalisedAxis) {

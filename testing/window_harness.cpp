@@ -1,5 +1,7 @@
 #include "testing/window_harness.h"
 
+#include "testing/sanitizer_quiet.h"
+
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
@@ -17,7 +19,10 @@ WindowHarness::WindowHarness(int width, int height) {
   options.width = width;
   options.height = height;
   options.vsync = false;
+  // SDL's D-Bus connection and Mesa keep a few allocations for the process's life.
+  SanitizerQuietScope quiet;
   opened_ = window().Open(options, &error_);
+  if (opened_) KeepSystemLibrariesLoaded();
 }
 
 engine::Window& WindowHarness::window() { return harness_.engine().Extension<engine::Window>(); }

@@ -11,5 +11,6 @@ set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/panorama_test.cpp APPEND PROPERTY
 list(APPEND ENGINE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/canvas_draw_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/panorama_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sdl_audio_sink_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_input_test.cpp
 )

@@ -10,15 +10,18 @@ namespace testing_support {
 // While one lives, the leak checker ignores this thread's allocations (SDL, D-Bus, Mesa set-up).
 class SanitizerQuietScope {
  public:
+  SanitizerQuietScope() {
 #if defined(__SANITIZE_ADDRESS__)
-  SanitizerQuietScope() { __lsan_disable(); }
-  ~SanitizerQuietScope() { __lsan_enable(); }
+    __lsan_disable();
 #endif
+  }
+  ~SanitizerQuietScope() {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+  }
   SanitizerQuietScope(const SanitizerQuietScope&) = delete;
   SanitizerQuietScope& operator=(const SanitizerQuietScope&) = delete;
-#if !defined(__SANITIZE_ADDRESS__)
-  SanitizerQuietScope() = default;
-#endif
 };
 
 // Keeps the GL driver loaded to the process's end, so the leak checker can name what it keeps.

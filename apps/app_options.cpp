@@ -4,12 +4,14 @@ namespace orvovr::app {
 
 const char* Usage() {
   return "usage: orvovr [--config FILE] [--backend URL] [--home DIR] [--data-dir DIR] [--cache-dir DIR]\n"
-         "              [--config-dir DIR] [--script FILE] [--log FILE|-]\n"
+         "              [--config-dir DIR] [--script FILE] [--log FILE|-] [--headless] [--screenshot FILE]\n"
          "  --config FILE   backend endpoints, bucket, web API key, analytics address, probe page (JSON)\n"
          "  --backend URL   serve every endpoint from one base, e.g. the local backend's first output line\n"
          "  --home DIR      DIR/data, DIR/cache and DIR/config instead of the XDG folders\n"
          "  --script FILE   drive the core from a script (sign-in, catalogue, download, play, quit)\n"
-         "  --log FILE      where the core's log lines go (default: orvovr.log in the cache folder)\n";
+         "  --log FILE      where the core's log lines go (default: orvovr.log in the cache folder)\n"
+         "  --headless      no window, no sound (also when there is no display)\n"
+         "  --screenshot FILE  write the last drawn frame as PNG when the app stops\n";
 }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
@@ -18,6 +20,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     const std::string& flag = args[i];
     if (flag == "--help" || flag == "-h") {
       options.help = true;
+      continue;
+    }
+    if (flag == "--headless") {
+      options.headless = true;
       continue;
     }
     if (i + 1 >= args.size()) return {std::nullopt, flag + " needs a value"};
@@ -42,6 +48,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       options.scriptFile = value;
     } else if (flag == "--log") {
       options.logFile = value;
+    } else if (flag == "--screenshot") {
+      options.screenshotFile = value;
     } else {
       return {std::nullopt, "unknown option " + flag};
     }

@@ -14,6 +14,8 @@ struct AppOptions {
   std::filesystem::path dataDir, cacheDir, configDir;
   std::filesystem::path scriptFile;
   std::filesystem::path logFile;     // empty: orvovr.log in the cache folder; "-": standard error
+  bool headless = false;             // no window even when a display is there
+  std::filesystem::path screenshotFile;  // the last drawn frame, written as PNG when the app stops
   bool help = false;
 };
 

@@ -7,7 +7,8 @@ namespace {
 
 TEST(AppOptions, ReadsFlagsAndTheHomeFolders) {
   const auto parsed = ParseOptions({"--config", "c.json", "--backend", "http://127.0.0.1:9/", "--home", "/tmp/h",
-                                    "--cache-dir", "/var/c", "--script", "s", "--log", "-"});
+                                    "--cache-dir", "/var/c", "--script", "s", "--log", "-", "--headless",
+                                    "--screenshot", "shot.png"});
   ASSERT_TRUE(parsed.options) << parsed.error;
   const AppOptions& o = *parsed.options;
   EXPECT_EQ(o.configFile, "c.json");
@@ -17,6 +18,9 @@ TEST(AppOptions, ReadsFlagsAndTheHomeFolders) {
   EXPECT_EQ(o.configDir, "/tmp/h/config");
   EXPECT_EQ(o.scriptFile, "s");
   EXPECT_EQ(o.logFile, "-");
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.screenshotFile, "shot.png");
+  EXPECT_FALSE(ParseOptions({}).options->headless);
   EXPECT_EQ(ParseOptions({"--backend", "http://h:1"}).options->backendUrl, "http://h:1/");
 }
 
@@ -28,6 +32,7 @@ TEST(AppOptions, RefusesWhatItCannotUse) {
   const Case cases[] = {
       {{"--config"}, "--config needs a value"},
       {{"--script", ""}, "--script needs a value"},
+      {{"--screenshot"}, "--screenshot needs a value"},
       {{"--fullscreen", "1"}, "unknown option --fullscreen"},
       {{"--backend", "127.0.0.1:8790"}, "--backend needs an http:// or https:// address"},
   };

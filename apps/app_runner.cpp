@@ -19,6 +19,9 @@
 #include "engine/services/preferences.h"
 #include "engine/core/scene.h"
 #include "engine/data/type_registry.h"
+#include "engine/media/audio_output.h"
+#include "engine/window/sdl_audio_sink.h"
+#include "engine/window/window.h"
 #include "foundation/internet_controller.h"
 
 namespace orvovr::app {
@@ -48,13 +51,14 @@ const char* LevelText(engine::LogLevel level) {
   return "";
 }
 
-// Real-time frames at about 60 per second until `done` says so. A late frame does not make the
-// next ones hurry.
+// Real-time frames until `done` says so: paced by the display when the window waits for it, else at
+// about 60 per second. A late frame does not make the next ones hurry.
 template <class Done>
-void RunFrames(engine::Engine& engine, Done done) {
+void RunFrames(engine::Engine& engine, const engine::Window* window, Done done) {
   auto next = Steady::now();
   while (!done()) {
     engine.RunFrame();
+    if (window && window->isOpen() && window->pacedByDisplay()) continue;
     next += kFrame;
     const auto now = Steady::now();
     if (next < now) next = now;
@@ -63,12 +67,12 @@ void RunFrames(engine::Engine& engine, Done done) {
 }
 
 // Gives waiting analytics events a moment to leave while the device is online.
-void DeliverAnalytics(engine::Engine& engine, const volatile std::sig_atomic_t& stop) {
+void DeliverAnalytics(engine::Engine& engine, const engine::Window* window, const volatile std::sig_atomic_t& stop) {
   auto& analytics = engine.Extension<KestrionCommons::Analytics::AnalyticsClient>();
   auto* probe = KestrionCommons::Utils::InternetController::Instance();
   if (analytics.Waiting() == 0 || analytics.address().empty() || probe == nullptr || !probe->IsOnline()) return;
   const auto until = Steady::now() + kAnalyticsGrace;
-  RunFrames(engine, [&] {
+  RunFrames(engine, window, [&] {
     analytics.Flush();
     return analytics.Waiting() == 0 || Steady::now() >= until || stop > 1;
   });
@@ -143,10 +147,36 @@ int RunApp(const AppOptions& options, const volatile std::sig_atomic_t& stop) {
   RegisterMainScene({shipped / "scenes" / "Main.json", backendFile, configuration, std::move(script)});
   engine::SceneManager::LoadSceneNow("Main");
 
+  // Headless runs never make the window, so their engine is the same as before windows existed.
+  engine::Window* window = nullptr;
+  if (!options.headless && engine::Window::DisplayAvailable()) {
+    window = &engine.Extension<engine::Window>();
+    if (window->Open({}, &error)) {
+      if (auto sound = engine::SdlAudioSink::Open(&error)) {
+        engine.Extension<engine::AudioOutput>().SetDevice(std::move(sound));
+      } else {
+        console.Line("no sound: " + error);
+      }
+    } else {
+      console.Line("no window (" + error + "): running headless");
+    }
+  }
+
   AppLifetime& lifetime = engine.Extension<AppLifetime>();
-  RunFrames(engine, [&] { return stop != 0 || lifetime.quitting(); });
-  if (!lifetime.quitting()) console.Line("stopping on a signal");
-  if (lifetime.exitCode() != 2) DeliverAnalytics(engine, stop);
+  RunFrames(engine, window, [&] { return stop != 0 || lifetime.quitting() || (window && window->quitRequested()); });
+  const bool windowClosed = window && window->quitRequested();
+  if (windowClosed) console.Line("the window was closed");
+  if (!options.screenshotFile.empty()) {
+    if (!window || !window->isOpen()) {
+      console.Line("screenshot: no window, nothing drawn");
+    } else if (window->SaveScreenshot(options.screenshotFile, &error)) {
+      console.Line("screenshot written to " + options.screenshotFile.string());
+    } else {
+      console.Line("screenshot: " + error);
+    }
+  }
+  if (!lifetime.quitting() && !windowClosed) console.Line("stopping on a signal");
+  if (lifetime.exitCode() != 2) DeliverAnalytics(engine, window, stop);
   engine::Preferences::Save();
   console.Line("preferences saved; stopped");
   return lifetime.exitCode();

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/data/fields.h"
+#include "engine/core/engine.h"
 #include "engine/core/time.h"
+#include "engine/media/audio_output.h"
 
 namespace engine {
 
@@ -27,7 +29,15 @@ void MediaPlayerEvents::Raise(MediaPlayer& player, MediaPlayerEvent type, MediaE
   }
 }
 
-MediaPlayer::MediaPlayer(std::shared_ptr<AudioSink> sink) : core_(std::move(sink)) {}
+namespace {
+
+std::shared_ptr<AudioSink> DeviceSink() {
+  return Engine::Exists() ? Engine::Current().Extension<AudioOutput>().device() : nullptr;
+}
+
+}  // namespace
+
+MediaPlayer::MediaPlayer(std::shared_ptr<AudioSink> sink) : core_(sink ? std::move(sink) : DeviceSink()) {}
 
 void MediaPlayer::OpenMedia(const std::string& pathOrUrl, bool autoPlay) {
   core_.loop = loop;

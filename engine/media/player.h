@@ -31,7 +31,8 @@ class MediaPlayerEvents {
 
 // A video player in the scene: opens a file path, an http(s) URL or an HLS playlist and plays it
 // on the engine's unscaled clock. Decoding runs on its own threads; the state read here is the
-// state of this frame. Without a sound device the sound goes to a null sink.
+// state of this frame. Without a sink of its own it plays into the engine's sound device, and without one
+// into a null sink.
 class MediaPlayer : public Component {
  public:
   explicit MediaPlayer(std::shared_ptr<AudioSink> sink = nullptr);
@@ -68,6 +69,8 @@ class MediaPlayer : public Component {
 
   // The current picture (null before the first one) and the part of it each eye sees.
   std::shared_ptr<const Texture> CurrentTexture() { return core_.Picture(); }
+  // The current picture as decoded, uploaded by the window without converting it on the CPU.
+  const DecodedPicture* DecodedCurrent() const { return core_.DecodedCurrent(); }
   TextureRect EyeRect(const Texture& picture, Eye eye) const { return engine::EyeRect(picture, openedPacking_, eye); }
 
   // From an SRT file; false (and subtitles off) when it cannot be read.

@@ -83,6 +83,9 @@ class MediaPlayerCore {
 
   // The picture at the position, converted when first asked for; null before the first picture.
   std::shared_ptr<const Texture> Picture();
+  // The picture at the position as decoded (planes in the decoder's format), for a GPU to convert;
+  // null before the first picture.
+  const DecodedPicture* DecodedCurrent() const { return current_ ? &*current_ : nullptr; }
 
   // False (and subtitles off) when the file cannot be read.
   bool EnableSubtitles(const std::string& path);

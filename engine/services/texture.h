@@ -72,7 +72,13 @@ struct TexturePoint {
   float x = 0, y = 0;
 };
 
-// A region of a texture shown by UI elements; the pivot is relative to the region (0..1).
+// The edges of a sprite that a sliced image keeps unstretched, in the sprite's pixels.
+struct SpriteBorder {
+  float left = 0, bottom = 0, right = 0, top = 0;
+};
+
+// A region of a texture shown by UI elements (y from the texture's bottom row, in pixels); the pivot
+// is relative to the region (0..1).
 class Sprite {
  public:
   Sprite(std::shared_ptr<Texture> texture, TextureRect rect, TexturePoint pivot);
@@ -83,11 +89,14 @@ class Sprite {
   const std::shared_ptr<Texture>& texture() const { return texture_; }
   const TextureRect& rect() const { return rect_; }
   const TexturePoint& pivot() const { return pivot_; }
+  const SpriteBorder& border() const { return border_; }
+  void SetBorder(SpriteBorder border) { border_ = border; }
 
  private:
   std::shared_ptr<Texture> texture_;
   TextureRect rect_;
   TexturePoint pivot_;
+  SpriteBorder border_;
 };
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/core/engine.h"
+#include "engine/ui/system.h"
 
 namespace engine {
 
@@ -34,14 +36,19 @@ std::vector<std::size_t> LineLengths(const std::string& text) {
   }
   return lines;
 }
+
+TextMetrics* MetricsNow() { return Engine::Exists() ? UiSystem::Current().textMetrics() : nullptr; }
+
 }  // namespace
 
 float TextGraphic::preferredWidth() const {
+  if (TextMetrics* metrics = MetricsNow()) return metrics->PreferredSize(*this).x;
   auto lines = LineLengths(text_);
   return static_cast<float>(*std::max_element(lines.begin(), lines.end())) * fontSizeValue() * 0.5f;
 }
 
 float TextGraphic::preferredHeight() const {
+  if (TextMetrics* metrics = MetricsNow()) return metrics->PreferredSize(*this).y;
   return text_.empty() ? 0 : static_cast<float>(LineLengths(text_).size()) * fontSizeValue() * 1.2f;
 }
 

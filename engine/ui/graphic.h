@@ -64,7 +64,7 @@ class TextGraphic : public Graphic {
   std::string text_;
 };
 
-// Plain text. Headless, its preferred size is an estimate from the font size (no glyph metrics).
+// Plain text. Its preferred size is measured when the window's fonts are there, else estimated from the font size.
 class Text : public TextGraphic {
  public:
   enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };

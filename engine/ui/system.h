@@ -10,6 +10,7 @@
 #include "engine/core/extension.h"
 #include "engine/core/object.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/text_metrics.h"
 #include "engine/math/vector2.h"
 
 namespace engine {
@@ -57,6 +58,9 @@ class UiSystem : public EngineExtension {
   void SetScreenSize(Vector2 size) { screen_ = size; }
   float dpi() const { return dpi_; }
   void SetDpi(float dpi) { dpi_ = dpi; }
+  // Real text sizes for layout (the window's fonts); null keeps the estimates.
+  TextMetrics* textMetrics() const { return textMetrics_.get(); }
+  void SetTextMetrics(std::shared_ptr<TextMetrics> metrics) { textMetrics_ = std::move(metrics); }
 
   const std::vector<SortingLayer>& sortingLayers() const { return layers_; }
   void SetSortingLayers(std::vector<SortingLayer> layers) { layers_ = std::move(layers); }
@@ -97,6 +101,7 @@ class UiSystem : public EngineExtension {
   std::unique_ptr<PointerProcessor> pointers_;
   std::vector<Ref<EventSystem>> systems_;
   std::vector<std::pair<const std::type_info*, Role>> roles_;
+  std::shared_ptr<TextMetrics> textMetrics_;
 };
 
 }  // namespace engine

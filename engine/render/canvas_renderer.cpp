@@ -1,0 +1,286 @@
+#include "engine/render/canvas_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/text_style.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine::render {
+
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 position;
+layout(location = 1) in vec2 uv;
+layout(location = 2) in vec2 local;
+uniform vec2 screen;
+out vec2 texUv;
+out vec2 fillAt;
+void main() {
+  texUv = uv;
+  fillAt = local;
+  gl_Position = vec4(position / screen * 2.0 - 1.0, 0.0, 1.0);
+})";
+
+// Fill methods as the image numbers them: horizontal, vertical, radial 90, 180, 360.
+const char* kFragment = R"(#version 330 core
+in vec2 texUv;
+in vec2 fillAt;
+out vec4 colour;
+uniform sampler2D picture;
+uniform vec4 tint;
+uniform bool coverage;
+uniform int fillMethod;
+uniform float fillAmount;
+uniform int fillOrigin;
+uniform bool clockwise;
+const float PI = 3.14159265358979;
+bool Filled(vec2 p) {
+  if (fillMethod < 0 || fillAmount >= 1.0) return true;
+  if (fillAmount <= 0.0) return false;
+  if (fillMethod == 0) return fillOrigin == 0 ? p.x <= fillAmount : p.x >= 1.0 - fillAmount;
+  if (fillMethod == 1) return fillOrigin == 0 ? p.y <= fillAmount : p.y >= 1.0 - fillAmount;
+  vec2 centre; vec2 start; float span;
+  if (fillMethod == 2) {
+    // From a corner: bottom-left, top-left, top-right, bottom-right.
+    vec2 corners[4] = vec2[4](vec2(0, 0), vec2(0, 1), vec2(1, 1), vec2(1, 0));
+    vec2 starts[4] = vec2[4](vec2(0, 1), vec2(1, 0), vec2(0, -1), vec2(-1, 0));
+    centre = corners[fillOrigin & 3]; start = starts[fillOrigin & 3]; span = PI / 2.0;
+  } else if (fillMethod == 3) {
+    // From an edge's middle: bottom, left, top, right.
+    vec2 centres[4] = vec2[4](vec2(0.5, 0), vec2(0, 0.5), vec2(0.5, 1), vec2(1, 0.5));
+    vec2 starts[4] = vec2[4](vec2(-1, 0), vec2(0, 1), vec2(1, 0), vec2(0, -1));
+    centre = centres[fillOrigin & 3]; start = starts[fillOrigin & 3]; span = PI;
+  } else {
+    // From the centre, starting towards bottom, right, top, left.
+    vec2 starts[4] = vec2[4](vec2(0, -1), vec2(1, 0), vec2(0, 1), vec2(-1, 0));
+    centre = vec2(0.5); start = starts[fillOrigin & 3]; span = 2.0 * PI;
+  }
+  vec2 d = p - centre;
+  float angle = atan(start.x * d.y - start.y * d.x, dot(start, d));  // counter-clockwise from start
+  if (clockwise) angle = -angle;
+  if (angle < 0.0) angle += 2.0 * PI;
+  if (fillMethod != 4 && angle > span + 1e-4) angle = span;  // outside the arc's half plane
+  return angle <= span * fillAmount;
+}
+void main() {
+  if (!Filled(fillAt)) discard;
+  vec4 t = texture(picture, texUv);
+  colour = coverage ? vec4(tint.rgb, tint.a * t.r) : t * tint;
+})";
+
+void Scissor(const DrawnGraphic& d) {
+  if (!d.clipped) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  glEnable(GL_SCISSOR_TEST);
+  const int x0 = static_cast<int>(std::lround(d.clip.x)), y0 = static_cast<int>(std::lround(d.clip.y));
+  const int x1 = static_cast<int>(std::lround(d.clip.xMax())), y1 = static_cast<int>(std::lround(d.clip.yMax()));
+  glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+}
+
+// The part of the rectangle a preserved aspect leaves: the picture's shape, centred.
+Rect Fit(const Rect& r, float aspect) {
+  if (aspect <= 0 || r.width <= 0 || r.height <= 0) return r;
+  if (r.width / r.height > aspect) {
+    const float w = r.height * aspect;
+    return {r.x + (r.width - w) / 2, r.y, w, r.height};
+  }
+  const float h = r.width / aspect;
+  return {r.x, r.y + (r.height - h) / 2, r.width, h};
+}
+
+float ScaleOf(const Graphic& g) {
+  const RectTransform* rt = g.rectTransform();
+  return rt ? std::abs(rt->ComputeSpace().scale.y) : 1.0f;
+}
+
+}  // namespace
+
+CanvasRenderer::CanvasRenderer(std::shared_ptr<FontLibrary> fonts)
+    : fonts_(std::move(fonts)), program_(kVertex, kFragment), quads_({2, 2, 2}) {
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+CanvasRenderer::~CanvasRenderer() { glDeleteTextures(1, &white_); }
+
+void CanvasRenderer::Quad(const float* s, const float* uv, GLuint texture, const Color& color, bool coverage,
+                          const Fill& fill, const float* fillBox) {
+  // The fill's coordinates are the quad's place in the whole image (0..1), so slices fill as one.
+  auto local = [&](float x, float y, int axis) {
+    const float lo = fillBox[axis], hi = fillBox[axis + 2];
+    const float v = axis == 0 ? x : y;
+    return hi > lo ? (v - lo) / (hi - lo) : 0.0f;
+  };
+  const float v[] = {
+      s[0], s[1], uv[0], uv[3], local(s[0], s[1], 0), local(s[0], s[1], 1),
+      s[2], s[1], uv[2], uv[3], local(s[2], s[1], 0), local(s[2], s[1], 1),
+      s[2], s[3], uv[2], uv[1], local(s[2], s[3], 0), local(s[2], s[3], 1),
+      s[0], s[1], uv[0], uv[3], local(s[0], s[1], 0), local(s[0], s[1], 1),
+      s[2], s[3], uv[2], uv[1], local(s[2], s[3], 0), local(s[2], s[3], 1),
+      s[0], s[3], uv[0], uv[1], local(s[0], s[3], 0), local(s[0], s[3], 1),
+  };
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glUniform4f(program_.Uniform("tint"), color.r, color.g, color.b, color.a);
+  glUniform1i(program_.Uniform("coverage"), coverage ? 1 : 0);
+  glUniform1i(program_.Uniform("fillMethod"), fill.method);
+  glUniform1f(program_.Uniform("fillAmount"), fill.amount);
+  glUniform1i(program_.Uniform("fillOrigin"), fill.origin);
+  glUniform1i(program_.Uniform("clockwise"), fill.clockwise ? 1 : 0);
+  quads_.Draw(v, 6);
+}
+
+void CanvasRenderer::Draw(const std::vector<DrawnGraphic>& drawn, int width, int height) {
+  if (!program_.valid()) return;
+  width_ = width;
+  height_ = height;
+  program_.Use();
+  glUniform2f(program_.Uniform("screen"), static_cast<float>(width), static_cast<float>(height));
+  glUniform1i(program_.Uniform("picture"), 0);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  for (const DrawnGraphic& d : drawn) {
+    if (!d.screenSpace || d.alpha <= 0 || !d.graphic->isActiveAndEnabled()) continue;
+    Scissor(d);
+    if (const auto* image = dynamic_cast<const Image*>(d.graphic)) {
+      DrawImage(*image, d);
+    } else if (const auto* raw = dynamic_cast<const RawImage*>(d.graphic)) {
+      DrawRawImage(*raw, d);
+    } else if (const auto* text = dynamic_cast<const TextGraphic*>(d.graphic)) {
+      DrawText(*text, d.screenRect, ScaleOf(*text), d.alpha);
+    }
+  }
+  glDisable(GL_SCISSOR_TEST);
+  textures_.Sweep();
+}
+
+void CanvasRenderer::DrawImage(const Image& image, const DrawnGraphic& d) {
+  Color color = image.displayedColor();
+  color.a = d.alpha;
+  const auto& sprite = image.activeSprite();
+  GLuint texture = white_;
+  float uv[4] = {0, 0, 1, 1};
+  float texW = 1, texH = 1;
+  TextureRect region{0, 0, 1, 1};
+  if (sprite && sprite->texture()) {
+    texture = textures_.Get(sprite->texture());
+    texW = static_cast<float>(sprite->texture()->width());
+    texH = static_cast<float>(sprite->texture()->height());
+    region = sprite->rect();
+    uv[0] = region.x / texW;
+    uv[2] = (region.x + region.width) / texW;
+    uv[1] = 1 - (region.y + region.height) / texH;
+    uv[3] = 1 - region.y / texH;
+  }
+  Rect r = d.screenRect;
+  if (image.preserveAspect && sprite && (image.type == Image::Type::Simple || image.type == Image::Type::Filled)) {
+    r = Fit(r, region.height > 0 ? region.width / region.height : 0);
+  }
+  Fill fill;
+  if (image.type == Image::Type::Filled) {
+    fill = {static_cast<int>(image.fillMethod), image.fillAmount(), image.fillOrigin, image.fillClockwise};
+  }
+  const float box[4] = {r.x, r.y, r.xMax(), r.yMax()};
+  const bool sliced = image.type == Image::Type::Sliced && sprite;
+  const SpriteBorder border = sliced ? sprite->border() : SpriteBorder{};
+  if (!sliced || (border.left == 0 && border.right == 0 && border.top == 0 && border.bottom == 0)) {
+    Quad(box, uv, texture, color, false, fill, box);
+    return;
+  }
+  // Nine slices: the borders keep their size (one canvas unit per sprite pixel), the middle stretches;
+  // borders wider than the rectangle shrink in proportion.
+  const float scale = ScaleOf(image);
+  float bl = border.left * scale, br = border.right * scale, bb = border.bottom * scale, bt = border.top * scale;
+  if (bl + br > r.width && bl + br > 0) {
+    const float k = r.width / (bl + br);
+    bl *= k;
+    br *= k;
+  }
+  if (bb + bt > r.height && bb + bt > 0) {
+    const float k = r.height / (bb + bt);
+    bb *= k;
+    bt *= k;
+  }
+  const float xs[4] = {r.x, r.x + bl, r.xMax() - br, r.xMax()};
+  const float ys[4] = {r.y, r.y + bb, r.yMax() - bt, r.yMax()};
+  const float us[4] = {uv[0], (region.x + border.left) / texW, (region.x + region.width - border.right) / texW, uv[2]};
+  // v runs from the top row: the top slice comes first.
+  const float vs[4] = {uv[3], 1 - (region.y + border.bottom) / texH, 1 - (region.y + region.height - border.top) / texH, uv[1]};
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+      const float s[4] = {xs[i], ys[j], xs[i + 1], ys[j + 1]};
+      const float t[4] = {us[i], vs[j + 1], us[i + 1], vs[j]};
+      Quad(s, t, texture, color, false, fill, box);
+    }
+  }
+}
+
+void CanvasRenderer::DrawRawImage(const RawImage& image, const DrawnGraphic& d) {
+  Color color = image.displayedColor();
+  color.a = d.alpha;
+  GLuint texture = image.texture ? textures_.Get(image.texture) : white_;
+  const Rect& u = image.uvRect;
+  const float uv[4] = {u.x, 1 - u.yMax(), u.xMax(), 1 - u.y};
+  const Rect& r = d.screenRect;
+  const float box[4] = {r.x, r.y, r.xMax(), r.yMax()};
+  Quad(box, uv, texture, color, false, Fill{}, box);
+}
+
+void CanvasRenderer::DrawText(const TextGraphic& text, const Rect& box, float scale, float alpha) {
+  if (text.text().empty()) return;
+  DrawBlock(LayoutText(*fonts_, FamilyFor(text), RequestFor(text, box, scale)), text.displayedColor(), alpha);
+}
+
+void CanvasRenderer::DrawBlock(const TextBlock& block, const Color& base, float alpha) {
+  const float inv = 1.0f / GlyphAtlas::kSize;
+  const float whole[4] = {0, 0, 1, 1};
+  for (const PlacedGlyph& g : block.glyphs) {
+    const AtlasGlyph& a = atlas_.Get(*g.face, g.glyph, g.pixelSize);
+    if (a.width == 0) continue;
+    // Whole pixels keep the glyphs as crisp as FreeType drew them.
+    const float x0 = std::round(g.x) + static_cast<float>(a.left);
+    const float y1 = std::round(g.baseline) + static_cast<float>(a.top);
+    const float s[4] = {x0, y1 - static_cast<float>(a.height), x0 + static_cast<float>(a.width), y1};
+    const float uv[4] = {static_cast<float>(a.x) * inv, static_cast<float>(a.y) * inv,
+                         static_cast<float>(a.x + a.width) * inv, static_cast<float>(a.y + a.height) * inv};
+    Color c = g.color ? *g.color : base;
+    c.a = (g.color ? g.color->a : 1.0f) * alpha;
+    Quad(s, uv, atlas_.texture(), c, true, Fill{}, whole);
+  }
+}
+
+void CanvasRenderer::DrawSubtitle(const std::string& text, int width, int height) {
+  if (text.empty() || !program_.valid()) return;
+  program_.Use();
+  glUniform2f(program_.Uniform("screen"), static_cast<float>(width), static_cast<float>(height));
+  glUniform1i(program_.Uniform("picture"), 0);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  const float size = std::max(12.0f, static_cast<float>(std::min(width, height)) / 22.0f);
+  TextLayoutRequest request;
+  request.runs = ParseMarkup(text, size);
+  request.fontSize = size;
+  request.wrapWidth = static_cast<float>(width) * 0.9f;
+  request.alignment = TextAnchor::LowerCenter;
+  request.box = {static_cast<float>(width) * 0.05f, size, static_cast<float>(width) * 0.9f, static_cast<float>(height) / 3};
+  const TextBlock block = LayoutText(*fonts_, FontFamily::Default(), request);
+  // A dark band behind the lines keeps them readable on any picture.
+  const float pad = size * 0.3f;
+  const float band[4] = {(static_cast<float>(width) - block.width) / 2 - pad, size - pad,
+                         (static_cast<float>(width) + block.width) / 2 + pad, size + block.height + pad};
+  const float whole[4] = {0, 0, 1, 1};
+  Quad(band, whole, white_, Color{0, 0, 0, 0.6f}, false, Fill{}, whole);
+  DrawBlock(block, Color::white(), 1);
+}
+
+}  // namespace engine::render

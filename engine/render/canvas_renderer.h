@@ -1,0 +1,61 @@
+// Screen-space canvases drawn as the UI laid them out: images, raw images, text, masks and fades.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/gl_program.h"
+#include "engine/render/glyph_atlas.h"
+#include "engine/render/text_layout.h"
+#include "engine/render/texture_cache.h"
+#include "engine/ui/system.h"
+
+namespace engine {
+class Image;
+class RawImage;
+}
+
+namespace engine::render {
+
+class FontLibrary;
+
+// Draws the graphics of the last canvas update in their order, each at its screen rectangle, clipped
+// to its masks (rectangles) and faded by its canvas groups.
+class CanvasRenderer {
+ public:
+  explicit CanvasRenderer(std::shared_ptr<FontLibrary> fonts);
+  ~CanvasRenderer();
+  CanvasRenderer(const CanvasRenderer&) = delete;
+  CanvasRenderer& operator=(const CanvasRenderer&) = delete;
+
+  void Draw(const std::vector<DrawnGraphic>& drawn, int width, int height);
+  // The video's subtitle, centred under the picture on a dark band.
+  void DrawSubtitle(const std::string& text, int width, int height);
+  TextureCache& textures() { return textures_; }
+
+ private:
+  struct Fill {
+    int method = -1;  // Image::FillMethod, -1 none
+    float amount = 1;
+    int origin = 0;
+    bool clockwise = true;
+  };
+  void DrawImage(const Image& image, const DrawnGraphic& d);
+  void DrawRawImage(const RawImage& image, const DrawnGraphic& d);
+  void DrawText(const TextGraphic& text, const Rect& box, float scale, float alpha);
+  void DrawBlock(const TextBlock& block, const Color& base, float alpha);
+  // Quads in screen pixels: x0 y0 x1 y1 and their texture corners u0 v0 u1 v1 (v from the top row).
+  void Quad(const float* screen, const float* uv, GLuint texture, const Color& color, bool coverage, const Fill& fill,
+            const float* fillBox);
+
+  std::shared_ptr<FontLibrary> fonts_;
+  GlProgram program_;
+  GlQuadBuffer quads_;
+  GlyphAtlas atlas_;
+  TextureCache textures_;
+  GLuint white_ = 0;
+  int width_ = 0, height_ = 0;
+};
+
+}  // namespace engine::render

@@ -149,7 +149,7 @@ void CanvasRenderer::Draw(const std::vector<DrawnGraphic>& drawn, int width, int
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   for (const DrawnGraphic& d : drawn) {
-    if (!d.screenSpace || d.alpha <= 0 || !d.graphic->isActiveAndEnabled()) continue;
+    if (!d.screenSpace || d.alpha <= 0 || !d.graphic->isActiveAndEnabled() || !d.graphic->DrawsGeometry()) continue;
     Scissor(d);
     if (const auto* image = dynamic_cast<const Image*>(d.graphic)) {
       DrawImage(*image, d);

@@ -55,6 +55,9 @@ class Component : public Object {
   virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // The application gained or lost focus, or was paused or resumed; see Application::SetFocus.
+  virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
 
   void DestroyNow() override;
   void MarkForDestroy() override;

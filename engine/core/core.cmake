@@ -18,6 +18,7 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/worker_pool.cpp
 )
 list(APPEND ENGINE_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/application_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/component_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/log_test.cpp

@@ -93,6 +93,7 @@ void Engine::RunFrame() {
 
   for (std::size_t i = 0; i < extensions_.size(); ++i) extensions_[i]->PreFrame();
   mainThread_.Drain();
+  DeliverApplicationEvents();
   RunStarts();
   RunUpdates();
 
@@ -264,6 +265,30 @@ void Engine::RunWaits(TaskList& list, Due due) {
   processing_.clear();
 }
 
+// Focus and pause
+
+void Engine::DeliverApplicationEvents() {
+  const std::vector<ApplicationEvents::Change> changes = applicationEvents_.TakePending();
+  for (const ApplicationEvents::Change& change : changes) {
+    const bool focus = change.kind == ApplicationEvents::Kind::Focus;
+    (focus ? applicationEvents_.focused : applicationEvents_.paused) = change.value;
+    std::vector<Ref<Component>> receivers;
+    for (Component* c : FindObjectsOfType<Component>()) {
+      if (c->enabledActive_ && !c->marked_) receivers.emplace_back(c);
+    }
+    for (const Ref<Component>& receiver : receivers) {
+      Component* c = receiver.Get();
+      if (!c || !c->enabledActive_ || c->marked_) continue;
+      if (focus) {
+        c->OnApplicationFocus(change.value);
+      } else {
+        c->OnApplicationPause(change.value);
+      }
+    }
+    (focus ? applicationEvents_.focusChanged : applicationEvents_.pauseChanged).Invoke(change.value);
+  }
+}
+
 // Destruction
 
 void Engine::QueueDestroy(Object& object) { destroyQueue_.emplace_back(&object); }
@@ -312,12 +337,22 @@ void Engine::DestroySceneObjects(Scene& scene) {
   }
 }
 
+void Engine::MakeActive(Scene& scene) {
+  Scene* previous = activeScene_;
+  if (previous == &scene) return;
+  activeScene_ = &scene;
+  activeSceneChanged_.Invoke(previous, scene);
+}
+
+// The active scene is never left pointing at a removed one: the first loaded scene takes its place,
+// announced with no previous scene, since that one is gone.
 void Engine::RemoveScene(Scene& scene) {
   scene.loaded_ = false;
-  if (activeScene_ == &scene) activeScene_ = nullptr;
+  const bool wasActive = activeScene_ == &scene;
+  if (wasActive) activeScene_ = nullptr;
   auto found = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.get() == &scene; });
   if (found != scenes_.end()) scenes_.erase(found);
-  if (!activeScene_ && !scenes_.empty()) activeScene_ = scenes_.front().get();
+  if (wasActive && !scenes_.empty()) MakeActive(*scenes_.front());
 }
 
 Scene& Engine::ApplyLoad(const std::string& name, LoadSceneMode mode) {
@@ -331,14 +366,20 @@ Scene& Engine::ApplyLoad(const std::string& name, LoadSceneMode mode) {
     std::vector<Scene*> old;
     for (auto& scene : scenes_) old.push_back(scene.get());
     for (Scene* scene : old) DestroySceneObjects(*scene);
+    // No old scene takes the active place while the others go.
+    activeScene_ = nullptr;
     for (Scene* scene : old) RemoveScene(*scene);
   }
   Scene& scene = NewScene(name);
-  if (mode == LoadSceneMode::Single || !activeScene_) activeScene_ = &scene;
+  // The builder already sees its scene as the active one; the change is announced once it is built.
+  Scene* previous = activeScene_;
+  const bool becomesActive = mode == LoadSceneMode::Single || !activeScene_;
+  if (becomesActive) activeScene_ = &scene;
   {
     CreationBatch batch;
     build(scene);
   }
+  if (becomesActive && activeScene_ == &scene) activeSceneChanged_.Invoke(previous, scene);
   for (std::size_t i = 0; i < sceneLoaded_.size(); ++i) {
     auto listener = sceneLoaded_[i];
     listener(scene, mode);

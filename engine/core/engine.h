@@ -10,8 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/application_events.h"
 #include "engine/core/clock.h"
 #include "engine/core/component.h"
+#include "engine/core/engine_event.h"
 #include "engine/core/extension.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/object.h"
@@ -50,9 +52,9 @@ class Engine {
   static Engine& Current() { return *current_; }
   static bool Exists() { return current_ != nullptr; }
 
-  // One frame: pre-frame extensions and the main-thread queue, Start of new components, Update,
-  // routines waiting for frames, time and conditions, LateUpdate, drawing, end-of-frame routines,
-  // deferred destroys, scene loads.
+  // One frame: pre-frame extensions and the main-thread queue, focus and pause changes, Start of new
+  // components, Update, routines waiting for frames, time and conditions, LateUpdate, drawing,
+  // end-of-frame routines, deferred destroys, scene loads.
   void RunFrame();
 
   template <class T>
@@ -81,6 +83,7 @@ class Engine {
   const EngineOptions& options() const { return options_; }
 
  private:
+  friend class Application;
   friend class Component;
   friend class SceneObject;
   friend class Scene;
@@ -142,8 +145,12 @@ class Engine {
   void DestroyAllObjects();
   void RunDeferredDestroys();
 
+  void DeliverApplicationEvents();
+
   // Scenes
   Scene& NewScene(std::string name);
+  // Makes the scene active and announces the change, if it is one.
+  void MakeActive(Scene& scene);
   Scene& DontDestroyScene();
   Scene& ApplyLoad(const std::string& name, LoadSceneMode mode);
   void ApplyUnload(const std::string& name);
@@ -181,6 +188,8 @@ class Engine {
   std::vector<std::unique_ptr<Scene>> scenes_;
   std::unique_ptr<Scene> dontDestroyScene_;
   Scene* activeScene_ = nullptr;
+  EngineEvent<Scene*, Scene&> activeSceneChanged_;
+  ApplicationEvents applicationEvents_;
   std::unordered_map<std::string, std::function<void(Scene&)>> builders_;
   std::vector<std::function<void(Scene&, LoadSceneMode)>> sceneLoaded_;
   std::vector<PendingSceneOp> sceneOps_;

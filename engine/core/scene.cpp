@@ -51,13 +51,15 @@ void SceneManager::UnloadScene(std::string name) {
 
 Scene& SceneManager::GetActiveScene() {
   Engine& engine = Engine::Current();
-  if (!engine.activeScene_) engine.activeScene_ = &engine.NewScene("Untitled");
+  if (!engine.activeScene_) engine.MakeActive(engine.NewScene("Untitled"));
   return *engine.activeScene_;
 }
 
 void SceneManager::SetActiveScene(Scene& scene) {
-  if (scene.isLoaded()) Engine::Current().activeScene_ = &scene;
+  if (scene.isLoaded()) Engine::Current().MakeActive(scene);
 }
+
+EngineEvent<Scene*, Scene&>& SceneManager::activeSceneChanged() { return Engine::Current().activeSceneChanged_; }
 
 std::vector<Scene*> SceneManager::LoadedScenes() {
   std::vector<Scene*> scenes;
@@ -81,7 +83,7 @@ Scene* SceneManager::GetSceneByName(std::string_view name) {
 Scene& SceneManager::CreateScene(std::string name) {
   Engine& engine = Engine::Current();
   Scene& scene = engine.NewScene(std::move(name));
-  if (!engine.activeScene_) engine.activeScene_ = &scene;
+  if (!engine.activeScene_) engine.MakeActive(scene);
   return scene;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/engine_event.h"
 #include "engine/core/scene_object.h"
 
 namespace engine {
@@ -57,6 +58,10 @@ class SceneManager {
   static Scene* GetSceneByName(std::string_view name);
   static Scene& CreateScene(std::string name);
   static void AddSceneLoaded(std::function<void(Scene&, LoadSceneMode)> listener);
+  // Raised with (previous, new) whenever the active scene changes: at once for SetActiveScene, after the
+  // new scene's build (before the scene-loaded listeners) for a load. The previous scene is null when
+  // there was none or it has been unloaded (always so for a single load).
+  static EngineEvent<Scene*, Scene&>& activeSceneChanged();
   // Every scene holding objects, the one kept across loads last.
   static std::vector<Scene*> AllScenes();
 };

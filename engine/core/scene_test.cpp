@@ -128,5 +128,54 @@ TEST_F(SceneTest, UnloadingTheActiveScenePicksAnotherLoadedOne) {
   EXPECT_TRUE(harness.Log().Contains("Missing"));
 }
 
+// Each change of the active scene is announced once, with the scene it left (none when that one is gone).
+TEST_F(SceneTest, ActiveSceneChangesAreAnnouncedOnceEach) {
+  SceneManager::activeSceneChanged().AddListener([this](Scene* previous, Scene& active) {
+    journal.push_back("changed " + (previous ? previous->name() : std::string("none")) + " -> " + active.name());
+  });
+  SceneManager::AddSceneLoaded([this](Scene& scene, LoadSceneMode) { journal.push_back("loaded " + scene.name()); });
+
+  SceneManager::LoadScene("Main");
+  harness.Step();
+  EXPECT_EQ(journal, (Journal{"MainObject.Awake", "changed none -> Main", "loaded Main"}))
+      << "after the build, before the scene-loaded listeners; the old scene is gone";
+
+  journal.clear();
+  Scene& extra = SceneManager::LoadSceneNow("Extra", LoadSceneMode::Additive);
+  EXPECT_EQ(journal, (Journal{"ExtraObject.Awake", "loaded Extra"})) << "an additive load keeps the active scene";
+
+  journal.clear();
+  SceneManager::SetActiveScene(extra);
+  EXPECT_EQ(journal, (Journal{"changed Main -> Extra"})) << "at once";
+  SceneManager::SetActiveScene(extra);
+  EXPECT_EQ(journal.size(), 1u) << "the same scene again is no change";
+
+  journal.clear();
+  SceneManager::UnloadScene("Extra");
+  harness.Step();
+  EXPECT_EQ(journal, (Journal{"ExtraObject.OnDestroy", "changed none -> Main"}));
+
+  journal.clear();
+  SceneManager::LoadSceneNow("Loader", LoadSceneMode::Additive);
+  SceneManager::LoadScene("Extra");
+  harness.Step();
+  EXPECT_EQ(journal, (Journal{"LoaderObject.Awake", "loaded Loader", "MainObject.OnDestroy", "LoaderObject.OnDestroy",
+                              "ExtraObject.Awake", "changed none -> Extra", "loaded Extra"}))
+      << "a single load announces only the new scene, not the old ones it passes through";
+}
+
+TEST_F(SceneTest, ActiveSceneListenersOfDestroyedOwnersAreDropped) {
+  Ref<Marker> owner(harness.scene().CreateObject("Owner").AddComponent<Marker>());
+  int calls = 0;
+  SceneManager::activeSceneChanged().AddListener(*owner, [&](Scene*, Scene&) { ++calls; });
+  const auto id = SceneManager::activeSceneChanged().AddListener([&](Scene*, Scene&) { calls += 10; });
+  SceneManager::SetActiveScene(SceneManager::CreateScene("Other"));
+  EXPECT_EQ(calls, 11);
+  DestroyImmediate(*owner);
+  SceneManager::activeSceneChanged().RemoveListener(id);
+  SceneManager::SetActiveScene(*SceneManager::GetSceneByName("Test"));
+  EXPECT_EQ(calls, 11);
+}
+
 }  // namespace
 }  // namespace engine

@@ -14,7 +14,6 @@ list(APPEND UI_KIT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/responsive_layout_helpers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/responsive_types.cpp
   ${CMAKE_CURRENT_LIST_DIR}/theme_assets.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/theme_active_scene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/theme_meta.cpp
   ${CMAKE_CURRENT_LIST_DIR}/theme_widgets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/theme_asset_referencer.cpp

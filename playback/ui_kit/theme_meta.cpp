@@ -3,7 +3,6 @@
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "foundation/scene_utils.h"
-#include "playback/ui_kit/theme_active_scene.h"
 
 namespace KRThemeLib {
 
@@ -23,9 +22,9 @@ std::vector<IThemed*> ThemedIn(const Sequence& components) {
 
 void ThemeMeta::OnEnable() {
   SingletonAsset::OnEnable();
-  engine::Ref<ThemeMeta> self(*this);
-  ActiveSceneWatch::Current().AddListener([self] {
-    if (ThemeMeta* meta = self.Get()) meta->ThemeAllScenes();
+  // Never removed: it lives as long as the asset, both scenes passed are ignored.
+  engine::SceneManager::activeSceneChanged().AddListener(*this, [this](engine::Scene*, engine::Scene&) {
+    ThemeAllScenes();
   });
   ThemeAllScenes();
 }

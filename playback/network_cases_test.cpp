@@ -237,4 +237,41 @@ TEST(NetworkCasesTest, ThePlayerAndTheControllerEndEachCaseAsTheNetworkDecides) 
   }
 }
 
+TEST(NetworkCasesTest, StopLetsGoOfTheConnectionAndKeepsThePosition) {
+  TestHttpServer server;
+  server.Script("/probe", ScriptedReply::Text(200, "ok"));
+  server.Script("/slow.mp4", [](const RecordedRequest&) { return ScriptedReply::Ranged(Pattern()); });
+  // Slow enough that the body is still coming when the video stops.
+  server.SetBandwidthLimit(Pattern().size() / 3);
+  testing_support::EngineHarness harness;
+  auto* probe = &harness.scene().CreateObject("net").AddComponent<KestrionCommons::Utils::InternetController>();
+  probe->CheckTime = 0.1f;
+  probe->ProbeUrl = server.Url("/probe");
+  auto* screen = &harness.scene().CreateObject("Screen").AddComponent<engine::MediaPlayer>();
+  auto* controller = &harness.scene().CreateObject("Player").AddComponent<VideoController>();
+  ASSERT_TRUE(harness.RunUntil([&] { return probe->IsOnline(); }));
+  controller->PlayUrl(server.Url("/slow.mp4"), false, false, false, "", "");
+  ASSERT_TRUE(harness.RunUntil([&] { return controller->GetProgress() > 300; }));
+  const auto requests = server.RequestCount();
+  controller->Stop();
+  harness.Step();
+  const float kept = controller->GetProgress();
+  EXPECT_FALSE(screen->core().HoldsStream());
+  EXPECT_TRUE(server.WaitUntilIdle()) << "no connection left behind";
+  harness.Step(30);
+  EXPECT_EQ(controller->GetProgress(), kept);
+  EXPECT_EQ(server.RequestCount(), requests);
+
+  // Playing again reopens the stream where it stood and plays it to its end.
+  bool finished = false;
+  controller->FinishEvent.AddListener([&] { finished = true; });
+  controller->Play();
+  ASSERT_TRUE(harness.RunUntil([&] { return controller->GetProgress() > kept; }));
+  EXPECT_LT(controller->GetProgress(), kept + 1000);
+  const auto all = server.Requests();
+  EXPECT_TRUE(std::any_of(all.begin() + static_cast<long>(requests), all.end(),
+                          [](const RecordedRequest& r) { return r.Header("Range").has_value(); }));
+  ASSERT_TRUE(harness.RunUntil([&] { return finished; }));
+}
+
 }  // namespace

@@ -252,7 +252,15 @@ TEST(NetworkCasesTest, StopLetsGoOfTheConnectionAndKeepsThePosition) {
   ASSERT_TRUE(harness.RunUntil([&] { return probe->IsOnline(); }));
   controller->PlayUrl(server.Url("/slow.mp4"), false, false, false, "", "");
   ASSERT_TRUE(harness.RunUntil([&] { return controller->GetProgress() > 300; }));
-  const auto requests = server.RequestCount();
+  // The connectivity probe goes on asking; only the video's requests count here.
+  const auto videoRequests = [&] {
+    std::vector<RecordedRequest> video;
+    for (const auto& r : server.Requests()) {
+      if (r.path == "/slow.mp4") video.push_back(r);
+    }
+    return video;
+  };
+  const auto requests = videoRequests().size();
   controller->Stop();
   harness.Step();
   const float kept = controller->GetProgress();
@@ -260,7 +268,7 @@ TEST(NetworkCasesTest, StopLetsGoOfTheConnectionAndKeepsThePosition) {
   EXPECT_TRUE(server.WaitUntilIdle()) << "no connection left behind";
   harness.Step(30);
   EXPECT_EQ(controller->GetProgress(), kept);
-  EXPECT_EQ(server.RequestCount(), requests);
+  EXPECT_EQ(videoRequests().size(), requests);
 
   // Playing again reopens the stream where it stood and plays it to its end.
   bool finished = false;
@@ -268,7 +276,8 @@ TEST(NetworkCasesTest, StopLetsGoOfTheConnectionAndKeepsThePosition) {
   controller->Play();
   ASSERT_TRUE(harness.RunUntil([&] { return controller->GetProgress() > kept; }));
   EXPECT_LT(controller->GetProgress(), kept + 1000);
-  const auto all = server.Requests();
+  const auto all = videoRequests();
+  ASSERT_GT(all.size(), requests);
   EXPECT_TRUE(std::any_of(all.begin() + static_cast<long>(requests), all.end(),
                           [](const RecordedRequest& r) { return r.Header("Range").has_value(); }));
   ASSERT_TRUE(harness.RunUntil([&] { return finished; }));

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Makes the demo's media with the FFmpeg command-line tools: test patterns a few seconds long,
-# an HLS rendition of one video, a subtitle file and the pictures with their sized copies.
+# one video as HLS in three renditions, a subtitle file and the pictures with their sized copies.
 # Usage: demo/make_media.sh OUT
 # OUT then holds storage/<bucket>/flamelink/media/..., a seed folder of its own: start the
 # server with --seed demo/seed --seed OUT.
@@ -30,12 +30,18 @@ video forest_hd.mp4 smptehdbars 1280x640
 video forest_sd.mp4 smptehdbars 640x320
 video city_hd.mp4 rgbtestsrc 1280x640
 
-# HLS rendition of the reef video. A storage URL escapes the whole object name into one path
-# segment, so the playlist names its segments by escaped name, relative to itself.
-ff -f lavfi -i "testsrc2=size=640x320:rate=30:duration=3" -f lavfi -i "sine=frequency=440:duration=3" \
-   -c:v libx264 -preset veryfast -pix_fmt yuv420p -g 30 -c:a aac -b:a 64k -shortest \
-   -f hls -hls_time 1 -hls_list_size 0 -hls_segment_filename "$MEDIA/hls/reef_%03d.ts" "$MEDIA/hls/reef.m3u8"
-sed -i 's#^\(reef_[0-9][0-9]*\.ts\)$#flamelink%2fmedia%2fhls%2f\1?alt=media#' "$MEDIA/hls/reef.m3u8"
+# The reef video as HLS in three renditions (320, 640 and 1280 wide) under a master playlist, so
+# the player picks the one the network carries. A storage URL escapes the whole object name into
+# one path segment, so the playlists name what they list by escaped name, relative to themselves.
+ff -f lavfi -i "testsrc2=size=1280x640:rate=30:duration=3" -f lavfi -i "sine=frequency=440:duration=3" \
+   -filter_complex "[0:v]split=3[a][b][c];[a]scale=320:160[v0];[b]scale=640:320[v1];[c]null[v2]" \
+   -map "[v0]" -map 1:a -map "[v1]" -map 1:a -map "[v2]" -map 1:a \
+   -c:v libx264 -preset veryfast -pix_fmt yuv420p -g 30 -keyint_min 30 -sc_threshold 0 \
+   -b:v:0 300k -b:v:1 900k -b:v:2 2500k -c:a aac -b:a 64k -shortest \
+   -f hls -hls_time 1 -hls_playlist_type vod -var_stream_map "v:0,a:0 v:1,a:1 v:2,a:2" \
+   -master_pl_name reef.m3u8 -hls_segment_filename "$MEDIA/hls/reef_%v_%03d.ts" "$MEDIA/hls/reef_%v.m3u8"
+sed -i 's#^\(reef_[0-9]_[0-9]*\.ts\)$#flamelink%2fmedia%2fhls%2f\1?alt=media#' "$MEDIA"/hls/reef_[0-9].m3u8
+sed -i 's#^\(reef_[0-9]\.m3u8\)$#flamelink%2fmedia%2fhls%2f\1?alt=media#' "$MEDIA/hls/reef.m3u8"
 
 cat > "$MEDIA/reef.srt" <<'SRT'
 1

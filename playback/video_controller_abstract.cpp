@@ -81,22 +81,24 @@ engine::Routine VideoControllerAbstract::PlayUrlCR(std::string source, bool loop
 
 void VideoControllerAbstract::PlaySubtitles(std::string url) {
   if (!player) return;
-  if (url.empty()) {
-    player->DisableSubtitles();
-    return;
-  }
+  ++subtitleRequest_;
+  // The cues of the video before never show over this one, not even while these download.
+  player->DisableSubtitles();
+  if (url.empty()) return;
   if (!Online()) {
     EnableSubtitles(url);
     return;
   }
   if (!FileController::Instance) return;
   engine::Ref<VideoControllerAbstract> self(this);
+  // A download that ends after the next play started belongs to the video before.
+  const int request = subtitleRequest_;
   FileController::Instance->GetFileFromUrl(
       url,
-      [self, url] {
+      [self, url, request] {
         if (!self) return;
         engine::Log::Info("subs downloaded " + engine::Log::Url(url));
-        self->EnableSubtitles(url);
+        if (self->subtitleRequest_ == request) self->EnableSubtitles(url);
       },
       [](std::string error) { engine::Log::Info("error subs download " + engine::Log::Url(error)); },
       Constants::SUBTITLE_EXTENSION, true);

@@ -59,4 +59,5 @@ class VideoControllerAbstract : public engine::Component {
 
  private:
   int playerListener_ = 0;
+  int subtitleRequest_ = 0;  // counts the plays' subtitle requests
 };

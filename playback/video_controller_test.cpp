@@ -275,6 +275,26 @@ TEST_F(VideoControllerTest, OnlineSubtitlesAreFetchedAfreshOnEveryPlay) {
   EXPECT_EQ(Count("error:"), 0);
 }
 
+TEST_F(VideoControllerTest, SubtitlesThatArriveAfterTheNextPlayStartedStayOff) {
+  auto slow = ScriptedReply::Text(200, ReadAll(kMedia / "subs.srt"));
+  slow.delay = std::chrono::milliseconds(300);
+  server.Script("/v/slow.srt", slow);
+  const std::string slowSubs = server.Url("/v/slow.srt?token=s");
+  for (const std::string& next : {std::string(), subs}) {
+    SCOPED_TRACE(next.empty() ? "next video without subtitles" : "next video with other subtitles");
+    if (!next.empty()) server.Script("/v/subs.srt", slow);  // arrives after the slow one
+    controller->PlayUrl(video, false, false, false, slowSubs, "");
+    controller->PlayUrl(stereo, false, false, false, next, "");
+    ASSERT_TRUE(RunUntil([&] { return harness.Log().Contains("subs downloaded " + engine::Log::Url(slowSubs)); }));
+    harness.Step();
+    EXPECT_EQ(screen->SubtitleText(), "");
+    if (next.empty()) continue;
+    ASSERT_TRUE(RunUntil([&] { return harness.Log().Contains("subs downloaded " + engine::Log::Url(next)); }));
+    controller->SetFrame(500);
+    ASSERT_TRUE(RunUntil([&] { return screen->SubtitleText() == "First line"; }));
+  }
+}
+
 TEST_F(VideoControllerTest, OfflineWithoutAStoredSubtitleCopyThereAreNone) {
   Store(video, ".mp4");
   GoOffline();

@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/media/subtitles.h"
 #include "foundation/image_manager.h"
 #include "foundation/utf16.h"
 #include "playback/video_controller.h"
@@ -63,6 +64,7 @@ void VideoControllerUI::Register() {
 }
 
 void VideoControllerUI::Update() {
+  ShowSubtitle();
   if (!showControls) {
     Show(controlsContainer, false);
     return;
@@ -79,6 +81,14 @@ void VideoControllerUI::Update() {
   } else if (auto* bar = progress.Get()) {
     bar->SetProgress(player->GetPercentageProgress() / 100.0f);
   }
+}
+
+void VideoControllerUI::ShowSubtitle() {
+  auto* label = subtitles.Get();
+  auto* controller = VideoController::Instance();
+  if (!label || !controller || !controller->player) return;
+  std::string text = engine::WithoutFormatting(controller->player->SubtitleText());
+  if (text != label->text()) label->SetText(std::move(text));
 }
 
 bool VideoControllerUI::PlayerIsPlaying() {

@@ -75,4 +75,6 @@ class VideoControllerUI : public engine::Component {
   engine::Routine FadeIn(engine::CanvasGroup& group);
   engine::Routine FadeOut(engine::CanvasGroup& group);
   static bool PlayerIsPlaying();
+  // The label follows the player's subtitle, shown as plain text.
+  void ShowSubtitle();
 };

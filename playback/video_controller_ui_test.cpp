@@ -241,6 +241,18 @@ TEST_F(PlayerOverlay, ProgressFollowsPlaybackAndEachPlayStartClearsItAndTheSubti
   EXPECT_EQ(fill->localScale().x, 0);
 }
 
+TEST_F(PlayerOverlay, TheSubtitleLabelShowsTheCurrentCueAsPlainText) {
+  world_.server.Script("/v/tags.srt", ScriptedReply::Text(200, "1\n00:00:00,000 --> 00:00:30,000\n"
+                                                               "<i>Moo</i> <font color=\"#ff0\">loud</font>\n"));
+  world_.player->PlayUrl(world_.server.Url("/v/pattern.mp4"), true, false, false,
+                         world_.server.Url("/v/tags.srt?token=subs"), "");
+  auto* label = world_.ui.Find<engine::Text>("Canvas/Overlay/Subtitles");
+  ASSERT_TRUE(harness_.RunUntil([&] { return label->text() == "Moo loud"; })) << label->text();
+  world_.player->PlayUrl(world_.server.Url("/v/pattern.mp4"), true, false, false, "", "");
+  world_.ui.Frame();
+  EXPECT_EQ(label->text(), "");
+}
+
 TEST_F(PlayerOverlay, TheBufferingSignFollowsThePlayersBufferingEvents) {
   world_.ui.Frame();
   EXPECT_FALSE(world_.Active("Canvas/Overlay/Buffering"));

@@ -88,7 +88,7 @@ void VideoDownloader::DownloadVideo(const std::string& id, bool isHD) {
     engine::Log::Info("Start Getfliefrom URL " + engine::Log::Url(subtitles));
     store->GetFileFromUrl(
         subtitles, [subtitles] { engine::Log::Info("subs downloaded " + engine::Log::Url(subtitles)); },
-        [](std::string error) { engine::Log::Info("error subs download " + error); }, Constants::SUBTITLE_EXTENSION,
+        [](std::string error) { engine::Log::Info("error subs download " + engine::Log::Url(error)); }, Constants::SUBTITLE_EXTENSION,
         true);
   }
 

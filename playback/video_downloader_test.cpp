@@ -30,6 +30,8 @@ using testing_support::ScriptedReply;
 const std::string kSdPath = "/o/flamelink/media/cows_sd.mp4";
 const std::string kHdPath = "/o/flamelink/media/cows+hd+\xc3\xa9.mp4";
 const std::string kSubsPath = "/subs/cows.srt";
+// Subtitle addresses carry an access token, as storage addresses do; no log line may show it.
+const std::string kSubsQuery = "?alt=media&token=subs-secret";
 
 // The small catalogue with subtitles on v1 (v1 has HD and SD files, v2 only HD).
 backend_testing::Catalogue CatalogueWithSubtitles(const std::string& subtitlesUrl) {
@@ -61,7 +63,7 @@ class VideoDownloaderTest : public ::testing::Test {
     ASSERT_TRUE(harness.RunUntil([this] { return scene.client->isInitialized && scene.probe->IsOnline(); }));
     sdUrl = *scene.client->videosCollection.Find("v1")->get()->SDUrl();
     hdUrl = *scene.client->videosCollection.Find("v1")->get()->HDUrl();
-    subsUrl = server.Url(kSubsPath);
+    subsUrl = server.Url(kSubsPath + kSubsQuery);
   }
 
   void Listen(VideoDownloader& d) {
@@ -98,7 +100,7 @@ class VideoDownloaderTest : public ::testing::Test {
   }
 
   testing_support::TestHttpServer server;
-  backend_testing::LocalBackend backend{CatalogueWithSubtitles(server.Url(kSubsPath))};
+  backend_testing::LocalBackend backend{CatalogueWithSubtitles(server.Url(kSubsPath + kSubsQuery))};
   testing_support::EngineHarness harness;
   backend_testing::BackendScene scene;
   FileController* files = nullptr;
@@ -213,7 +215,8 @@ TEST_F(VideoDownloaderTest, AFailedVideoFileReportsAnErrorAndAFailedSubtitleOnly
   server.Script(kSubsPath, ScriptedReply::Text(404, ""));
   downloader->DownloadVideo("v1", true);
   ASSERT_TRUE(harness.RunUntil([&] { return Count("ended " + hdUrl) == 1; }));
-  EXPECT_TRUE(harness.Log().Contains("error subs download "));
+  EXPECT_TRUE(harness.Log().Contains("error subs download " + engine::Log::Url(subsUrl)));
+  EXPECT_FALSE(harness.Log().Contains("subs-secret")) << harness.Log().Joined();
   EXPECT_EQ(Count("error"), 0);
 
   server.Script(kSdPath, ScriptedReply::Text(404, ""));

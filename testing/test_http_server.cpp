@@ -55,6 +55,12 @@ ScriptedReply ScriptedReply::Never() {
   return reply;
 }
 
+ScriptedReply ScriptedReply::Ranged(std::string body) {
+  ScriptedReply reply = Text(200, std::move(body));
+  reply.ranges = true;
+  return reply;
+}
+
 ScriptedReply ScriptedReply::Generated(std::uint64_t length) {
   ScriptedReply reply;
   reply.delivery = Delivery::Generated;
@@ -75,6 +81,8 @@ struct TestHttpServer::State {
   int active = 0;
   int peak = 0;
   std::string pattern;  // one period of the generated body, repeated to a send buffer
+  std::uint64_t bytesPerSecond = 0;
+  std::chrono::steady_clock::time_point linkFree{};  // when the shared link has sent what it was given
 
   // Waits until Stop() or the time passed; true when stopping.
   bool WaitStopping(std::chrono::milliseconds limit) {
@@ -97,9 +105,43 @@ struct TestHttpServer::State {
       peak = std::max(peak, ++active);
     }
     return std::shared_ptr<void>(nullptr, [this](void*) {
-      std::lock_guard lock(mutex);
-      --active;
+      {
+        std::lock_guard lock(mutex);
+        --active;
+      }
+      changed.notify_all();
     });
+  }
+
+  bool Limited() const {
+    std::lock_guard lock(mutex);
+    return bytesPerSecond > 0;
+  }
+
+  // Sends through the shared link: in pieces, each once the link has room for it. False when the
+  // peer went away or the server stops.
+  bool Send(httplib::DataSink& sink, const char* data, std::size_t size) {
+    while (size > 0) {
+      std::size_t piece = size;
+      std::chrono::steady_clock::time_point due;
+      {
+        std::lock_guard lock(mutex);
+        if (bytesPerSecond == 0) return sink.write(data, size);
+        piece = std::min<std::size_t>(size, std::max<std::uint64_t>(bytesPerSecond / 50, 512));
+        const auto now = std::chrono::steady_clock::now();
+        const auto start = std::max(now, linkFree);
+        linkFree = start + std::chrono::nanoseconds(piece * 1'000'000'000ull / bytesPerSecond);
+        due = linkFree;
+      }
+      {
+        std::unique_lock lock(mutex);
+        if (changed.wait_until(lock, due, [&] { return stopping; })) return false;
+      }
+      if (!sink.write(data, piece)) return false;
+      data += piece;
+      size -= piece;
+    }
+    return true;
   }
 
   void Serve(const httplib::Request& req, httplib::Response& res);
@@ -147,10 +189,22 @@ void TestHttpServer::State::Serve(const httplib::Request& req, httplib::Response
   }
 
   res.status = reply.status;
+  if (reply.ranges) {
+    // The library cuts the part out of the body and names it in Content-Range.
+    reply.headers.emplace_back("Accept-Ranges", "bytes");
+    if (!req.ranges.empty()) res.status = 206;
+  }
   auto body = std::make_shared<std::string>(std::move(reply.body));
   switch (reply.delivery) {
     case ScriptedReply::Delivery::Whole:
-      res.body = *body;
+      if (body->empty() || !Limited()) {
+        res.body = *body;
+        break;
+      }
+      res.set_content_provider(body->size(), "",
+                               [this, body, token](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                 return Send(sink, body->data() + offset, length);
+                               });
       break;
     case ScriptedReply::Delivery::Chunked:
       res.set_content_provider(
@@ -159,7 +213,7 @@ void TestHttpServer::State::Serve(const httplib::Request& req, httplib::Response
                                                                                httplib::DataSink& sink) {
             if (offset > 0 && WaitStopping(pause)) return false;
             std::size_t n = std::min(size, body->size() - offset);
-            return sink.write(body->data() + offset, n);
+            return Send(sink, body->data() + offset, n);
           });
       break;
     case ScriptedReply::Delivery::DropAfter:
@@ -168,7 +222,7 @@ void TestHttpServer::State::Serve(const httplib::Request& req, httplib::Response
       res.set_content_provider(body->size(), "",
                                [this, body, token, cut = std::min(reply.cutAfter, body->size()), stall](
                                    std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                 if (offset < cut) return sink.write(body->data() + offset, cut - offset);
+                                 if (offset < cut) return Send(sink, body->data() + offset, cut - offset);
                                  if (stall) WaitStoppingForever();
                                  return false;
                                });
@@ -180,7 +234,7 @@ void TestHttpServer::State::Serve(const httplib::Request& req, httplib::Response
                                  if (Stopping()) return false;
                                  constexpr std::size_t kPiece = 256 * 1024;
                                  std::size_t start = offset % 251;
-                                 return sink.write(pattern.data() + start, std::min(length, kPiece));
+                                 return Send(sink, pattern.data() + start, std::min(length, kPiece));
                                });
       break;
     case ScriptedReply::Delivery::Never:
@@ -251,6 +305,21 @@ std::size_t TestHttpServer::RequestCount() const {
 bool TestHttpServer::WaitForRequests(std::size_t count, std::chrono::milliseconds limit) const {
   std::unique_lock lock(state_->mutex);
   return state_->changed.wait_for(lock, limit, [&] { return state_->requests.size() >= count; });
+}
+
+bool TestHttpServer::WaitUntilIdle(std::chrono::milliseconds limit) const {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  std::unique_lock lock(state_->mutex);
+  while (state_->active > 0) {
+    if (state_->changed.wait_until(lock, end) == std::cv_status::timeout) return state_->active == 0;
+  }
+  return true;
+}
+
+void TestHttpServer::SetBandwidthLimit(std::uint64_t bytesPerSecond) {
+  std::lock_guard lock(state_->mutex);
+  state_->bytesPerSecond = bytesPerSecond;
+  state_->linkFree = std::chrono::steady_clock::now();
 }
 
 int TestHttpServer::PeakConcurrentRequests() const {

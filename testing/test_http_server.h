@@ -47,6 +47,9 @@ struct ScriptedReply {
   std::size_t cutAfter = 0;
   std::uint64_t generatedLength = 0;
   std::chrono::milliseconds delay{0};  // wait before answering (counts as the request being in progress)
+  // Announces "Accept-Ranges: bytes" and answers a "Range: bytes=a-b" request with 206 and that
+  // part of the body (offsets such as DropAfter's count from the body's start).
+  bool ranges = false;
 
   static ScriptedReply Text(int status, std::string body, HeaderList headers = {});
   static ScriptedReply Chunked(std::string body, std::size_t chunkSize, std::chrono::milliseconds chunkDelay);
@@ -54,6 +57,8 @@ struct ScriptedReply {
   static ScriptedReply StallAfter(std::string body, std::size_t bytesSent);
   static ScriptedReply Never();
   static ScriptedReply Generated(std::uint64_t length);
+  // The whole body, served in parts on request.
+  static ScriptedReply Ranged(std::string body);
 };
 
 // Byte i of a generated body (a cheap pattern a test can check without keeping the body).
@@ -86,6 +91,12 @@ class TestHttpServer {
   bool WaitForRequests(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
   // Most requests ever being answered at the same moment (from arrival until the reply body ended).
   int PeakConcurrentRequests() const;
+  // Waits (real time) until no request is being answered.
+  bool WaitUntilIdle(std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
+
+  // Limits the bytes per second of every body sent from now on, shared by all connections as one
+  // link would be; 0 lifts the limit.
+  void SetBandwidthLimit(std::uint64_t bytesPerSecond);
 
   // Releases every held reply and stops listening (a held Never reply is then answered 503 with the
   // connection closed, a stalled body is cut). Also done by the destructor.

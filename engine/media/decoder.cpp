@@ -11,6 +11,8 @@
 
 #include "engine/core/log.h"
 #include "engine/media/picture.h"
+#include "engine/media/rate_meter.h"
+#include "engine/media/rendition_choice.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -64,6 +66,14 @@ struct FormatContextDeleter {
 };
 using FormatContext = std::unique_ptr<AVFormatContext, FormatContextDeleter>;
 
+bool IsNetworkSource(const std::string& source) {
+  return source.rfind("http://", 0) == 0 || source.rfind("https://", 0) == 0;
+}
+
+// A network stream may end this far short of its stated duration (streams differ a little in length).
+constexpr int64_t kEndToleranceMs = 500;
+constexpr int64_t kPlaylistLimitBytes = 1 << 20;
+
 struct ResamplerDeleter {
   void operator()(SwrContext* context) const { swr_free(&context); }
 };
@@ -80,11 +90,19 @@ struct StreamDecoder {
 }  // namespace
 
 struct MediaDecoder::Impl {
-  Impl(std::string sourceIn, Limits limitsIn)
-      : source(std::move(sourceIn)), limits(limitsIn), pictures(limits.pictures), sounds(limits.soundChunks) {}
+  Impl(std::string sourceIn, Limits limitsIn, Streaming streamingIn)
+      : source(std::move(sourceIn)),
+        limits(limitsIn),
+        streaming(streamingIn),
+        network(IsNetworkSource(source)),
+        pictures(limits.pictures),
+        sounds(limits.soundChunks) {}
 
   const std::string source;
   const Limits limits;
+  const Streaming streaming;
+  const bool network;
+  RateMeter meter;
   MediaQueue<DecodedPicture> pictures;
   MediaQueue<DecodedSound> sounds;
 
@@ -96,6 +114,9 @@ struct MediaDecoder::Impl {
   std::string error;
   std::optional<std::pair<int64_t, int>> seekRequest;
   MediaInfo info;
+  bool cut = false;
+  BufferState buffer;
+  int64_t readUntilMs[2] = {0, 0};  // per stream (picture, sound), on the current timeline
 
   FormatContext format;
   int64_t startMs = 0;
@@ -134,10 +155,68 @@ struct MediaDecoder::Impl {
     return true;
   }
 
+  // Time-outs and re-opening at the position for network sources; none for files.
+  AVDictionary* NetworkOptions() const {
+    AVDictionary* options = nullptr;
+    if (!network) return options;
+    const auto timeout = static_cast<int64_t>(streaming.timeoutSeconds * 1e6);
+    av_dict_set_int(&options, "rw_timeout", timeout, 0);
+    av_dict_set_int(&options, "timeout", timeout, 0);
+    if (streaming.reopenAttempts > 0) {
+      // The library waits 0, 1, 3, 7... seconds before each attempt and gives up past this delay.
+      av_dict_set(&options, "reconnect", "1", 0);
+      av_dict_set_int(&options, "reconnect_delay_max", (int64_t{1} << (std::min(streaming.reopenAttempts, 12) - 1)) - 1, 0);
+    }
+    return options;
+  }
+
+  // The text of a playlist, read with the stream's own time-outs; empty with `result` set on failure.
+  std::string ReadPlaylist(const std::string& url, int& result) {
+    AVIOContext* io = nullptr;
+    AVIOInterruptCB interrupt{&Impl::Interrupt, this};
+    AVDictionary* options = NetworkOptions();
+    result = avio_open2(&io, url.c_str(), AVIO_FLAG_READ, &interrupt, &options);
+    av_dict_free(&options);
+    std::string text;
+    if (result < 0) return text;
+    unsigned char piece[4096];
+    while (static_cast<int64_t>(text.size()) < kPlaylistLimitBytes) {
+      const int n = avio_read(io, piece, sizeof piece);
+      if (n == AVERROR_EOF) break;
+      if (n < 0) {
+        result = n;
+        break;
+      }
+      text.append(reinterpret_cast<const char*>(piece), static_cast<size_t>(n));
+    }
+    avio_closep(&io);
+    return text;
+  }
+
   bool Open() {
+    const auto started = RateMeter::Clock::now();
+    MediaInfo found;
+    std::string url = source;
+    if (network && streaming.followMaster && IsHlsPlaylist(source)) {
+      int result = 0;
+      const std::string text = ReadPlaylist(source, result);
+      if (result < 0) {
+        if (!aborted) Fail(ErrorText(result));
+        return false;
+      }
+      found.renditions = ParseHlsMaster(text, source);
+      if (!found.renditions.empty()) {
+        std::vector<int64_t> bandwidths;
+        for (const auto& r : found.renditions) bandwidths.push_back(r.bandwidth);
+        found.rendition = FittingRendition(bandwidths, streaming.bitsPerSecond);
+        url = found.renditions[static_cast<size_t>(found.rendition)].url;
+      }
+    }
     AVFormatContext* context = avformat_alloc_context();
     context->interrupt_callback = {&Impl::Interrupt, this};
-    int result = avformat_open_input(&context, source.c_str(), nullptr, nullptr);
+    AVDictionary* options = NetworkOptions();
+    int result = avformat_open_input(&context, url.c_str(), nullptr, &options);
+    av_dict_free(&options);
     if (result < 0) {  // the context is freed on failure
       if (!aborted) Fail(ErrorText(result));
       return false;
@@ -148,7 +227,7 @@ struct MediaDecoder::Impl {
       if (!aborted) Fail(ErrorText(result));
       return false;
     }
-    MediaInfo found;
+    if (network) meter.Add(0, RateMeter::Clock::now() - started);
     found.hasVideo = OpenStream(video, AVMEDIA_TYPE_VIDEO);
     found.hasAudio = OpenStream(audio, AVMEDIA_TYPE_AUDIO);
     if (!found.hasVideo && !found.hasAudio) {
@@ -196,6 +275,31 @@ struct MediaDecoder::Impl {
     for (StreamDecoder* s : {&video, &audio}) {
       if (s->index >= 0) s->packets.Push(PacketItem{serial, true, nullptr, 0});
     }
+    std::lock_guard lock(mutex);
+    buffer.ended = true;
+  }
+
+  // Called with the mutex held.
+  void StartTimeline(int serial, int64_t fromMs) {
+    buffer = BufferState{serial, fromMs, false, false};
+    readUntilMs[0] = readUntilMs[1] = fromMs;
+  }
+
+  void NoteRead(const AVPacket& packet, int which, const AVStream* stream) {
+    const int64_t timestamp = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
+    if (timestamp == AV_NOPTS_VALUE) return;
+    const int64_t end = ToMs(timestamp + std::max<int64_t>(packet.duration, 0), stream);
+    std::lock_guard lock(mutex);
+    readUntilMs[which] = std::max(readUntilMs[which], end);
+    const bool both = video.index >= 0 && audio.index >= 0;
+    buffer.untilMs = both ? std::min(readUntilMs[0], readUntilMs[1]) : readUntilMs[video.index >= 0 ? 0 : 1];
+  }
+
+  // A network stream read to its end is cut when it ended short of its stated duration.
+  bool EndedShort() {
+    std::lock_guard lock(mutex);
+    const int64_t reached = std::max(readUntilMs[0], readUntilMs[1]);
+    return info.durationMs > 0 && reached < info.durationMs - kEndToleranceMs;
   }
 
   void Read() {
@@ -208,11 +312,14 @@ struct MediaDecoder::Impl {
       std::optional<std::pair<int64_t, int>> seek;
       {
         std::unique_lock lock(mutex);
-        if (!seekRequest && (ended || QueuesFull())) {
+        const bool full = !ended && QueuesFull();
+        buffer.full = full;
+        if (!seekRequest && (ended || full)) {
           wake.wait_for(lock, std::chrono::milliseconds(5));
           continue;
         }
         seek = std::exchange(seekRequest, std::nullopt);
+        if (seek) StartTimeline(seek->second, seek->first);
       }
       if (seek) {
         const int64_t target = (seek->first + startMs) * 1000;
@@ -224,18 +331,29 @@ struct MediaDecoder::Impl {
           if (ended) PushEnd(serial);  // nothing more will come on the new timeline
         } else {
           ended = false;
+          std::lock_guard lock(mutex);
+          cut = false;
         }
         continue;
       }
+      const auto before = RateMeter::Clock::now();
       const int result = av_read_frame(format.get(), packet);
+      if (network && result >= 0) meter.Add(static_cast<uint64_t>(packet->size), RateMeter::Clock::now() - before);
       if (result == AVERROR(EAGAIN)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         continue;
       }
       if (result < 0) {
         if (aborted) break;
-        // A damaged or cut-off file ends where it can no longer be read.
-        if (result != AVERROR_EOF) Log::Warning("Video " + Log::Url(source) + " ends early: " + ErrorText(result));
+        if (network && (result != AVERROR_EOF || EndedShort())) {
+          Log::Warning("Video " + Log::Url(source) + " broke off: " +
+                       (result == AVERROR_EOF ? std::string("the body ended short") : ErrorText(result)));
+          std::lock_guard lock(mutex);
+          cut = true;
+        } else if (result != AVERROR_EOF) {
+          // A damaged or cut-off file ends where it can no longer be read.
+          Log::Warning("Video " + Log::Url(source) + " ends early: " + ErrorText(result));
+        }
         PushEnd(serial);
         ended = true;
         continue;
@@ -247,6 +365,7 @@ struct MediaDecoder::Impl {
         av_packet_unref(packet);
         continue;
       }
+      NoteRead(*packet, target == &video ? 0 : 1, target->stream);
       const auto size = static_cast<size_t>(packet->size);
       target->packets.Push(PacketItem{serial, false, TakePacket(packet), size});
     }
@@ -363,7 +482,10 @@ struct MediaDecoder::Impl {
 
 MediaDecoder::MediaDecoder(std::string source) : MediaDecoder(std::move(source), Limits{}) {}
 
-MediaDecoder::MediaDecoder(std::string source, Limits limits) : impl_(std::make_unique<Impl>(std::move(source), limits)) {
+MediaDecoder::MediaDecoder(std::string source, Limits limits) : MediaDecoder(std::move(source), limits, Streaming{}) {}
+
+MediaDecoder::MediaDecoder(std::string source, Limits limits, Streaming streaming)
+    : impl_(std::make_unique<Impl>(std::move(source), limits, streaming)) {
   impl_->reader = std::thread([impl = impl_.get()] { impl->Read(); });
 }
 
@@ -383,6 +505,18 @@ std::string MediaDecoder::error() const {
   std::lock_guard lock(impl_->mutex);
   return impl_->error;
 }
+
+bool MediaDecoder::WasCut() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->cut;
+}
+
+BufferState MediaDecoder::Buffered() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->buffer;
+}
+
+double MediaDecoder::MeasuredBitsPerSecond() const { return impl_->meter.BitsPerSecond(); }
 
 void MediaDecoder::Seek(int64_t positionMs, int serial) {
   {

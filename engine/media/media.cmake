@@ -3,9 +3,11 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/audio_sink.cpp
   ${CMAKE_CURRENT_LIST_DIR}/audio_source.cpp
   ${CMAKE_CURRENT_LIST_DIR}/decoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/hls_master.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/player.cpp
   ${CMAKE_CURRENT_LIST_DIR}/player_core.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rendition_choice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/subtitles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/video_player.cpp
 )
@@ -13,6 +15,7 @@ target_link_libraries(engine PUBLIC PkgConfig::FFMPEG)
 set(media_test_sources
   ${CMAKE_CURRENT_LIST_DIR}/audio_source_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fuzz_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/hls_master_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/player_core_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/player_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/subtitles_test.cpp

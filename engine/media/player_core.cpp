@@ -4,12 +4,19 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/media/rendition_choice.h"
 
 namespace engine {
 namespace {
 
 // Sound that reaches the sink this late (after a seek, a stall) is dropped instead of played.
 constexpr double kLateSoundMs = 200;
+// Seconds of the clock between two changes of rendition, so that one rate does not swing it to and fro.
+constexpr double kSwitchIntervalSeconds = 2;
+
+bool IsNetworkSource(const std::string& source) {
+  return source.rfind("http://", 0) == 0 || source.rfind("https://", 0) == 0;
+}
 
 }  // namespace
 
@@ -50,11 +57,28 @@ void MediaPlayerCore::Open(const std::string& source, bool autoPlay) {
   autoPlay_ = autoPlay;
   // Opening settles like a seek to the start: ready once the first picture is in.
   seeking_ = true;
-  decoder_ = std::make_unique<MediaDecoder>(source);
+  network_ = IsNetworkSource(source);
+  decoder_ = MakeDecoder(source, true);
+}
+
+std::unique_ptr<MediaDecoder> MediaPlayerCore::MakeDecoder(const std::string& url, bool followMaster) const {
+  MediaDecoder::Streaming streaming;
+  streaming.timeoutSeconds = stallTimeoutSeconds;
+  streaming.followMaster = followMaster;
+  streaming.bitsPerSecond = lastBitsPerSecond_;
+  auto decoder = std::make_unique<MediaDecoder>(url, MediaDecoder::Limits{}, streaming);
+  if (convertingAhead_) decoder->ConvertPicturesAhead();
+  return decoder;
+}
+
+std::string MediaPlayerCore::PlayingUrl() const {
+  if (info_.rendition >= 0) return info_.renditions[static_cast<size_t>(info_.rendition)].url;
+  return source_;
 }
 
 void MediaPlayerCore::Close() {
   if (!open_) return;
+  switching_.reset();
   decoder_.reset();
   sink_->Flush();
   // Volume, mute, loop and subtitles are the player's settings and outlive the media.
@@ -68,6 +92,11 @@ void MediaPlayerCore::Close() {
   seekTargetMs_ = positionMs_ = pictureEndMs_ = soundEndMs_ = 0;
   lastTick_.reset();
   playedLastTick_ = false;
+  network_ = released_ = reopening_ = false;
+  waitingSince_.reset();
+  waitedForUntilMs_ = 0;
+  switchRendition_ = -1;
+  lastSwitchAt_ = -1e9;
   current_.reset();
   picture_.reset();
   convertingAhead_ = false;
@@ -82,6 +111,7 @@ void MediaPlayerCore::Fail() {
   failed_ = true;
   playing_ = false;
   seeking_ = false;
+  switching_.reset();
   decoder_.reset();
   Raise(MediaPlayerEvent::Error, MediaErrorCode::LoadFailed);
 }
@@ -89,11 +119,13 @@ void MediaPlayerCore::Fail() {
 void MediaPlayerCore::Tick(double nowSeconds) {
   const double elapsedMs = lastTick_ && playedLastTick_ ? (nowSeconds - *lastTick_) * 1000 : 0;
   lastTick_ = nowSeconds;
-  if (decoder_ && !infoKnown_) {
+  if (decoder_) {
+    // A reopened stream can fail to open as the first opening can.
     switch (decoder_->state()) {
       case MediaDecoder::State::Opening: break;
       case MediaDecoder::State::Failed: Fail(); break;
       case MediaDecoder::State::Open:
+        if (infoKnown_) break;
         info_ = decoder_->info();
         infoKnown_ = true;
         if (info_.hasAudio) sink_->Begin(info_.audio);
@@ -108,14 +140,17 @@ void MediaPlayerCore::Tick(double nowSeconds) {
       Advance(std::max(0.0, elapsedMs));
     }
   }
+  if (decoder_) CheckStall(nowSeconds);
+  if (decoder_ && ready_ && !seeking_) Adapt(nowSeconds);
   playedLastTick_ = IsPlaying() && !seeking_;
   if (subtitles_) subtitleText_ = subtitles_->TextAt(std::llround(positionMs_));
 }
 
 void MediaPlayerCore::Settled() {
   seeking_ = false;
+  const bool reopened = std::exchange(reopening_, false);
   if (ready_) {
-    Raise(MediaPlayerEvent::FinishedSeeking);
+    if (!reopened) Raise(MediaPlayerEvent::FinishedSeeking);
     return;
   }
   // The first settling is the opening: nothing to show or hear means the media cannot be decoded.
@@ -175,6 +210,8 @@ bool MediaPlayerCore::SettleSeek() {
 }
 
 void MediaPlayerCore::Advance(double elapsedMs) {
+  // Once waiting, the position stands until enough is read ahead, not picture by picture.
+  if (buffering_ && !EnoughBuffered()) return;
   double target = positionMs_ + elapsedMs;
   bool starving = false;
   if (info_.hasVideo && !pictureEnded_) {
@@ -224,7 +261,7 @@ void MediaPlayerCore::Advance(double elapsedMs) {
     const double end = std::max(pictureEndMs_, soundEndMs_);
     if (positionMs_ >= end) {
       positionMs_ = end;
-      Finish();
+      ReachEnd();
     }
   }
 }
@@ -255,6 +292,126 @@ bool MediaPlayerCore::WriteSound(double untilMs) {
   return false;
 }
 
+void MediaPlayerCore::ReachEnd() {
+  if (!decoder_->WasCut()) {
+    Finish();
+    return;
+  }
+  Log::Error("Video " + Log::Url(source_) + " broke off before its end");
+  Fail();
+}
+
+bool MediaPlayerCore::EnoughBuffered() const {
+  const BufferState buffered = decoder_->Buffered();
+  if (buffered.serial != serial_) return false;
+  return buffered.ended || buffered.full || static_cast<double>(buffered.untilMs) - positionMs_ >= resumeBufferMs;
+}
+
+double MediaPlayerCore::BufferedAheadMs() const {
+  if (!decoder_) return 0;
+  const BufferState buffered = decoder_->Buffered();
+  if (buffered.serial != serial_) return 0;
+  return std::max(0.0, static_cast<double>(buffered.untilMs) - positionMs_);
+}
+
+void MediaPlayerCore::CheckStall(double nowSeconds) {
+  const bool waiting = !infoKnown_ || seeking_ || (buffering_ && playing_);
+  if (!waiting) {
+    waitingSince_.reset();
+    return;
+  }
+  // Data arriving, however slowly, is no stall.
+  const int64_t reached = decoder_->Buffered().untilMs;
+  if (!waitingSince_ || reached != waitedForUntilMs_) {
+    waitingSince_ = nowSeconds;
+    waitedForUntilMs_ = reached;
+    return;
+  }
+  if (nowSeconds - *waitingSince_ < stallTimeoutSeconds) return;
+  Log::Error("Video " + Log::Url(source_) + " stalled: no data for " + std::to_string(std::lround(stallTimeoutSeconds)) +
+             " s");
+  Fail();
+}
+
+void MediaPlayerCore::Release() {
+  switching_.reset();
+  decoder_.reset();
+  waitingSince_.reset();
+  released_ = true;
+}
+
+void MediaPlayerCore::Reopen() {
+  released_ = false;
+  decoder_ = MakeDecoder(PlayingUrl(), info_.rendition < 0);
+  // Settles at the kept position like a seek, but as nothing the user asked for.
+  StartSeek(finished_ ? 0 : positionMs_, false);
+  reopening_ = true;
+}
+
+void MediaPlayerCore::Adapt(double nowSeconds) {
+  if (info_.renditions.size() < 2) return;
+  if (switching_) {
+    if (switching_->state() == MediaDecoder::State::Failed) {
+      Log::Warning("Video " + Log::Url(source_) + " keeps its rendition: the other one did not open");
+      switching_.reset();
+    } else if (positionMs_ >= switchTargetMs_ && SwitchReady()) {
+      CompleteSwitch();
+    }
+    return;
+  }
+  const double rate = decoder_->MeasuredBitsPerSecond();
+  if (rate > 0) lastBitsPerSecond_ = rate;
+  if (nowSeconds - lastSwitchAt_ < kSwitchIntervalSeconds) return;
+  RenditionState state;
+  for (const auto& r : info_.renditions) state.bandwidths.push_back(r.bandwidth);
+  const BufferState buffered = decoder_->Buffered();
+  state.current = info_.rendition;
+  state.measuredBitsPerSecond = rate;
+  state.buffering = buffering_;
+  state.bufferedAheadMs = BufferedAheadMs();
+  state.bufferFull = buffered.full;
+  const auto next = NextRendition(state);
+  if (!next) return;
+  // Down at once, as playback waits anyway; up where what is read already ends, so nothing stops.
+  switchTargetMs_ = buffering_ ? positionMs_ : std::max(positionMs_, static_cast<double>(buffered.untilMs));
+  switchRendition_ = *next;
+  switchSerial_ = serial_ + 1;
+  switching_ = MakeDecoder(info_.renditions[static_cast<size_t>(*next)].url, false);
+  switching_->Seek(std::llround(switchTargetMs_), switchSerial_);
+  lastSwitchAt_ = nowSeconds;
+  Log::Info("Video " + Log::Url(source_) + " switches to rendition " + std::to_string(*next) + " at " +
+            std::to_string(std::llround(rate / 1000)) + " kbit/s");
+}
+
+bool MediaPlayerCore::SwitchReady() {
+  if (switching_->state() != MediaDecoder::State::Open) return false;
+  // What lies before the target was played from the other rendition.
+  auto& sounds = switching_->sounds();
+  while (auto front = sounds.TryFront()) {
+    if (front->serial == switchSerial_ && (front->endOfStream || front->ptsMs + front->durationMs > switchTargetMs_)) break;
+    sounds.PopFront(front->serial);
+  }
+  if (!switching_->info().hasVideo) return sounds.TryFront().has_value();
+  auto& pictures = switching_->pictures();
+  while (auto front = pictures.TryFront()) {
+    if (front->serial == switchSerial_ && (front->endOfStream || front->ptsMs + front->durationMs > switchTargetMs_)) return true;
+    pictures.PopFront(front->serial);
+  }
+  return false;
+}
+
+void MediaPlayerCore::CompleteSwitch() {
+  const MediaInfo next = switching_->info();
+  decoder_ = std::move(switching_);  // the other rendition's reads end here
+  serial_ = switchSerial_;
+  info_.width = next.width;
+  info_.height = next.height;
+  info_.frameRate = next.frameRate;
+  info_.rendition = switchRendition_;
+  pictureEnded_ = soundEnded_ = false;
+  pictureEndMs_ = soundEndMs_ = positionMs_;
+}
+
 void MediaPlayerCore::Finish() {
   if (loop) {
     StartSeek(0, false);
@@ -267,6 +424,8 @@ void MediaPlayerCore::Finish() {
 }
 
 void MediaPlayerCore::StartSeek(double positionMs, bool announce) {
+  switching_.reset();
+  reopening_ = false;
   ++serial_;
   decoder_->Seek(std::llround(positionMs), serial_);
   seeking_ = true;
@@ -284,6 +443,7 @@ void MediaPlayerCore::StartSeek(double positionMs, bool announce) {
 
 void MediaPlayerCore::Play() {
   if (!open_ || failed_) return;
+  if (released_) Reopen();
   autoPlay_ = true;  // starts by itself once ready
   if (!ready_ || playing_) return;
   if (finished_) StartSeek(0, false);
@@ -298,10 +458,16 @@ void MediaPlayerCore::Pause() {
   sink_->Flush();
 }
 
-void MediaPlayerCore::Stop() { Pause(); }
+void MediaPlayerCore::Stop() {
+  Pause();
+  // A file holds no connection; a stream lets go of it.
+  if (network_ && decoder_ && !failed_) Release();
+}
 
 void MediaPlayerCore::Seek(double positionMs) {
-  if (!decoder_ || failed_ || !std::isfinite(positionMs)) return;
+  if (!open_ || failed_ || !std::isfinite(positionMs)) return;
+  if (released_) Reopen();
+  if (!decoder_) return;
   positionMs = std::max(0.0, positionMs);
   if (info_.durationMs > 0) positionMs = std::min(positionMs, static_cast<double>(info_.durationMs));
   StartSeek(positionMs, true);

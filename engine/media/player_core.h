@@ -42,7 +42,9 @@ struct MediaEvent {
 // position along the clock it is ticked with and takes from the decoder's queues what is due.
 // Everything is read and called on one thread; Tick once per frame with a monotonic time in seconds.
 // When the data for the position has not arrived yet (a slow stream), the position stands still
-// and the player is buffering until it arrives.
+// and the player is buffering until enough has arrived again. A stream that gets no data for the
+// stall time-out, or breaks off before its end, fails. An HLS stream with several renditions plays
+// the one the measured rate carries, and switches as the rate changes.
 class MediaPlayerCore {
  public:
   explicit MediaPlayerCore(std::shared_ptr<AudioSink> sink = std::make_shared<NullAudioSink>());
@@ -51,6 +53,10 @@ class MediaPlayerCore {
   MediaPlayerCore& operator=(const MediaPlayerCore&) = delete;
 
   bool loop = false;
+  // Seconds of the clock without data, while opening, seeking or buffering, after which the media fails.
+  double stallTimeoutSeconds = 10;
+  // Buffering ends once this much is read beyond the position (or reading waits for room, or ended).
+  double resumeBufferMs = 1000;
 
   void Open(const std::string& source, bool autoPlay);
   void Close();
@@ -72,7 +78,7 @@ class MediaPlayerCore {
 
   void Play();
   void Pause();
-  // Like Pause: the media stays open at its position.
+  // Like Pause, and a network stream lets go of its connection; Play or Seek reopens it at the position.
   void Stop();
   void Seek(double positionMs);
 
@@ -94,6 +100,10 @@ class MediaPlayerCore {
 
   int64_t presentedFrames() const { return presentedFrames_; }
   int64_t droppedFrames() const { return droppedFrames_; }
+  // What is read beyond the position on the current timeline, in milliseconds.
+  double BufferedAheadMs() const;
+  // True while a network stream is held open (false after Stop, until it reopens).
+  bool HoldsStream() const { return decoder_ != nullptr; }
 
  private:
   void Raise(MediaPlayerEvent type, MediaErrorCode error = MediaErrorCode::None);
@@ -105,10 +115,35 @@ class MediaPlayerCore {
   void Advance(double elapsedMs);
   bool WriteSound(double untilMs);
   void Finish();
+  // Ends at the end of what was received: the end of the media, or a failure when the stream broke off.
+  void ReachEnd();
+  void CheckStall(double nowSeconds);
+  bool EnoughBuffered() const;
+  std::unique_ptr<MediaDecoder> MakeDecoder(const std::string& url, bool followMaster) const;
+  // The address playing now: the rendition's playlist for a stream with several.
+  std::string PlayingUrl() const;
+  void Release();
+  void Reopen();
+  void Adapt(double nowSeconds);
+  // True once the switching decoder holds the picture at its target.
+  bool SwitchReady();
+  void CompleteSwitch();
 
   std::shared_ptr<AudioSink> sink_;
   std::unique_ptr<MediaDecoder> decoder_;
   std::string source_;
+  bool network_ = false;
+  bool released_ = false;   // stopped: the decoder let go, the position and picture kept
+  bool reopening_ = false;  // settling after a reopen, which is no seek of the user's
+  std::optional<double> waitingSince_;
+  int64_t waitedForUntilMs_ = 0;  // how far reading had got when the wait was last seen to move
+  // A switch of rendition: a second decoder on the new one, taken over at the target position.
+  std::unique_ptr<MediaDecoder> switching_;
+  int switchRendition_ = -1;
+  int switchSerial_ = 0;
+  double switchTargetMs_ = 0;
+  double lastSwitchAt_ = -1e9;
+  double lastBitsPerSecond_ = 0;  // outlives the media: the next stream starts where this one could
   MediaInfo info_;
   bool open_ = false, infoKnown_ = false, failed_ = false;
   bool ready_ = false, playing_ = false, autoPlay_ = false, finished_ = false;

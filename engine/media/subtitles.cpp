@@ -1,6 +1,7 @@
 #include "engine/media/subtitles.h"
 
 #include <algorithm>
+#include <cctype>
 #include <iterator>
 
 #include "engine/services/file_io.h"
@@ -190,6 +191,29 @@ std::string Subtitles::TextAt(int64_t positionMs) const {
     text += (*cue)->text;
   }
   return text;
+}
+
+std::string WithoutFormatting(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '<' || c == '{') {
+      const char close = c == '<' ? '>' : '}';
+      const size_t end = text.find(close, i + 1);
+      const size_t nameAt = i + 1 + ((c == '<' && i + 1 < text.size() && text[i + 1] == '/') ? 1 : 0);
+      const bool tag = c == '<' ? nameAt < text.size() && std::isalpha(static_cast<unsigned char>(text[nameAt]))
+                                : i + 1 < text.size() && text[i + 1] == '\\';
+      if (end != std::string_view::npos && tag) {
+        i = end + 1;
+        continue;
+      }
+    }
+    out += c;
+    ++i;
+  }
+  return out;
 }
 
 }  // namespace engine

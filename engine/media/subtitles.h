@@ -35,4 +35,8 @@ class Subtitles {
   std::vector<int64_t> latestEnd_;  // latestEnd_[i]: the largest end among cues 0..i
 };
 
+// The text as a label shows it: SRT formatting tags (<i>, </b>, <font ...>) and override blocks
+// ({\an8}) removed; a '<' or '{' that opens no tag stays.
+std::string WithoutFormatting(std::string_view text);
+
 }  // namespace engine

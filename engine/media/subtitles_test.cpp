@@ -70,5 +70,17 @@ TEST(SubtitlesTest, LoadsFilesAndReportsUnreadableOnes) {
   EXPECT_FALSE(Subtitles::LoadSrtFile(std::filesystem::temp_directory_path()).has_value());
 }
 
+TEST(SubtitlesTest, FormattingIsRemovedForTheLabel) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"<i>Moo</i>", "Moo"},
+      {"<font color=\"#ffff00\">Loud</font> cow", "Loud cow"},
+      {"{\\an8}Top line\n<b>bold</b>", "Top line\nbold"},
+      {"3 < 4 and {braces}", "3 < 4 and {braces}"},
+      {"an open <i tag", "an open <i tag"},
+      {"", ""},
+  };
+  for (const auto& [raw, shown] : cases) EXPECT_EQ(WithoutFormatting(raw), shown) << raw;
+}
+
 }  // namespace
 }  // namespace engine

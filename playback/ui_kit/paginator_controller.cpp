@@ -15,31 +15,42 @@ std::string PageText(Ipage* page) {
 
 }  // namespace
 
-void PaginatorController::ShowPanel(Ipage* page) { StartRoutine(ShowPanelRoutine(page)); }
+void PaginatorController::ShowPanel(Ipage* page) {
+  if (page) StartRoutine(ShowPanelRoutine(page));
+}
 
 engine::Routine PaginatorController::ShowPanelRoutine(Ipage* page) {
+  const PageRef handle(page);
   HidePages();
   co_await engine::EndOfFrame();
+  // The page may have been destroyed within the frame.
+  if (!handle.IsAlive()) co_return;
   Push(page);
   page->ShowPage();
   OnPageChanged.Invoke(page);
 }
 
 void PaginatorController::Push(Ipage* page) {
-  if (std::find(pageStack.begin(), pageStack.end(), page) != pageStack.end()) return;
-  pageStack.push_back(page);
+  std::erase_if(pageStack, [](const PageRef& entry) { return !entry.IsAlive(); });
+  if (std::any_of(pageStack.begin(), pageStack.end(), [&](const PageRef& entry) { return entry.Names(page); })) return;
+  pageStack.emplace_back(page);
 }
 
 void PaginatorController::Pop() {
   if (pageStack.empty()) return;
-  Ipage* top = pageStack.back();
+  Ipage* top = pageStack.back().Get();
   pageStack.pop_back();
-  engine::Log::Info(PageText(top));
+  if (top) engine::Log::Info(PageText(top));
+}
+
+void PaginatorController::DropDestroyedTop() {
+  while (!pageStack.empty() && !pageStack.back().IsAlive()) pageStack.pop_back();
 }
 
 void PaginatorController::PageBack() {
   Pop();
-  if (!pageStack.empty()) ShowPanel(pageStack.back());
+  DropDestroyedTop();
+  if (!pageStack.empty()) ShowPanel(pageStack.back().Get());
 }
 
 void PaginatorController::OnBackPressed() { PageBack(); }

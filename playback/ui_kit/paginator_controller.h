@@ -6,14 +6,16 @@
 #include "engine/core/routine.h"
 #include "foundation/custom_event.h"
 #include "playback/ui_kit/ipage.h"
+#include "playback/ui_kit/page_ref.h"
 
 // The base of every page controller: shows one page at a time and keeps the pages opened on a back
 // stack, so that going back reopens the previous one. Finding and hiding pages is the derived
-// controller's business. Pages belong to the scene; the stack only names them.
+// controller's business. Pages belong to the scene; the stack holds weak handles to them, and a page
+// destroyed while stacked is passed over.
 class PaginatorController : public engine::Component, public IPaginator {
  public:
   // A last-in-first-out stack: back() is the top.
-  using PageStack = std::vector<Ipage*>;
+  using PageStack = std::vector<PageRef>;
 
   CustomEvent<Ipage*> OnPageChanged;
   PageStack pageStack;
@@ -28,4 +30,8 @@ class PaginatorController : public engine::Component, public IPaginator {
 
  protected:
   PaginatorController() = default;
+
+ private:
+  // Drops the destroyed pages on top, so back() is a living page or the stack is empty.
+  void DropDestroyedTop();
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,13 @@ class JournalPage : public engine::Component, public Ipage {
 
 class Pages : public PaginatorController {
  public:
-  std::vector<JournalPage*> pages;
+  std::vector<engine::Ref<JournalPage>> pages;
   std::vector<std::string>* journal = nullptr;
   void HidePages() override {
     journal->push_back("hide all");
-    for (auto* p : pages) p->HidePage();
+    for (auto& p : pages) {
+      if (p) p->HidePage();
+    }
   }
 };
 
@@ -42,15 +45,16 @@ class PageStackTest : public ::testing::Test {
     for (const char* name : {"A", "B", "C"}) {
       auto& page = root.CreateChild(name).AddComponent<JournalPage>();
       page.journal = &journal_;
-      hub_->pages.push_back(&page);
+      hub_->pages.emplace_back(page);
     }
     hub_->OnPageChanged.AddListener([this](Ipage* p) { journal_.push_back("changed " + Page(p)->name()); });
   }
   static JournalPage* Page(Ipage* p) { return static_cast<JournalPage*>(p); }
-  JournalPage* page(int i) { return hub_->pages[static_cast<size_t>(i)]; }
+  JournalPage* page(int i) { return hub_->pages[static_cast<size_t>(i)].Get(); }
+  // A destroyed page shows as "-".
   std::vector<std::string> Stack() const {
     std::vector<std::string> names;
-    for (Ipage* p : hub_->pageStack) names.push_back(Page(p)->name());
+    for (const PageRef& p : hub_->pageStack) names.push_back(p.IsAlive() ? Page(p.Get())->name() : "-");
     return names;
   }
   // Opens pages one frame after another and forgets what that wrote.
@@ -145,6 +149,51 @@ TEST_F(PageStackTest, TwoPagesOpenedInOneFrameBothShow) {
   EXPECT_TRUE(page(0)->visible);
   EXPECT_TRUE(page(1)->visible);
   EXPECT_EQ(Stack(), (std::vector<std::string>{"A", "B"}));
+}
+
+TEST_F(PageStackTest, DestroyedStackedPagesArePassedOverWithoutALogLine) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> opened;  // pages made for the case, opened in this order
+    std::string destroyed;
+    std::vector<std::string> stackAfterBack;
+    std::vector<std::string> journal;
+  };
+  const Case cases[] = {
+      {"the page on top", {"D", "E"}, "E", {"D"}, {"hide all", "show D", "changed D"}},
+      {"the page beneath the top", {"F", "G", "H"}, "G", {"F"}, {"hide all", "show F", "changed F"}},
+      {"the only page beneath", {"I", "J"}, "I", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    hub_->pageStack.clear();
+    std::map<std::string, JournalPage*> made;
+    for (const auto& name : c.opened) {
+      made[name] = &hub_->sceneObject().CreateChild(name).AddComponent<JournalPage>();
+      made[name]->journal = &journal_;
+      hub_->pages.emplace_back(*made[name]);
+    }
+    for (const auto& name : c.opened) {
+      hub_->ShowPanel(made[name]);
+      harness_.Step();
+    }
+    engine::DestroyImmediate(made[c.destroyed]->sceneObject());
+    journal_.clear();
+    harness_.Log().Clear();
+    hub_->PageBack();
+    harness_.Step();
+    EXPECT_EQ(Stack(), c.stackAfterBack);
+    EXPECT_EQ(journal_, c.journal);
+    EXPECT_FALSE(harness_.Log().Contains(c.destroyed + " (JournalPage)")) << harness_.Log().Joined();
+  }
+}
+
+TEST_F(PageStackTest, APageDestroyedBeforeItsSwitchEndsIsNeitherStackedNorShown) {
+  hub_->ShowPanel(page(0));
+  engine::Destroy(page(0)->sceneObject());
+  harness_.Step();
+  EXPECT_TRUE(hub_->pageStack.empty());
+  EXPECT_EQ(journal_, (std::vector<std::string>{"hide all"}));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/application.h"
+
 #include <cstdlib>
 
 #include "engine/input/input.h"
@@ -9,7 +11,6 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
-#include "engine/window/window_events.h"
 #include "testing/ui_driver.h"
 #include "testing/window_harness.h"
 
@@ -134,10 +135,9 @@ TEST_F(CanvasDraw, TheMouseClicksTheButtonUnderIt) {
 
 TEST_F(CanvasDraw, EscapeIsTheBackActionAndFocusLossPauses) {
   ORVO_REQUIRE_WINDOW(window_);
-  auto& events = window_.harness().engine().Extension<engine::WindowEvents>();
   std::vector<std::string> heard;
-  events.AddFocusListener([&](bool focus) { heard.push_back(focus ? "focus" : "blur"); });
-  events.AddPauseListener([&](bool paused) { heard.push_back(paused ? "pause" : "resume"); });
+  engine::Application::focusChanged().AddListener([&](bool focus) { heard.push_back(focus ? "focus" : "blur"); });
+  engine::Application::pauseChanged().AddListener([&](bool paused) { heard.push_back(paused ? "pause" : "resume"); });
 
   window_.Key(SDLK_ESCAPE);
   window_.harness().Step(2);
@@ -146,12 +146,12 @@ TEST_F(CanvasDraw, EscapeIsTheBackActionAndFocusLossPauses) {
   EXPECT_FALSE(engine::Input::BackPressed());
 
   window_.Focus(false);
-  window_.harness().Step();
-  EXPECT_TRUE(events.paused());
-  EXPECT_FALSE(events.hasFocus());
+  window_.harness().Step(2);
+  EXPECT_TRUE(engine::Application::isPaused());
+  EXPECT_FALSE(engine::Application::isFocused());
   window_.Focus(true);
-  window_.harness().Step();
-  EXPECT_FALSE(events.paused());
+  window_.harness().Step(2);
+  EXPECT_FALSE(engine::Application::isPaused());
   EXPECT_EQ(heard, (std::vector<std::string>{"blur", "pause", "focus", "resume"}));
 }
 

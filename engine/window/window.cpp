@@ -12,8 +12,9 @@
 #include "engine/render/renderer.h"
 #include "engine/render/text_style.h"
 #include "engine/services/file_io.h"
+#include "engine/core/application.h"
+#include "engine/ui/screen.h"
 #include "engine/ui/system.h"
-#include "engine/window/window_events.h"
 #include "engine/window/window_input.h"
 
 namespace engine {
@@ -22,7 +23,6 @@ Window::Window(Engine& engine) : engine_(engine) {
   // Input and the UI come first, so their frame steps run before the window's.
   engine.Extension<InputSystem>();
   engine.Extension<UiSystem>();
-  engine.Extension<WindowEvents>();
 }
 
 Window::~Window() {
@@ -99,8 +99,14 @@ void Window::SetSize(int width, int height) {
 
 void Window::PreFrame() {
   if (!window_) return;
+  // The app turned the screen (portrait or landscape): the window takes the new shape.
+  if (Screen::width() != width_ || Screen::height() != height_) SDL_SetWindowSize(window_, Screen::width(), Screen::height());
+  // The desktop's screen saver stands for the display's sleep.
+  const bool keepAwake = Screen::sleepTimeout() == SleepTimeout::NeverSleep;
+  if (keepAwake == static_cast<bool>(SDL_IsScreenSaverEnabled())) {
+    keepAwake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+  }
   InputState& input = engine_.Extension<InputSystem>().state();
-  WindowEvents& events = engine_.Extension<WindowEvents>();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (FeedInput(event, height_, input)) continue;
@@ -110,20 +116,22 @@ void Window::PreFrame() {
       switch (event.window.event) {
         // As on a phone, an app that loses focus is paused until it has it again.
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          events.OnApplicationFocus(true);
-          if (!minimised_) events.OnApplicationPause(false);
+          focused_ = true;
+          Application::SetFocus(true);
+          if (!minimised_) Application::SetPaused(false);
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          events.OnApplicationFocus(false);
-          events.OnApplicationPause(true);
+          focused_ = false;
+          Application::SetFocus(false);
+          Application::SetPaused(true);
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
           minimised_ = true;
-          events.OnApplicationPause(true);
+          Application::SetPaused(true);
           break;
         case SDL_WINDOWEVENT_RESTORED:
           minimised_ = false;
-          if (events.hasFocus()) events.OnApplicationPause(false);
+          if (focused_) Application::SetPaused(false);
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
           int w = 0, h = 0;

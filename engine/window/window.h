@@ -70,6 +70,7 @@ class Window : public EngineExtension {
   bool paced_ = false;
   bool quitRequested_ = false;
   bool minimised_ = false;
+  bool focused_ = true;
 };
 
 }  // namespace engine

@@ -17,5 +17,10 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/world_types.cpp
 )
 list(APPEND ENGINE_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/animation_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/animator_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/line_renderer_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/material_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mesh_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/particle_system_test.cpp
 )

@@ -5,6 +5,8 @@
 #include "engine/core/engine.h"
 #include "engine/data/fields_json.h"
 #include "engine/data/type_registry.h"
+#include "engine/world/builtin_meshes.h"
+#include "engine/world/material_asset.h"
 
 namespace engine {
 
@@ -84,40 +86,28 @@ void Assets::AddKinds() {
       [this](const std::string& name, const std::filesystem::path& file, AssetEntry& out, std::string& error) {
         json doc;
         if (!ReadJson(file, doc, error)) return false;
-        auto fail = [&](const std::string& why) {
+        auto material = std::make_shared<Material>(name);
+        TextureLoader loadTexture = [this](const std::string& textureName, std::string& why) -> std::shared_ptr<Texture> {
+          const AssetEntry* texture = LoadEntry(typeid(Texture), textureName, why);
+          return texture ? std::static_pointer_cast<Texture>(texture->asset) : nullptr;
+        };
+        std::string why;
+        if (!ReadMaterial(doc, loadTexture, *material, why)) {
           error = file.filename().string() + ": " + why;
           return false;
-        };
-        for (const auto& item : doc.items()) {
-          if (item.key() != "shader" && item.key() != "keywords" && item.key() != "floats" && item.key() != "mainTexture") {
-            return fail("no such key \"" + item.key() + "\"");
-          }
-        }
-        if (doc.contains("shader") && !doc["shader"].is_string()) return fail("\"shader\" is a string");
-        auto material = std::make_shared<Material>(name, doc.value("shader", std::string()));
-        if (doc.contains("keywords")) {
-          if (!doc["keywords"].is_array()) return fail("\"keywords\" is an array of strings");
-          for (const json& k : doc["keywords"]) {
-            if (!k.is_string()) return fail("\"keywords\" is an array of strings");
-            material->EnableKeyword(k.get<std::string>());
-          }
-        }
-        if (doc.contains("floats")) {
-          if (!doc["floats"].is_object()) return fail("\"floats\" maps property names to numbers");
-          for (const auto& item : doc["floats"].items()) {
-            if (!item.value().is_number()) return fail("\"floats\" maps property names to numbers");
-            material->SetFloat(item.key(), item.value().get<float>());
-          }
-        }
-        if (doc.contains("mainTexture")) {
-          if (!doc["mainTexture"].is_string()) return fail("\"mainTexture\" is a texture name");
-          const AssetEntry* texture = LoadEntry(typeid(Texture), doc["mainTexture"].get<std::string>(), error);
-          if (texture == nullptr) return false;
-          material->SetMainTexture(std::static_pointer_cast<Texture>(texture->asset));
         }
         out = {name, typeid(Material), material, nullptr};
         return true;
       }};
+  kinds_[typeid(Mesh)] = {{}, [](const std::string& name, const std::filesystem::path&, AssetEntry& out, std::string& error) {
+                            auto mesh = MakeBuiltinMesh(name);
+                            if (!mesh) {
+                              error = "there is no such built-in mesh (builtin/Quad, builtin/Plane, builtin/Cube, builtin/InsideSphere)";
+                              return false;
+                            }
+                            out = {name, typeid(Mesh), mesh, nullptr};
+                            return true;
+                          }};
   kinds_[typeid(StyledFont)] = {
       {".font.json"},
       [this](const std::string& name, const std::filesystem::path& file, AssetEntry& out, std::string& error) {
@@ -170,6 +160,15 @@ const AssetEntry* Assets::LoadEntry(std::type_index type, std::string_view name,
   if (key.empty() || key.front() == '/' || key.find("..") != std::string::npos) {
     error = "the asset name \"" + key + "\" is not a path inside the asset folder";
     return nullptr;
+  }
+  if (kind->extensions.empty()) {
+    AssetEntry entry;
+    std::string why;
+    if (!kind->load(key, {}, entry, why)) {
+      error = "asset \"" + key + "\" (" + ShortTypeName(type) + "): " + why;
+      return nullptr;
+    }
+    return Keep(std::move(entry));
   }
   std::error_code ec;
   for (const std::string& ext : kind->extensions) {
@@ -230,6 +229,10 @@ bool Assets::LoadSettings(const std::string& name, const std::filesystem::path& 
   asset->Fields(reader);
   if (!reader.Finish()) {
     error = reader.error();
+    return false;
+  }
+  if (std::string why; !asset->Check(why)) {
+    error = fileName + ": " + why;
     return false;
   }
   out = {name, type->type, asset, asset};

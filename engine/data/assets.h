@@ -28,6 +28,7 @@ class Engine;
 //   Font               .ttf .otf
 //   StyledFont         .font.json       {"font": "fonts/Roboto", "material": "materials/roboto"}
 //   Material           .material.json   {"shader": "...", "keywords": [...], "floats": {...}, "mainTexture": "..."}
+//   Mesh               built in only    "builtin/Quad", "builtin/Plane", "builtin/Cube", "builtin/InsideSphere"
 //   settings assets    .asset.json      {"type": "ClassName", "fields": {...}}
 // An asset is loaded once and kept; the registry answers which loaded assets are of a type.
 class Assets : public EngineExtension {
@@ -54,6 +55,7 @@ class Assets : public EngineExtension {
  private:
   struct Kind {
     std::vector<std::string> extensions;
+    // A kind without extensions is built in: `load` gets an empty path and makes the asset from its name.
     std::function<bool(const std::string& name, const std::filesystem::path& file, AssetEntry& out, std::string& error)> load;
   };
   void AddKinds();

@@ -1,15 +1,14 @@
 // Assets made of values, loaded from JSON.
 #pragma once
 
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 
 #include "engine/data/fields.h"
 #include "engine/core/object.h"
 #include "engine/services/texture.h"
+#include "engine/world/material.h"
 
 namespace engine {
 
@@ -18,6 +17,12 @@ namespace engine {
 class SettingsAsset : public Object {
  public:
   virtual void Fields(FieldVisitor& visitor) { (void)visitor; }
+  // Once its fields are read: whether the values fit together; `error` says what does not. An asset that
+  // does not fit is not loaded.
+  virtual bool Check(std::string& error) const {
+    (void)error;
+    return true;
+  }
 
  protected:
   friend class Assets;
@@ -44,37 +49,6 @@ class Font {
  private:
   std::string name_;
   std::string file_;
-};
-
-// A named shader with keywords, float properties and a main texture.
-class Material {
- public:
-  explicit Material(std::string name = {}, std::string shader = {}) : name_(std::move(name)), shader_(std::move(shader)) {}
-
-  const std::string& name() const { return name_; }
-  const std::string& shader() const { return shader_; }
-
-  void EnableKeyword(std::string_view keyword) { keywords_.emplace(keyword); }
-  void DisableKeyword(std::string_view keyword) { keywords_.erase(std::string(keyword)); }
-  bool IsKeywordEnabled(std::string_view keyword) const { return keywords_.contains(std::string(keyword)); }
-  const std::set<std::string>& keywords() const { return keywords_; }
-
-  void SetFloat(std::string_view property, float value) { floats_[std::string(property)] = value; }
-  float GetFloat(std::string_view property) const {
-    auto it = floats_.find(std::string(property));
-    return it == floats_.end() ? 0.0f : it->second;
-  }
-  bool HasProperty(std::string_view property) const { return floats_.contains(std::string(property)); }
-
-  const std::shared_ptr<Texture>& mainTexture() const { return mainTexture_; }
-  void SetMainTexture(std::shared_ptr<Texture> texture) { mainTexture_ = std::move(texture); }
-
- private:
-  std::string name_;
-  std::string shader_;
-  std::set<std::string> keywords_;
-  std::map<std::string, float> floats_;
-  std::shared_ptr<Texture> mainTexture_;
 };
 
 // The font of styled text: a font with the material it is drawn with.

@@ -10,6 +10,7 @@
 #include "engine/ui/scroll.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
+#include "engine/world/world_types.h"
 
 namespace engine {
 
@@ -46,6 +47,7 @@ void RegisterEngineComponents(TypeRegistry& r) {
   r.RegisterComponent<AspectRatioFitter>();
   r.RegisterComponent<EventSystem>();
   r.RegisterComponent<EventTrigger>();
+  RegisterWorldRenderingTypes(r);
 }
 
 }  // namespace engine

@@ -9,7 +9,10 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/scroll.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/ray_pointer_input_module.h"
+#include "engine/ui/standalone_input_module.h"
 #include "engine/ui/toggle.h"
+#include "engine/world/camera.h"
 
 namespace engine {
 
@@ -45,6 +48,9 @@ void RegisterEngineComponents(TypeRegistry& r) {
   r.RegisterComponent<ContentSizeFitter>();
   r.RegisterComponent<EventSystem>();
   r.RegisterComponent<EventTrigger>();
+  r.RegisterComponent<StandaloneInputModule>();
+  r.RegisterComponent<RayPointerInputModule>();
+  r.RegisterComponent<Camera>();
 }
 
 }  // namespace engine

@@ -5,9 +5,11 @@
 
 #include "engine/data/type_registry.h"
 #include "engine/input/input.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ray_pointer_input_module.h"
 #include "engine/ui/standalone_input_module.h"
+#include "engine/world/camera.h"
 #include "engine/xr/simulated_headset.h"
 #include "engine/xr/xr_settings.h"
 #include "testing/engine_harness.h"
@@ -199,6 +201,21 @@ TEST_F(InputModulesTest, ADistributingModuleLetsTheTouchScreenAndTheControllerAc
   EXPECT_EQ(Tap().clicks, 2);
   EXPECT_EQ(Ok().clicks, 1);
   EXPECT_EQ(Ok().events, (std::vector<std::string>{"enter", "down", "up", "click"}));
+}
+
+TEST_F(InputModulesTest, EventsComeThroughTheCanvassWorldCameraElseTheMainOne) {
+  Load("");
+  auto* board = ui.Find<GraphicRaycaster>("Board");
+  auto* screen = ui.Find<GraphicRaycaster>("Screen");
+  Camera* main = Camera::main();
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(board->eventCamera(), main);
+  EXPECT_EQ(screen->eventCamera(), nullptr) << "an overlay canvas needs no camera";
+  Camera& rigCamera = harness.scene().CreateObject("Other rig").AddComponent<Camera>();
+  ui.Find<Canvas>("Board")->worldCamera = &rigCamera;
+  ui.Find<Canvas>("Screen")->worldCamera = &rigCamera;
+  EXPECT_EQ(board->eventCamera(), &rigCamera);
+  EXPECT_EQ(screen->eventCamera(), &rigCamera);
 }
 
 TEST_F(InputModulesTest, AnEventSystemWithoutModulesGetsTheStandaloneOne) {

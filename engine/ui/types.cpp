@@ -9,6 +9,8 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/scroll.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/ray_pointer_input_module.h"
+#include "engine/ui/standalone_input_module.h"
 #include "engine/ui/toggle.h"
 #include "engine/world/world_types.h"
 
@@ -47,6 +49,8 @@ void RegisterEngineComponents(TypeRegistry& r) {
   r.RegisterComponent<AspectRatioFitter>();
   r.RegisterComponent<EventSystem>();
   r.RegisterComponent<EventTrigger>();
+  r.RegisterComponent<StandaloneInputModule>();
+  r.RegisterComponent<RayPointerInputModule>();
   RegisterWorldRenderingTypes(r);
 }
 

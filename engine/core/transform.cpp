@@ -16,6 +16,7 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
     Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
     localToWorld_ = parent_ ? parent_->transform().localToWorldMatrix() * local : local;
     worldDirty_ = false;
+    ++worldVersion_;
   }
   return localToWorld_;
 }

@@ -1,6 +1,7 @@
 // The scene tree and where each object sits in the world: parents, children, sibling order and poses.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -67,6 +68,9 @@ class Transform {
   void SetForward(Vector3 direction) { SetRotation(Quaternion::LookRotation(direction)); }
 
   const Matrix4x4& localToWorldMatrix() const;
+  // Changes whenever the world matrix is worked out anew, so that what is derived from it (a
+  // collider's world shape) can be kept until the pose moves. Read it after localToWorldMatrix().
+  std::uint32_t worldVersion() const { return worldVersion_; }
   Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().AffineInverse(); }
   // Points move with position, rotation and scale; directions only turn; vectors turn and scale.
   Vector3 TransformPoint(Vector3 point) const { return localToWorldMatrix().MultiplyPoint3x4(point); }
@@ -101,6 +105,7 @@ class Transform {
   Vector3 localScale_ = Vector3::one();
   mutable Matrix4x4 localToWorld_;
   mutable bool worldDirty_ = true;
+  mutable std::uint32_t worldVersion_ = 0;
 };
 
 }  // namespace engine

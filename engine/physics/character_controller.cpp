@@ -86,12 +86,13 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     const Vector3 direction = remaining / length;
     float t;
     Vector3 normal;
-    if (!Sweep(moved, direction, length, t, normal)) {
+    // Looking a skin further than the motion keeps the skin also when a step ends just short of a touch.
+    if (!Sweep(moved, direction, length + skinWidth, t, normal)) {
       moved += remaining;
       break;
     }
     flags = flags | FlagOf(normal);
-    const float travel = std::max(0.0f, t - skinWidth);
+    const float travel = std::clamp(t - skinWidth, 0.0f, length);
     moved += direction * travel;
     remaining = direction * (length - travel);
     const float into = Vector3::Dot(remaining, normal);

@@ -13,5 +13,8 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/types.cpp
 )
 list(APPEND ENGINE_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/character_controller_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/first_person_walker_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/raycast_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rigidbody_test.cpp
 )

@@ -67,7 +67,10 @@ class Transform {
   // Turns the object so that its forward axis points along `direction`.
   void SetForward(Vector3 direction) { SetRotation(Quaternion::LookRotation(direction)); }
 
-  const Matrix4x4& localToWorldMatrix() const;
+  const Matrix4x4& localToWorldMatrix() const {
+    if (worldDirty_) UpdateWorldMatrix();
+    return localToWorld_;
+  }
   // Changes whenever the world matrix is worked out anew, so that what is derived from it (a
   // collider's world shape) can be kept until the pose moves. Read it after localToWorldMatrix().
   std::uint32_t worldVersion() const { return worldVersion_; }
@@ -96,16 +99,22 @@ class Transform {
 
   // Marks this pose and every pose below it as out of date.
   void Invalidate();
+  void UpdateWorldMatrix() const;
 
+  // What a change of pose and a read of the world matrix touch comes first and together.
   SceneObject* owner_;
   SceneObject* parent_ = nullptr;
+  mutable bool localDirty_ = true;
+  mutable bool worldDirty_ = true;
+  mutable std::uint32_t worldVersion_ = 0;
   std::vector<SceneObject*> children_;  // owned
+  // Both matrices are worked out when first read after a change: the local one after a change of the
+  // local pose, the world one after a change here or above.
+  mutable Matrix4x4 localToWorld_;
+  mutable Matrix4x4 local_;
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
-  mutable Matrix4x4 localToWorld_;
-  mutable bool worldDirty_ = true;
-  mutable std::uint32_t worldVersion_ = 0;
 };
 
 }  // namespace engine

@@ -20,8 +20,13 @@ void CapsuleCollider::Fields(FieldVisitor& visitor) {
   visitor.Field("direction", direction);
 }
 
-intersect::Capsule CapsuleCollider::WorldCapsule() const {
+const intersect::Capsule& CapsuleCollider::WorldCapsule() const {
   const WorldPose& pose = Pose();
+  if (cache_.known && cache_.poseVersion == poseVersion() && cache_.radius == radius && cache_.height == height &&
+      cache_.direction == direction && cache_.center.x == center.x && cache_.center.y == center.y &&
+      cache_.center.z == center.z) {
+    return cache_.world;
+  }
   const int axis = std::clamp(direction, 0, 2);
   const int side1 = (axis + 1) % 3, side2 = (axis + 2) % 3;
   const Matrix4x4& world = *pose.localToWorld;
@@ -29,7 +34,9 @@ intersect::Capsule CapsuleCollider::WorldCapsule() const {
   const Vector3 along = length > 0 ? Vector3{world.m[axis * 4], world.m[axis * 4 + 1], world.m[axis * 4 + 2]} / length
                                    : Vector3::up();
   const float worldRadius = std::fabs(radius) * std::max(pose.axisScale[side1], pose.axisScale[side2]);
-  return UprightCapsule(world.MultiplyPoint3x4(center), along, std::fabs(height) * length, worldRadius);
+  cache_ = {true, poseVersion(), center, radius, height, direction,
+            UprightCapsule(world.MultiplyPoint3x4(center), along, std::fabs(height) * length, worldRadius)};
+  return cache_.world;
 }
 
 bool CapsuleCollider::IntersectRay(const Vector3& origin, const Vector3& rayDirection, float maxDistance,
@@ -43,7 +50,7 @@ bool CapsuleCollider::SweepSphere(const Vector3& sphereCenter, float sphereRadiu
 }
 
 Bounds CapsuleCollider::bounds() const {
-  const intersect::Capsule capsule = WorldCapsule();
+  const intersect::Capsule& capsule = WorldCapsule();
   const Vector3 r = Vector3::one() * capsule.radius;
   const Vector3 lo{std::min(capsule.a.x, capsule.b.x), std::min(capsule.a.y, capsule.b.y),
                    std::min(capsule.a.z, capsule.b.z)};

@@ -27,7 +27,17 @@ class CapsuleCollider : public Collider {
                    float& distance, Vector3& normal) const override;
 
  private:
-  intersect::Capsule WorldCapsule() const;
+  // The world capsule, kept until the pose or a field changes.
+  const intersect::Capsule& WorldCapsule() const;
+  struct Cache {
+    bool known = false;
+    std::uint32_t poseVersion = 0;
+    Vector3 center;
+    float radius = 0, height = 0;
+    std::int32_t direction = 0;
+    intersect::Capsule world;
+  };
+  mutable Cache cache_;
 };
 
 // The capsule of that centre, axis (unit), height and radius.

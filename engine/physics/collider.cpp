@@ -24,10 +24,9 @@ void Collider::OnEnable() { PhysicsWorld::Current().Add(*this); }
 
 void Collider::OnDisable() { PhysicsWorld::Current().Remove(*this); }
 
-const Collider::WorldPose& Collider::Pose() const {
+void Collider::RefreshPose() const {
   const Transform& t = transform();
   const Matrix4x4& world = t.localToWorldMatrix();
-  if (poseKnown_ && poseVersion_ == t.worldVersion()) return pose_;
   pose_.localToWorld = &world;
   pose_.worldToLocal = world.AffineInverse();
   const float* m = world.m;
@@ -37,7 +36,6 @@ const Collider::WorldPose& Collider::Pose() const {
   pose_.flat = pose_.axisScale.x < kNoLength || pose_.axisScale.y < kNoLength || pose_.axisScale.z < kNoLength;
   poseVersion_ = t.worldVersion();
   poseKnown_ = true;
-  return pose_;
 }
 
 Transform* RaycastHit::transform() const {

@@ -42,9 +42,18 @@ class Collider : public Component {
     Vector3 axisScale;  // the length of each local axis in the world
     bool flat = false;  // some axis has no length: the local space cannot be entered
   };
-  const WorldPose& Pose() const;
+  const WorldPose& Pose() const {
+    const Transform& t = sceneObject().transform();
+    t.localToWorldMatrix();
+    if (!poseKnown_ || poseVersion_ != t.worldVersion()) RefreshPose();
+    return pose_;
+  }
+  // Changes with the pose, for shapes that keep their own world form.
+  std::uint32_t poseVersion() const { return poseVersion_; }
 
  private:
+  void RefreshPose() const;
+
   friend class PhysicsWorld;
 
   int worldSlot_ = -1;

@@ -13,10 +13,15 @@ void SphereCollider::Fields(FieldVisitor& visitor) {
   visitor.Field("radius", radius);
 }
 
-intersect::Sphere SphereCollider::WorldSphere() const {
+const intersect::Sphere& SphereCollider::WorldSphere() const {
   const WorldPose& pose = Pose();
+  if (cache_.known && cache_.poseVersion == poseVersion() && cache_.radius == radius && cache_.center.x == center.x &&
+      cache_.center.y == center.y && cache_.center.z == center.z) {
+    return cache_.world;
+  }
   const float scale = std::max({pose.axisScale.x, pose.axisScale.y, pose.axisScale.z});
-  return {pose.localToWorld->MultiplyPoint3x4(center), std::fabs(radius) * scale};
+  cache_ = {true, poseVersion(), center, radius, {pose.localToWorld->MultiplyPoint3x4(center), std::fabs(radius) * scale}};
+  return cache_.world;
 }
 
 bool SphereCollider::IntersectRay(const Vector3& origin, const Vector3& direction, float maxDistance,

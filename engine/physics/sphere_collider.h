@@ -1,6 +1,8 @@
 // A sphere collider: a ball around a centre in the object's own space.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/physics/collider.h"
 #include "engine/physics/intersect.h"
 
@@ -22,7 +24,16 @@ class SphereCollider : public Collider {
                    float& distance, Vector3& normal) const override;
 
  private:
-  intersect::Sphere WorldSphere() const;
+  // The world ball, kept until the pose, the centre or the radius changes.
+  const intersect::Sphere& WorldSphere() const;
+  struct Cache {
+    bool known = false;
+    std::uint32_t poseVersion = 0;
+    Vector3 center;
+    float radius = 0;
+    intersect::Sphere world;
+  };
+  mutable Cache cache_;
 };
 
 }  // namespace engine

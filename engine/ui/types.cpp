@@ -1,6 +1,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/data/type_registry.h"
+#include "engine/physics/types.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/event_trigger.h"
@@ -17,6 +18,7 @@
 namespace engine {
 
 void RegisterEngineComponents(TypeRegistry& r) {
+  RegisterPhysicsComponents(r);
   r.RegisterComponent<RectTransform>();
   r.RegisterComponent<Canvas>();
   r.RegisterComponent<CanvasScaler>();

@@ -146,9 +146,10 @@ bool ReadAllowed(const DbPath& path, const Identity::Auth& auth) {
 bool MayWriteBelow(const DbPath& path, const Identity::Auth& auth) {
   const bool signed_in = auth.state == Identity::AuthState::Valid;
   if (signed_in && auth.admin) return true;
-  if (!signed_in) {
-    return path.size() >= kCatalogueRecordDepth && UnderContent(path) && path[kC] == "videos360" &&
-           path[kC + 1] == "en-US";
+  if (!signed_in) {  // the view counter only: the video record or its "views"
+    const bool record = path.size() == kCatalogueRecordDepth;
+    const bool views = path.size() == kCatalogueRecordDepth + 1 && path.back() == "views";
+    return (record || views) && UnderContent(path) && path[kC] == "videos360" && path[kC + 1] == "en-US";
   }
   if (UnderMediaFiles(path)) return true;
   if (!UnderContent(path) || path.size() < kC + 2 || path[kC + 1] != "en-US") return false;

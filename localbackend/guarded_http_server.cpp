@@ -56,12 +56,18 @@ class DeadlineStream final : public httplib::Stream {
       : sock_(sock), read_timeout_(read_timeout), write_timeout_(write_timeout) {}
 
   void SetDeadline(SteadyClock::time_point deadline) { deadline_ = deadline; }
+  // Whether a read ran out of time (the deadline or the stall time-out): the connection is then
+  // closed, whatever was answered.
+  bool Stalled() const { return stalled_; }
 
   bool is_readable() const override { return WaitFor(sock_, POLLIN, ReadWait()); }
   bool is_writable() const override { return WaitFor(sock_, POLLOUT, write_timeout_); }
 
   ssize_t read(char* ptr, size_t size) override {
-    if (!is_readable()) return -1;
+    if (!is_readable()) {
+      stalled_ = true;
+      return -1;
+    }
     for (;;) {
       const ssize_t n = ::recv(sock_, ptr, size, 0);
       if (n < 0 && errno == EINTR) continue;
@@ -82,7 +88,7 @@ class DeadlineStream final : public httplib::Stream {
 
  private:
   std::chrono::milliseconds ReadWait() const {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - SteadyClock::now());
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - SteadyClock::now());
     return std::min(read_timeout_, left);
   }
 
@@ -90,6 +96,7 @@ class DeadlineStream final : public httplib::Stream {
   std::chrono::milliseconds read_timeout_;
   std::chrono::milliseconds write_timeout_;
   SteadyClock::time_point deadline_ = SteadyClock::time_point::max();
+  bool stalled_ = false;
 };
 
 // The stream of the request this thread is serving.
@@ -156,7 +163,7 @@ bool GuardedHttpServer::process_and_close_socket(socket_t sock) {
       stream.SetDeadline(SteadyClock::now() + limits_.header_timeout);
       bool connection_closed = false;
       ok = process_request(stream, left == 1, connection_closed, nullptr);
-      if (!ok || connection_closed) break;
+      if (!ok || connection_closed || stream.Stalled()) break;
     }
     current_stream = nullptr;
     Release(address);

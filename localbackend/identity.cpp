@@ -150,8 +150,9 @@ bool Identity::LoadTokensLocked(std::string* error) {
       continue;
     }
     const Json issued = line.value("issuedAt", Json(0));
-    refresh_tokens_[line["token"].get<std::string>()] =
-        RefreshToken{line["uid"].get<std::string>(), issued.is_number_integer() ? issued.get<std::int64_t>() : 0};
+    const std::int64_t issued_ms = issued.is_number_integer() ? issued.get<std::int64_t>() : 0;
+    refresh_tokens_[line["token"].get<std::string>()] = RefreshToken{line["uid"].get<std::string>(), issued_ms};
+    last_issued_ms_ = std::max(last_issued_ms_, issued_ms);
   }
   PruneTokensLocked();
   return RewriteTokensLocked(error);
@@ -190,7 +191,9 @@ std::optional<std::string> Identity::UidOfEmailLocked(const std::string& email) 
 std::pair<std::string, std::string> Identity::IssueLocked(const std::string& uid, const std::string& email) {
   std::string id_token = issuer_->Issue(uid, email, now_ms_() / 1000, token_ttl_s_);
   std::string refresh_token = TokenIssuer::NewRefreshToken();
-  refresh_tokens_[TokenIssuer::Sha256Hex(refresh_token)] = RefreshToken{uid, now_ms_()};
+  // Issue times strictly increase, so that "newest" is well defined however fast sign-ins come.
+  last_issued_ms_ = std::max(last_issued_ms_ + 1, now_ms_());
+  refresh_tokens_[TokenIssuer::Sha256Hex(refresh_token)] = RefreshToken{uid, last_issued_ms_};
   return {std::move(id_token), std::move(refresh_token)};
 }
 

@@ -98,6 +98,7 @@ class Identity {
   std::optional<TokenIssuer> issuer_;
   std::map<std::string, Account> accounts_;             // by user id
   std::map<std::string, RefreshToken> refresh_tokens_;  // by sha-256 of the token
+  std::int64_t last_issued_ms_ = 0;
 };
 
 }  // namespace localbackend

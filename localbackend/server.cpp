@@ -216,12 +216,12 @@ void Server::Impl::Dispatch(const httplib::Request& req, httplib::Response& res,
       case BodyRead::Failed: return ReplyJson(res, 400, {{"error", "The request body could not be read"}});
     }
   }
+  // The database checks access first and the depth below the written path itself.
+  if (StartsWith(path, "/db/")) return database->Handle(req, path.substr(4), body, *identity, options.open, res);
   if (!JsonDepthWithin(body, kMaxDepth)) {
     return ReplyJson(res, 400, {{"error", "Invalid data; the body is nested deeper than " +
                                               std::to_string(kMaxDepth) + " levels"}});
   }
-
-  if (StartsWith(path, "/db/")) return database->Handle(req, path.substr(4), body, *identity, options.open, res);
 
   static const std::string kRelyingParty = "/identitytoolkit/v3/relyingparty/";
   std::string identity_operation;

@@ -122,6 +122,15 @@ bool OwnedBy(const Json* record, const std::string& uid, const char* outer, cons
   return node->is_string() && node->get_ref<const std::string&>() == uid;
 }
 
+// Whether the record gives a non-empty text at (outer, inner).
+bool Names(const Json* record, const char* outer, const char* inner) {
+  if (!record || !record->is_object()) return false;
+  const auto o = record->find(outer);
+  if (o == record->end() || !o->is_object()) return false;
+  const auto i = o->find(inner);
+  return i != o->end() && !(i->is_string() && i->get_ref<const std::string&>().empty()) && !i->is_null();
+}
+
 bool Approved(const Json* record) {
   if (!record || !record->is_object()) return false;
   const auto it = record->find("approved");
@@ -174,8 +183,11 @@ bool WriteAllowed(const DbPath& record, const Identity::Auth& auth, const Json* 
     case Kind::Catalogue:
     case Kind::MediaRecord:
       if (ViewCounterStep(record, before, after)) return true;
-      return signed_in && OwnedBy(before, auth.uid, "meta", "CreatedBy") &&
-             OwnedBy(after, auth.uid, "meta", "CreatedBy") && (!Approved(after) || Approved(before));
+      // A new record names its creator or nobody (then only the administrator changes it later);
+      // an existing one is changed only by the creator it names.
+      if (!signed_in || (Approved(after) && !Approved(before))) return false;
+      if (!before) return !after || OwnedBy(after, auth.uid, "meta", "CreatedBy") || !Names(after, "meta", "CreatedBy");
+      return OwnedBy(before, auth.uid, "meta", "CreatedBy") && OwnedBy(after, auth.uid, "meta", "CreatedBy");
   }
   return false;
 }

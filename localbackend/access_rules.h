@@ -6,7 +6,8 @@
 // - a user record users/en-US/<uid>: only that user reads or writes it;
 // - a signed-in user creates catalogue records, media records and their own activity entries,
 //   and changes or deletes only those they created (meta.CreatedBy, an entry's userId), never
-//   setting "approved" to true;
+//   setting "approved" to true (a new record names its creator or nobody, and one that names
+//   nobody is changed later by the administrator only);
 // - anyone may step a video's "views" to the stored count plus one;
 // - nothing else is writable, nothing at or above the users collection is readable, and without
 //   a token nothing else is read.

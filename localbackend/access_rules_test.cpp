@@ -86,8 +86,9 @@ TEST_F(AccessRulesTest, EachAllowedAndRefusedCase) {
       {"GET", kContent + "activity/en-US", Who::Alice, "", 200},
       // A user creates catalogue and media records in their own name and changes only those.
       {"PUT", kContent + "tags/en-US/t1", Who::Nobody, R"({"title":"Reef"})", 401},
-      {"PUT", kContent + "tags/en-US/t1", Who::Alice, R"({"title":"Reef"})", 401},
       {"PUT", kContent + "tags/en-US/t1", Who::Alice, R"({"title":"Reef","meta":{"CreatedBy":"BOB"}})", 401},
+      {"PUT", kContent + "tags/en-US/t2", Who::Alice, R"({"title":"Nobody's"})", 200},
+      {"PUT", kContent + "tags/en-US/t2/title", Who::Alice, R"("Mine now")", 401},
       {"PUT", kContent + "tags/en-US/t1", Who::Alice, R"({"title":"Reef","meta":{"CreatedBy":"ALICE"}})", 200},
       {"PUT", kContent + "tags/en-US/t1/title", Who::Bob, R"("Bob's now")", 401},
       {"DELETE", kContent + "tags/en-US/t1", Who::Bob, "", 401},

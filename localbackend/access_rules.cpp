@@ -172,6 +172,8 @@ DbPath RecordOf(const DbPath& path) {
   return DbPath(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(depth));
 }
 
+bool IsRecord(const DbPath& path) { return KindOf(path) != Kind::None; }
+
 bool WriteAllowed(const DbPath& record, const Identity::Auth& auth, const Json* before, const Json* after) {
   const bool signed_in = auth.state == Identity::AuthState::Valid;
   if (signed_in && auth.admin) return true;

@@ -27,6 +27,10 @@ bool MayWriteBelow(const DbPath& path, const Identity::Auth& auth);
 // entry); path itself when it lies above every record.
 DbPath RecordOf(const DbPath& path);
 
+// Whether path names a record whose owner decides over it (a write above records is the
+// administrator's alone, and is refused without looking at what is stored).
+bool IsRecord(const DbPath& path);
+
 // before and after: the record as stored and as the write would leave it, in stored form
 // (nullptr: nothing there).
 bool WriteAllowed(const DbPath& record, const Identity::Auth& auth, const Json* before, const Json* after);

@@ -233,10 +233,12 @@ void Database::Handle(const httplib::Request& req, const std::string& db_path, c
 }
 
 bool Database::WritesAllowed(const std::vector<Target>& targets, const Identity::Auth& auth) const {
+  if (auth.state == Identity::AuthState::Valid && auth.admin) return true;
   // Each record the targets touch is judged as stored and as the write would leave it.
   std::vector<std::pair<DbPath, JsonTree>> records;
   for (const auto& target : targets) {
     DbPath record = RecordOf(target.path);
+    if (!IsRecord(record)) return false;
     auto it = std::find_if(records.begin(), records.end(), [&](const auto& r) { return r.first == record; });
     if (it == records.end()) {
       JsonTree after;

@@ -353,8 +353,12 @@ void Identity::SignUp(const Json& body, httplib::Response& res) {
   accounts_[uid] = Account{email, hash, now_ms_()};
   auto [id_token, refresh_token] = IssueLocked(uid, email);
   std::string error;
-  if (!SaveLocked(&error) || !RecordTokenLocked(refresh_token, &error)) {
+  if (!SaveLocked(&error)) {
     accounts_.erase(uid);
+    LogLine("identity: " + error);
+    return ReplyGoogleError(res, 500, "Internal error encountered.", "INTERNAL");
+  }
+  if (!RecordTokenLocked(refresh_token, &error)) {  // the account stands; a sign-in gets a token
     LogLine("identity: " + error);
     return ReplyGoogleError(res, 500, "Internal error encountered.", "INTERNAL");
   }

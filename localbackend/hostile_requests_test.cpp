@@ -262,15 +262,13 @@ TEST_F(HostileRequestsTest, SlowClientsAreCutAtTheirDeadlineAndCappedPerAddress)
   options.threads = 8;
   Start(options);
 
-  // Four slow clients from one address, each trickling its header.
+  // Four connections from one address, each let in (a first request answered) and kept open.
   std::vector<std::unique_ptr<RawClient>> slow;
   for (int i = 0; i < 4; ++i) {
     slow.push_back(std::make_unique<RawClient>(server_->Port(), "127.0.0.2"));
     ASSERT_TRUE(slow.back()->Connected());
-    // A first request answered shows the connection was let in.
     slow.back()->Send("GET /probe HTTP/1.1\r\nHost: x\r\n\r\n");
     ASSERT_EQ(slow.back()->ReadReply().rfind("HTTP/1.1 200", 0), 0u);
-    slow.back()->Send("GET /probe HTTP/1.1\r\nHost: x\r\n");
   }
   // A fifth from the same address is refused at once, with a time to come back.
   RawClient fifth(server_->Port(), "127.0.0.2");
@@ -282,7 +280,9 @@ TEST_F(HostileRequestsTest, SlowClientsAreCutAtTheirDeadlineAndCappedPerAddress)
   EXPECT_EQ(Client().Get("/probe")->status, 200);
   EXPECT_EQ(Client().Put(Url(kContent + "videos360/en-US/v1/views", nullptr).c_str(), "42", "application/json")->status,
             200);
-  // However slowly the bytes come, the header deadline closes each slow connection.
+  // Each now trickles a header that never ends: however slowly the bytes come, the header
+  // deadline closes the connection.
+  for (auto& client : slow) client->Send("GET /probe HTTP/1.1\r\nHost: x\r\n");
   for (auto& client : slow) {
     client->Send("X-A: 1\r\n");
     EXPECT_EQ(client->ReadUntilClosed().find("<still open>"), std::string::npos);

@@ -61,7 +61,8 @@ struct Servers {
                     {"approved", true}};
     }
     backend->WriteDatabase(kCollection + "/en-US", videos);
-    token = backend->CreateAccount("bench@example.com", "bench-password").id_token;
+    // The counters are catalogue records: written as the administrator.
+    token = backend->CreateAdministrator("bench@example.com", "bench-password").id_token;
 
     httplib::Client client("127.0.0.1", backend->Port());
     collection_bytes = client.Get(("/db/" + kCollection + "/.json").c_str())->body;

@@ -18,6 +18,7 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/wire.cpp
 )
 list(APPEND ENGINE_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/network_discovery_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/network_hostile_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/network_manager_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wire_test.cpp

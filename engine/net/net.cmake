@@ -21,5 +21,6 @@ list(APPEND ENGINE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/network_discovery_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/network_hostile_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/network_manager_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tcp_transport_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wire_test.cpp
 )

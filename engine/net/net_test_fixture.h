@@ -2,12 +2,11 @@
 #pragma once
 
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -52,7 +51,9 @@ class RecordingManager : public NetworkManager {
   }
 
  protected:
-  void OnServerConnect(std::shared_ptr<NetworkConnection> c) override { events.push_back("server connect " + std::to_string(c->connectionId)); }
+  void OnServerConnect(std::shared_ptr<NetworkConnection> c) override {
+    events.push_back("server connect " + std::to_string(c->connectionId));
+  }
   void OnServerDisconnect(std::shared_ptr<NetworkConnection> c) override {
     events.push_back("server disconnect " + std::to_string(c->connectionId));
     NetworkManager::OnServerDisconnect(c);
@@ -117,7 +118,8 @@ class NetTest : public ::testing::Test {
     std::vector<TestDevice*> found;
     for (std::uint32_t id = 1; id < 100; ++id) {
       NetworkIdentity* identity = manager.FindObject(id);
-      if (identity && !IsMarkedForDestroy(identity->sceneObject())) found.push_back(identity->GetComponent<TestDevice>());
+      if (identity && !IsMarkedForDestroy(identity->sceneObject()))
+        found.push_back(identity->GetComponent<TestDevice>());
     }
     return found;
   }
@@ -149,7 +151,9 @@ class RawPeer {
   RawPeer& operator=(const RawPeer&) = delete;
 
   bool connected() const { return connected_; }
-  void Send(const std::string& bytes) { ASSERT_EQ(send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size())); }
+  void Send(const std::string& bytes) {
+    ASSERT_EQ(send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+  }
   // Reads what arrives within the wait; empty at the end of the stream.
   std::string Receive(int waitMs = 5000) {
     pollfd one{fd_, POLLIN, 0};

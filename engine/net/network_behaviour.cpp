@@ -15,16 +15,6 @@ const NetworkBehaviour::Call* NetworkBehaviour::FindCall(std::uint16_t type, std
   return nullptr;
 }
 
-bool NetworkBehaviour::isServer() const {
-  const auto* own = identity();
-  return own && own->isServer();
-}
-
-bool NetworkBehaviour::isClient() const {
-  const auto* own = identity();
-  return own && own->isClient();
-}
-
 bool NetworkBehaviour::isLocalPlayer() const {
   const auto* own = identity();
   return own && own->isLocalPlayer();

@@ -27,8 +27,6 @@ class NetworkBehaviour : public Component {
   const Call* FindCall(std::uint16_t type, std::uint32_t id) const;
 
   NetworkIdentity* identity() const { return GetComponent<NetworkIdentity>(); }
-  bool isServer() const;
-  bool isClient() const;
   bool isLocalPlayer() const;
 
  protected:

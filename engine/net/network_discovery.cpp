@@ -1,8 +1,7 @@
 #include "engine/net/network_discovery.h"
 
-#include <asio.hpp>
-
 #include <array>
+#include <asio.hpp>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -129,7 +128,8 @@ bool NetworkDiscovery::StartAsClient() {
     impl_->listeningPort = listener->local_endpoint().port();
     impl_->listener = std::move(listener);
   } catch (const asio::system_error& failure) {
-    Log::Error("Cannot listen for broadcasts on port " + std::to_string(broadcastPort) + ": " + failure.code().message());
+    Log::Error("Cannot listen for broadcasts on port " + std::to_string(broadcastPort) + ": " +
+               failure.code().message());
     return false;
   }
   impl_->Receive();

@@ -37,8 +37,6 @@ class NetworkDiscovery : public Component, public NetworkPump {
   void StopBroadcast();
 
   bool running() const { return isServer_ || isClient_; }
-  bool isServer() const { return isServer_; }
-  bool isClient() const { return isClient_; }
   std::uint16_t ListeningPort() const;
   // The data a broadcast carries.
   std::string BroadcastText() const;

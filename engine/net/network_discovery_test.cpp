@@ -1,6 +1,7 @@
-#include <gtest/gtest.h>
+#include "engine/net/network_discovery.h"
 
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -9,7 +10,6 @@
 #include <functional>
 #include <thread>
 
-#include "engine/net/network_discovery.h"
 #include "engine/net/wire.h"
 #include "testing/engine_harness.h"
 
@@ -96,7 +96,8 @@ TEST_F(DiscoveryTest, OnlyWellFormedBroadcastsWithTheListenersKeyAndVersionAreHe
   const auto send = [&](const std::string& datagram) {
     sendto(sender, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&target), sizeof target);
   };
-  const auto datagram = [](std::uint32_t key, std::uint32_t version, std::uint32_t subVersion, const std::string& data) {
+  const auto datagram = [](std::uint32_t key, std::uint32_t version, std::uint32_t subVersion,
+                           const std::string& data) {
     NetworkWriter writer;
     writer.WritePackedUInt32(key);
     writer.WritePackedUInt32(version);

@@ -41,11 +41,14 @@ TEST_F(HostileTest, TheHostRefusesEveryBadMessageAndKeepsServingTheOthers) {
       {Call(MsgType::Command, TestDevice::kSay, 99, "x"), "a command for the unknown object 99 was dropped"},
       {Call(MsgType::Command, 0x12345678, honestId, "x"), "the unknown command 0x12345678 was dropped"},
       {OnChannel0(Bytes({0x01, 0x00, 35, 0x00, 'x'})), "a malformed ready message was dropped"},
-      {OnChannel0(Bytes({0x00, 0x00, 35, 0x00})) + OnChannel0(Bytes({0x00, 0x00, 35, 0x00})), "a second ready message was dropped"},
-      {OnChannel0(Bytes({0x00, 0x00, 37, 0x00})) + OnChannel0(Bytes({0x00, 0x00, 37, 0x00})), "a second device object was refused"},
+      {OnChannel0(Bytes({0x00, 0x00, 35, 0x00})) + OnChannel0(Bytes({0x00, 0x00, 35, 0x00})),
+       "a second ready message was dropped"},
+      {OnChannel0(Bytes({0x00, 0x00, 37, 0x00})) + OnChannel0(Bytes({0x00, 0x00, 37, 0x00})),
+       "a second device object was refused"},
       {Call(MsgType::Command, TestDevice::kSay, honestId, "spoofed"),
        "command CmdSay for an object that is not the sender's own was refused"},
-      {OnChannel0(Bytes({0xFF, 0xFF, 0x05, 0x00}) + std::string(0xFFFF, 'z')), "A message of 65539 bytes is over the cap of 16384 bytes"},
+      {OnChannel0(Bytes({0xFF, 0xFF, 0x05, 0x00}) + std::string(0xFFFF, 'z')),
+       "A message of 65539 bytes is over the cap of 16384 bytes"},
       {Call(MsgType::Rpc, TestDevice::kHeard, honestId, "x"), "RPC RpcHeard called on server."},
   };
   for (const auto& c : cases) {
@@ -58,7 +61,8 @@ TEST_F(HostileTest, TheHostRefusesEveryBadMessageAndKeepsServingTheOthers) {
   // A message cut off by the close is dropped; the peer's object goes with its connection.
   hostile.Send(OnChannel0(Bytes({0x10, 0x00, 0x05})));
   hostile.Close();
-  ASSERT_TRUE(RunUntil([&] { return harness_.Log().Contains("A truncated message was dropped") && Devices(host).size() == 2; }));
+  ASSERT_TRUE(RunUntil(
+      [&] { return harness_.Log().Contains("A truncated message was dropped") && Devices(host).size() == 2; }));
   ASSERT_TRUE(RunUntil([&] { return Devices(honest).size() == 2; }));
 
   Own(honest)->Say("still served");

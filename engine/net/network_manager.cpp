@@ -61,7 +61,8 @@ bool NetworkManager::StartHost(const ConnectionConfig& config, int connectionCap
   std::string error;
   if (networkPort < 0 || networkPort > 0xFFFF ||
       !transport->Listen(static_cast<std::uint16_t>(networkPort), connectionCap, error)) {
-    Log::Error("Could not host on port " + std::to_string(networkPort) + ": " + (error.empty() ? "no such port" : error));
+    Log::Error("Could not host on port " + std::to_string(networkPort) + ": " +
+               (error.empty() ? "no such port" : error));
     OnServerError(nullptr, NetworkError::NoResources);
     return false;
   }
@@ -102,7 +103,8 @@ void NetworkManager::StartClient() {
   clientConnection_->address = networkAddress;
   const bool portFits = networkPort > 0 && networkPort <= 0xFFFF;
   // An impossible port fails like any other connect: as a disconnect.
-  clientConnection_->connectionId = clientTransport_->Connect(networkAddress, portFits ? static_cast<std::uint16_t>(networkPort) : 0);
+  clientConnection_->connectionId =
+      clientTransport_->Connect(networkAddress, portFits ? static_cast<std::uint16_t>(networkPort) : 0);
   connectStartedAt_ = Engine::Current().realtimeSinceStartup();
 }
 

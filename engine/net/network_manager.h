@@ -47,7 +47,6 @@ class NetworkManager : public Component, public NetworkPump {
   bool IsServerActive() const { return serverActive_; }
   bool IsClientActive() const { return clientActive_; }
   bool IsClientConnected() const { return clientConnected_; }
-  bool isNetworkActive() const { return serverActive_ || clientActive_; }
   std::uint16_t ListeningPort() const;
   // The host's connections by id, its own local one (id 0) included.
   const std::map<int, std::shared_ptr<NetworkConnection>>& connections() const { return connections_; }
@@ -71,7 +70,9 @@ class NetworkManager : public Component, public NetworkPump {
 
   // Host side.
   virtual void OnServerConnect(std::shared_ptr<NetworkConnection>) {}
-  virtual void OnServerDisconnect(std::shared_ptr<NetworkConnection> connection) { DestroyPlayersForConnection(connection); }
+  virtual void OnServerDisconnect(std::shared_ptr<NetworkConnection> connection) {
+    DestroyPlayersForConnection(connection);
+  }
   virtual void OnServerReady(std::shared_ptr<NetworkConnection> connection) { SetClientReady(connection); }
   virtual void OnServerAddPlayer(std::shared_ptr<NetworkConnection> connection) { AddPlayerForConnection(connection); }
   virtual void OnServerError(std::shared_ptr<NetworkConnection>, NetworkError) {}
@@ -120,7 +121,8 @@ class NetworkManager : public Component, public NetworkPump {
   // From behaviours, roles already checked.
   void SendCommandFrom(NetworkIdentity& identity, const NetworkBehaviour::Call& call, const std::string& argument);
   void SendRpcFrom(NetworkIdentity& identity, const NetworkBehaviour::Call& call, const std::string& argument);
-  static const NetworkBehaviour::Call* FindCallOn(const NetworkIdentity& identity, std::uint16_t type, std::uint32_t id);
+  static const NetworkBehaviour::Call* FindCallOn(const NetworkIdentity& identity, std::uint16_t type,
+                                                  std::uint32_t id);
   void Forget(const NetworkIdentity& identity);
   SceneObject* MakeCopy();
   void Refuse(const NetworkConnection& from, const std::string& reason) const;

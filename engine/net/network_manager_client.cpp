@@ -29,7 +29,8 @@ void NetworkManager::PumpClient() {
         break;
     }
   }
-  if (generation != clientGeneration_ || !clientTransport_ || clientConnected_ || clientEnded_ || !clientConnection_) return;
+  if (generation != clientGeneration_ || !clientTransport_ || clientConnected_ || clientEnded_ || !clientConnection_)
+    return;
   // The connect time-out runs on the engine's clock.
   const double waited = Engine::Current().realtimeSinceStartup() - connectStartedAt_;
   if (waited * 1000 >= connectTimeoutMs) {
@@ -87,7 +88,8 @@ void NetworkManager::OnRpc(const std::string& body) {
   if (!call) return Refuse(*clientConnection_, "a malformed client call was dropped");
   NetworkIdentity* target = FindObject(call->netId);
   if (!target) {
-    return Refuse(*clientConnection_, "a client call for the unknown object " + std::to_string(call->netId) + " was dropped");
+    return Refuse(*clientConnection_,
+                  "a client call for the unknown object " + std::to_string(call->netId) + " was dropped");
   }
   const auto* entry = FindCallOn(*target, MsgType::Rpc, call->callId);
   if (!entry) return Refuse(*clientConnection_, "an unknown client call was dropped");
@@ -102,7 +104,8 @@ void NetworkManager::OnSpawn(const std::string& body) {
   if (!netId || !own || !reader.AtEnd() || *netId == 0 || *own > 1) {
     return Refuse(*clientConnection_, "a malformed spawn message was dropped");
   }
-  if (clientObjects_.count(*netId)) return Refuse(*clientConnection_, "a second spawn of object " + std::to_string(*netId) + " was dropped");
+  if (clientObjects_.count(*netId))
+    return Refuse(*clientConnection_, "a second spawn of object " + std::to_string(*netId) + " was dropped");
   SceneObject* copy = MakeCopy();
   if (!copy) return;
   auto* identity = copy->GetComponent<NetworkIdentity>();
@@ -120,7 +123,8 @@ void NetworkManager::OnUnspawn(const std::string& body) {
   if (!netId || !reader.AtEnd()) return Refuse(*clientConnection_, "a malformed destroy message was dropped");
   const auto found = clientObjects_.find(*netId);
   if (found == clientObjects_.end()) {
-    return Refuse(*clientConnection_, "a destroy message for the unknown object " + std::to_string(*netId) + " was dropped");
+    return Refuse(*clientConnection_,
+                  "a destroy message for the unknown object " + std::to_string(*netId) + " was dropped");
   }
   auto identity = found->second;
   clientObjects_.erase(found);

@@ -1,8 +1,7 @@
 #include "engine/net/tcp_transport.h"
 
-#include <asio.hpp>
-
 #include <array>
+#include <asio.hpp>
 #include <deque>
 #include <future>
 #include <map>
@@ -41,7 +40,7 @@ struct TcpTransport::Impl {
     asio::ip::tcp::socket socket;
     asio::ip::tcp::resolver resolver;
     int id;
-    bool accepted;         // the host's side of a connection
+    bool accepted;          // the host's side of a connection
     bool welcomed = false;  // a client's connection once the host let it in
     bool closed = false;
     FrameSplitter splitter;
@@ -63,6 +62,14 @@ struct TcpTransport::Impl {
   int maxConnections = 0;
   std::map<int, SessionPtr> sessions;
 
+  void Refuse(int id, std::string reason) {
+    TransportEvent event;
+    event.kind = TransportEvent::Kind::Refusal;
+    event.connectionId = id;
+    event.reason = std::move(reason);
+    owner.Push(std::move(event));
+  }
+
   int AcceptedCount() const {
     int count = 0;
     for (const auto& [id, session] : sessions) count += session->accepted ? 1 : 0;
@@ -82,9 +89,8 @@ struct TcpTransport::Impl {
         // Told before the close, so the peer never counts itself connected.
         session->closeAfterWrite = true;
         Write(session, 0, ControlMessage(MsgType::HostFull));
-        owner.Push({TransportEvent::Kind::Refusal, -1, {}, 0, {}, NetworkError::NoResources,
-                    "A connection from " + Address(*session) + " was refused: the host has " +
-                        std::to_string(maxConnections) + " connections"});
+        Refuse(-1, "A connection from " + Address(*session) + " was refused: the host has " +
+                       std::to_string(maxConnections) + " connections");
       } else {
         session->id = owner.nextId_++;
         sessions[session->id] = session;
@@ -109,7 +115,9 @@ struct TcpTransport::Impl {
         address, std::to_string(port), asio::ip::resolver_base::numeric_service,
         [this, session](const asio::error_code& code, asio::ip::tcp::resolver::results_type results) {
           if (session->closed || session->silent) return;
-          if (code) return Close(session, code == asio::error::operation_aborted ? NetworkError::Ok : NetworkError::WrongHost, true);
+          if (code)
+            return Close(session, code == asio::error::operation_aborted ? NetworkError::Ok : NetworkError::WrongHost,
+                         true);
           asio::async_connect(session->socket, results, [this, session](const asio::error_code& code, const auto&) {
             if (session->closed) return;
             if (code) return Close(session, ErrorOf(code), true);
@@ -121,22 +129,20 @@ struct TcpTransport::Impl {
   }
 
   void Read(const SessionPtr& session) {
-    session->socket.async_read_some(asio::buffer(session->buffer), [this, session](const asio::error_code& code, std::size_t size) {
-      if (session->closed || session->silent) return;
-      if (code) {
-        if (session->splitter.Partial()) {
-          owner.Push({TransportEvent::Kind::Refusal, session->id, {}, 0, {}, NetworkError::BadMessage,
-                      "A truncated message was dropped"});
-        }
-        return Close(session, ErrorOf(code), true);
-      }
-      session->splitter.Feed(
-          std::string_view(session->buffer.data(), size), [&](Frame frame) { OnFrame(session, std::move(frame)); },
-          [&](const std::string& reason) {
-            owner.Push({TransportEvent::Kind::Refusal, session->id, {}, 0, {}, NetworkError::BadMessage, reason});
-          });
-      if (!session->closed) Read(session);
-    });
+    session->socket.async_read_some(
+        asio::buffer(session->buffer), [this, session](const asio::error_code& code, std::size_t size) {
+          if (session->closed || session->silent) return;
+          if (code) {
+            if (session->splitter.Partial()) {
+              Refuse(session->id, "A truncated message was dropped");
+            }
+            return Close(session, ErrorOf(code), true);
+          }
+          session->splitter.Feed(
+              std::string_view(session->buffer.data(), size), [&](Frame frame) { OnFrame(session, std::move(frame)); },
+              [&](const std::string& reason) { Refuse(session->id, reason); });
+          if (!session->closed) Read(session);
+        });
   }
 
   void OnFrame(const SessionPtr& session, Frame frame) {
@@ -153,11 +159,11 @@ struct TcpTransport::Impl {
       return;
     }
     if (frame.channel >= owner.config_.channels.size()) {
-      owner.Push({TransportEvent::Kind::Refusal, session->id, {}, 0, {}, NetworkError::BadMessage,
-                  "A message on the unknown channel " + std::to_string(frame.channel) + " was dropped"});
+      Refuse(session->id, "A message on the unknown channel " + std::to_string(frame.channel) + " was dropped");
       return;
     }
-    owner.Push({TransportEvent::Kind::Data, session->id, {}, frame.channel, std::move(frame.message), NetworkError::Ok, {}});
+    owner.Push(
+        {TransportEvent::Kind::Data, session->id, {}, frame.channel, std::move(frame.message), NetworkError::Ok, {}});
   }
 
   void Write(const SessionPtr& session, int channel, std::string message) {

@@ -16,12 +16,12 @@ namespace engine {
 struct TransportEvent {
   enum class Kind { Connected, Data, Disconnected, Refusal };
   Kind kind = Kind::Data;
-  int connectionId = -1;  // -1: no connection (a refused one)
-  std::string address;  // Connected
-  int channel = 0;      // Data
-  std::string message;  // Data: header and body
+  int connectionId = -1;                  // -1: no connection (a refused one)
+  std::string address;                    // Connected
+  int channel = 0;                        // Data
+  std::string message;                    // Data: header and body
   NetworkError error = NetworkError::Ok;  // Disconnected
-  std::string reason;   // Refusal
+  std::string reason;                     // Refusal
 };
 
 // A listening host or a connecting client (or both). Sockets live on the transport's own thread;
@@ -46,7 +46,6 @@ class TcpTransport {
   void Disconnect(int connectionId);
 
   std::vector<TransportEvent> Poll();
-  const ConnectionConfig& config() const { return config_; }
 
  private:
   struct Impl;

@@ -1,6 +1,7 @@
-#include <gtest/gtest.h>
+#include "engine/net/tcp_transport.h"
 
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -10,7 +11,6 @@
 #include <thread>
 
 #include "engine/net/frame_splitter.h"
-#include "engine/net/tcp_transport.h"
 #include "engine/net/wire.h"
 
 namespace engine {
@@ -24,7 +24,8 @@ std::string Message(std::uint16_t type, const std::string& body) {
   return writer.Take();
 }
 
-std::vector<TransportEvent> PollUntil(TcpTransport& transport, const std::function<bool(const std::vector<TransportEvent>&)>& done) {
+std::vector<TransportEvent> PollUntil(TcpTransport& transport,
+                                      const std::function<bool(const std::vector<TransportEvent>&)>& done) {
   std::vector<TransportEvent> all;
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!done(all) && std::chrono::steady_clock::now() < until) {
@@ -91,7 +92,8 @@ TEST(TcpTransportTest, UnreliableMessagesAreDroppedBehindABacklogReliableOnesNev
   const int peer = accept(listener, nullptr, nullptr);
   const std::string welcome = std::string(1, '\0') + Message(MsgType::Welcome, "");
   send(peer, welcome.data(), welcome.size(), 0);
-  ASSERT_EQ(PollUntil(client, [](const auto& events) { return !events.empty(); }).at(0).kind, TransportEvent::Kind::Connected);
+  ASSERT_EQ(PollUntil(client, [](const auto& events) { return !events.empty(); }).at(0).kind,
+            TransportEvent::Kind::Connected);
 
   const std::string big(60000, 'u');
   constexpr int kSent = 400;  // 24 MB, far beyond what the sockets hold

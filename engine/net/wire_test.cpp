@@ -1,3 +1,5 @@
+#include "engine/net/wire.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "engine/net/frame_splitter.h"
 #include "engine/net/remote_call.h"
-#include "engine/net/wire.h"
 
 namespace engine {
 namespace {

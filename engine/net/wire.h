@@ -49,7 +49,8 @@ class NetworkWriter {
   std::string bytes_;
 };
 
-// Reads what NetworkWriter wrote; every read is empty when the bytes run out or are malformed.
+// Reads what NetworkWriter wrote, from bytes that outlive it; every read is empty when the bytes run
+// out or are malformed.
 class NetworkReader {
  public:
   explicit NetworkReader(std::string_view bytes) : bytes_(bytes) {}
@@ -66,8 +67,8 @@ class NetworkReader {
   std::size_t at_ = 0;
 };
 
-// A whole message split into its type and body; empty when the header is short or its length slot
-// disagrees with the bytes.
+// A whole message split into its type and body (a view into it); empty when the header is short or
+// its length slot disagrees with the bytes.
 struct MessageView {
   std::uint16_t type = 0;
   std::string_view body;

@@ -52,10 +52,12 @@ TEST(WireTest, MalformedReadsComeBackEmpty) {
     NetworkReader reader(c.bytes);
     EXPECT_FALSE(reader.ReadPackedUInt32()) << c.what;
   }
-  NetworkReader truncated(Bytes({0x05, 0x00, 'a', 'b'}));
+  const std::string shortString = Bytes({0x05, 0x00, 'a', 'b'});
+  NetworkReader truncated(shortString);
   EXPECT_FALSE(truncated.ReadString());
-  NetworkReader oneByte(Bytes({0x05}));
-  EXPECT_FALSE(oneByte.ReadUInt16());
+  const std::string oneByte = Bytes({0x05});
+  NetworkReader half(oneByte);
+  EXPECT_FALSE(half.ReadUInt16());
 }
 
 TEST(WireTest, MessagesCarryTheirBodyLengthInTheSlot) {
@@ -64,7 +66,8 @@ TEST(WireTest, MessagesCarryTheirBodyLengthInTheSlot) {
   ASSERT_TRUE(writer.FinishMessage());
   EXPECT_EQ(writer.bytes(), Bytes({0x00, 0x00, 35, 0x00}));
 
-  const auto view = ParseMessage(Bytes({0x02, 0x00, 0x03, 0x00, 'h', 'i'}));
+  const std::string spawn = Bytes({0x02, 0x00, 0x03, 0x00, 'h', 'i'});
+  const auto view = ParseMessage(spawn);
   ASSERT_TRUE(view);
   EXPECT_EQ(view->type, MsgType::ObjectSpawn);
   EXPECT_EQ(view->body, "hi");

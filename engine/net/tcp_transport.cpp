@@ -1,6 +1,7 @@
 #include "engine/net/tcp_transport.h"
 
 #include <array>
+#include <chrono>
 #include <asio.hpp>
 #include <deque>
 #include <future>
@@ -59,6 +60,7 @@ struct TcpTransport::Impl {
   asio::io_context io;
   asio::executor_work_guard<asio::io_context::executor_type> work;
   std::unique_ptr<asio::ip::tcp::acceptor> acceptor;
+  asio::steady_timer retry{io};
   int maxConnections = 0;
   std::map<int, SessionPtr> sessions;
 
@@ -80,7 +82,12 @@ struct TcpTransport::Impl {
     auto session = std::make_shared<Session>(io, -1, true, owner.config_.maxMessageSize);
     acceptor->async_accept(session->socket, [this, session](const asio::error_code& code) {
       if (code) {
-        if (code != asio::error::operation_aborted && acceptor) Accept();
+        if (code == asio::error::operation_aborted || !acceptor) return;
+        // Out of descriptors or the like: try again a little later rather than spin.
+        retry.expires_after(std::chrono::milliseconds(100));
+        retry.async_wait([this](const asio::error_code& waited) {
+          if (!waited && acceptor) Accept();
+        });
         return;
       }
       asio::error_code ignored;
@@ -212,6 +219,7 @@ struct TcpTransport::Impl {
   }
 
   void CloseAll() {
+    retry.cancel();
     if (acceptor) {
       asio::error_code ignored;
       acceptor->close(ignored);

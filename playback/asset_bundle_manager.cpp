@@ -9,6 +9,7 @@
 #include "engine/services/preferences.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/world/camera.h"
 #include "playback/scene_manager_base_scenes.h"
 
 namespace {
@@ -177,7 +178,8 @@ engine::Routine AssetBundleManager::loadscene() {
     engine::SceneManager::SetActiveScene(*loader);
     loaderRoots = RootsOf(*loader);
   }
-  // The main camera keeps its tag: the engine has no cameras yet.
+  // The scenario's rig brings its own main camera.
+  if (engine::Camera* camera = engine::Camera::main()) camera->sceneObject().tag = "Untagged";
   co_await engine::Seconds(3);
 
   const std::string scenario = sceneName;

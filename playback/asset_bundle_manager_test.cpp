@@ -20,6 +20,7 @@
 #include "playback/bundle_test_support.h"
 #include "playback/orvo_player_scenes_manager.h"
 #include "playback/scene_manager_base_scenes.h"
+#include "engine/world/camera.h"
 #include "testing/engine_harness.h"
 #include "testing/test_http_server.h"
 
@@ -57,6 +58,9 @@ class AssetBundleManagerTest : public ::testing::Test {
       s.CreateObject("Menu");
       scenes = &s.CreateObject("Scenes").AddComponent<OrvoPlayerScenesManager>();
       bar = &s.CreateObject("Bar").AddComponent<engine::Image>();
+      engine::SceneObject& eye = s.CreateObject("Eye");
+      eye.tag = engine::Camera::kMainCameraTag;
+      camera = &eye.AddComponent<engine::Camera>();
       auto& bundles = s.CreateObject("Bundles").AddComponent<AssetBundleManager>();
       bundles.ProgressBar_ = engine::Ref<engine::Image>(bar);
       bundles.scenemanager = engine::Ref<OrvoPlayerScenesManager>(scenes);
@@ -109,6 +113,7 @@ class AssetBundleManagerTest : public ::testing::Test {
   testing_support::TestHttpServer server;
   testing_support::EngineHarness harness;
   OrvoPlayerScenesManager* scenes = nullptr;
+  engine::Camera* camera = nullptr;
   engine::Image* bar = nullptr;
   AssetBundleManager* manager = nullptr;
   FirebaseDatabaseOrvovr* client = nullptr;
@@ -144,8 +149,10 @@ TEST_F(AssetBundleManagerTest, TheFirstRequestOnlyDownloadsTheSecondOpensTheScen
   harness.AdvanceTime(1.9);
   EXPECT_EQ(Loaded("Loader"), 1);
   EXPECT_EQ(SceneManager::GetActiveScene().name(), "Main");
+  EXPECT_EQ(engine::Camera::main(), camera);
   harness.AdvanceTime(0.2);
   EXPECT_EQ(SceneManager::GetActiveScene().name(), "Loader");
+  EXPECT_EQ(camera->sceneObject().tag, "Untagged") << "the scenario's rig brings the main camera";
   harness.AdvanceTime(3);  // t = 5.1: the scenario is loading
   EXPECT_EQ(Loaded("Farm"), 1);
   EXPECT_TRUE(RootsActive("Main"));
@@ -164,6 +171,7 @@ TEST_F(AssetBundleManagerTest, TheFirstRequestOnlyDownloadsTheSecondOpensTheScen
   EXPECT_EQ(SceneManager::GetActiveScene().name(), "Main");
   EXPECT_TRUE(RootsActive("Main"));
   EXPECT_EQ(Loaded("Farm"), 0);
+  EXPECT_EQ(engine::Camera::main(), camera) << "tagged again on the return";
 }
 
 TEST_F(AssetBundleManagerTest, AFailedFirstDownloadReportsTwoOnceAndIsTriedAfreshNextTime) {

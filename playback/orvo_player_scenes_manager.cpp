@@ -5,6 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
+#include "engine/ui/screen.h"
+#include "engine/world/camera.h"
 
 namespace {
 
@@ -77,7 +79,10 @@ engine::Routine OrvoPlayerScenesManager::GoBackToOrvoPlayer() {
     engine::Log::Error(std::string("No scene ") + kMainScene + " to go back to");
   }
   loadersceneopen = false;
-  // Portrait orientation and the main-camera tag of every active camera come with the engine's
-  // window and camera, which do not exist yet.
+  engine::Screen::SetOrientation(engine::ScreenOrientation::Portrait);
+  for (engine::Camera* camera : engine::FindObjectsOfType<engine::Camera>()) {
+    engine::Log::Info("Found");
+    camera->sceneObject().tag = engine::Camera::kMainCameraTag;
+  }
   co_await engine::Seconds(1.5f);
 }

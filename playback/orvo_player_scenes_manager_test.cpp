@@ -10,6 +10,8 @@
 #include "engine/input/input.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/screen.h"
+#include "engine/world/camera.h"
 #include "playback/scene_manager_base_scenes.h"
 #include "testing/engine_harness.h"
 
@@ -42,7 +44,11 @@ class ScenesManagerReturn : public ::testing::Test {
     OrvoPlayerScenesManager::firstLoad = true;
     auto& build = BuildScenes::Current();
     build.Add("Main.scene.json", [this](engine::Scene& s) {
-      s.CreateObject("Menu");
+      engine::SceneObject& menu = s.CreateObject("Menu");
+      s.CreateObject("Eye").AddComponent<engine::Camera>();  // untagged when the scenario opened
+      engine::SceneObject& spare = menu.CreateChild("SpareEye");
+      spare.AddComponent<engine::Camera>();
+      spare.SetActive(false);
       managers.push_back(&s.CreateObject("Scenes").AddComponent<OrvoPlayerScenesManager>());
     });
     build.Add("Loader.scene.json", [](engine::Scene& s) { s.CreateObject("LoaderScreen"); });
@@ -53,6 +59,7 @@ class ScenesManagerReturn : public ::testing::Test {
   }
 
   void OpenScenario() {
+    engine::Screen::SetOrientation(engine::ScreenOrientation::LandscapeLeft);
     engine::Scene& farm = SceneManager::LoadSceneNow("Farm", engine::LoadSceneMode::Additive);
     SceneManager::SetActiveScene(farm);
     for (auto* root : SceneManager::GetSceneByName("Main")->GetRootObjects()) root->SetActive(false);
@@ -83,6 +90,10 @@ TEST_F(ScenesManagerReturn, HoldingBackInAScenarioReturnsToMainOnce) {
   EXPECT_EQ(Loaded("Farm"), 0);
   EXPECT_EQ(Loaded("Loader"), 0);
   EXPECT_FALSE(manager->loadersceneopen);
+  EXPECT_EQ(engine::Screen::orientation(), engine::ScreenOrientation::Portrait);
+  engine::Scene& main = *SceneManager::GetSceneByName("Main");
+  EXPECT_EQ(main.GetRootObjects()[1]->tag, engine::Camera::kMainCameraTag) << "every active camera";
+  EXPECT_EQ(main.GetRootObjects()[0]->transform().GetChild(0).sceneObject().tag, "") << "an inactive one is left alone";
   EXPECT_FALSE(harness.Log().Contains("remove loading"));
   harness.AdvanceTime(0.5);
   EXPECT_TRUE(harness.Log().Contains("remove loading"));

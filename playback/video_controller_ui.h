@@ -57,9 +57,9 @@ class VideoControllerUI : public engine::Component {
   void OnPlayStarted();
   void OnStartedBuffering();
   void OnEndedBuffering();
-  // Forwarded by the app, as the platform reports them.
-  void OnApplicationFocus(bool hasFocus);
-  void OnApplicationPause(bool paused);
+  // A focus or pause change restarts the fade from invisible.
+  void OnApplicationFocus(bool hasFocus) override;
+  void OnApplicationPause(bool paused) override;
 
   void Fields(engine::FieldVisitor& v) override;
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/application.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -175,6 +177,21 @@ TEST_F(PlayerOverlay, ATouchFadesTheControlsInHoldsThemFourSecondsThenFadesThemO
   EXPECT_GT(world_.Alpha(), halfway);
   harness_.AdvanceTime(0.5);
   EXPECT_EQ(world_.Alpha(), 1);
+}
+
+TEST_F(PlayerOverlay, AFocusChangeRestartsTheFadeFromInvisible) {
+  world_.PlayVideo();
+  world_.Touch();
+  harness_.AdvanceTime(0.6);
+  ASSERT_EQ(world_.Alpha(), 1);
+  engine::Application::SetFocus(false);
+  harness_.Step();
+  EXPECT_LT(world_.Alpha(), 0.1f) << "started over from invisible";
+  harness_.AdvanceTime(0.6);
+  EXPECT_EQ(world_.Alpha(), 1) << "the touch still counts: it fades in again";
+  engine::Application::SetFocus(true);
+  harness_.Step();
+  EXPECT_LT(world_.Alpha(), 0.1f);
 }
 
 TEST_F(PlayerOverlay, WhilePausedTheOverlayKeepsItsOpacityAndPlayResumes) {

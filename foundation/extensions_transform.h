@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -8,6 +10,9 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
+#include "engine/world/material.h"
+#include "engine/world/mesh.h"
+#include "engine/world/mesh_renderer.h"
 #include "engine/core/transform.h"
 
 namespace KestrionCommons::Utils::Extensions {
@@ -60,6 +65,19 @@ class SceneObjectExtensions {
  public:
   // Off, then as asked: the components see a fresh activation.
   static void ResetState(engine::SceneObject& object, bool value);
+
+  // Materials in the order they were first met, each with the triangle indices drawn with it.
+  using MaterialMap = std::vector<std::pair<std::shared_ptr<engine::Material>, std::vector<std::int32_t>>>;
+
+  // Replaces the meshes under the root by one combined mesh per group of at most 65534 vertices, each on
+  // a new child of the root that draws and collides with it; the former children go.
+  static void CombineMeshes(engine::SceneObject& root);
+  static std::shared_ptr<engine::Mesh> GetCombinedMeshes(const std::vector<engine::MeshRenderer*>& renderers,
+                                                         engine::SceneObject& target);
+  static void MergeMeshInto(const engine::Mesh* mesh, const std::vector<std::shared_ptr<engine::Material>>& materials,
+                            const engine::Matrix4x4& matrix, std::vector<engine::Vector3>& vertices,
+                            std::vector<engine::Vector3>& normals, std::vector<engine::Vector2>& uv1s,
+                            std::vector<engine::Vector2>& uv2s, MaterialMap& materialMap);
 };
 
 }  // namespace KestrionCommons::Utils::Extensions

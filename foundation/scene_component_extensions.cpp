@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/data/fields_copy.h"
+
 namespace KestrionCommons::Utils::Extensions {
 namespace {
 
@@ -47,3 +49,38 @@ engine::RoutineHandle SceneComponentExtensions::Post(engine::Component& componen
 }
 
 }  // namespace KestrionCommons::Utils::Extensions
+
+namespace KestrionCommons::Utils {
+namespace {
+
+engine::SceneObject& Placed(engine::SceneObject& clone, engine::Vector3 position, engine::Vector3 scale,
+                            engine::Quaternion rotation) {
+  clone.transform().SetLocalPosition(position);
+  clone.transform().SetLocalScale(scale);
+  clone.transform().SetLocalRotation(rotation);
+  return clone;
+}
+
+}  // namespace
+
+engine::SceneObject& ExtensionMethods::InstantiateSceneObject(engine::SceneObject&, engine::SceneObject& original) {
+  return Placed(engine::Instantiate(original), engine::Vector3::zero(), engine::Vector3::one(), engine::Quaternion::identity());
+}
+
+engine::SceneObject& ExtensionMethods::InstantiateSceneObject(engine::SceneObject& self, engine::SceneObject& original,
+                                                              engine::Transform& parent) {
+  return InstantiateSceneObject(self, original, parent, engine::Vector3::zero());
+}
+
+engine::SceneObject& ExtensionMethods::InstantiateSceneObject(engine::SceneObject& self, engine::SceneObject& original,
+                                                              engine::Transform& parent, engine::Vector3 position) {
+  return InstantiateSceneObject(self, original, parent, position, engine::Vector3::one(), engine::Quaternion::identity());
+}
+
+engine::SceneObject& ExtensionMethods::InstantiateSceneObject(engine::SceneObject&, engine::SceneObject& original,
+                                                              engine::Transform& parent, engine::Vector3 position,
+                                                              engine::Vector3 scale, engine::Quaternion rotation) {
+  return Placed(engine::Instantiate(original, &parent), position, scale, rotation);
+}
+
+}  // namespace KestrionCommons::Utils

@@ -9,6 +9,8 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/vector3.h"
 #include "foundation/common.h"
 #include "foundation/tween.h"
 
@@ -62,6 +64,17 @@ namespace KestrionCommons::Utils {
 
 class ExtensionMethods {
  public:
+  // A clone of `original` (without parent, or under `parent`) at the given local pose; the first argument
+  // is not used.
+  static engine::SceneObject& InstantiateSceneObject(engine::SceneObject& self, engine::SceneObject& original);
+  static engine::SceneObject& InstantiateSceneObject(engine::SceneObject& self, engine::SceneObject& original,
+                                                     engine::Transform& parent);
+  static engine::SceneObject& InstantiateSceneObject(engine::SceneObject& self, engine::SceneObject& original,
+                                                     engine::Transform& parent, engine::Vector3 position);
+  static engine::SceneObject& InstantiateSceneObject(engine::SceneObject& self, engine::SceneObject& original,
+                                                     engine::Transform& parent, engine::Vector3 position,
+                                                     engine::Vector3 scale, engine::Quaternion rotation);
+
   // When `instance` names a live component: destroys `object` and logs the registered instance's text
   // form. Otherwise registers `component`, kept across scene loads when asked.
   template <class T>

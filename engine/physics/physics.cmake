@@ -7,6 +7,7 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/first_person_walker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/physics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/physics_world.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mesh_collider.cpp
   ${CMAKE_CURRENT_LIST_DIR}/plane_collider.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rigidbody.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sphere_collider.cpp

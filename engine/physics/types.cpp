@@ -5,6 +5,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/first_person_walker.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/physics/plane_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
@@ -17,6 +18,7 @@ void RegisterPhysicsComponents(TypeRegistry& r) {
   r.RegisterComponent<SphereCollider>();
   r.RegisterComponent<CapsuleCollider>();
   r.RegisterComponent<PlaneCollider>();
+  r.RegisterComponent<MeshCollider>();
   r.RegisterComponent<CharacterController>();
   r.RegisterComponent<Rigidbody>();
   r.RegisterComponent<FirstPersonWalker>();

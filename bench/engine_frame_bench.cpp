@@ -7,38 +7,15 @@
 #include <memory>
 #include <vector>
 
-#include "bench_support.h"
+#include "scratch_engine.h"
 #include "engine/core/engine.h"
 
 namespace {
 
+using bench_support::ScratchEngine;
+
 constexpr int kComponents = 10'000;
 constexpr int kRoutines = 100'000;
-
-// The engine wants folders; a scratch one per run keeps the user's own untouched.
-class ScratchEngine {
- public:
-  ScratchEngine() {
-    clock_ = std::make_shared<engine::ManualClock>();
-    engine::EngineOptions options;
-    options.clock = clock_;
-    options.dataFolder = root_.path() / "data";
-    options.cacheFolder = root_.path() / "cache";
-    options.configFolder = root_.path() / "config";
-    engine_ = std::make_unique<engine::Engine>(std::move(options));
-  }
-  ~ScratchEngine() { engine_.reset(); }
-  void Frame() {
-    clock_->Advance(1.0 / 60);
-    engine_->RunFrame();
-  }
-  engine::Scene& scene() { return engine::SceneManager::GetActiveScene(); }
-
- private:
-  bench_support::ScratchFolder root_{"orvo-bench-engine-"};
-  std::shared_ptr<engine::ManualClock> clock_;
-  std::unique_ptr<engine::Engine> engine_;
-};
 
 class Counter : public engine::Component {
  public:

@@ -1,4 +1,5 @@
-// An engine on a manual clock over a scratch folder, for benchmarks that need scenes.
+// An engine on a manual clock over a scratch folder (the user's own stay untouched), for benchmarks
+// that need scenes.
 #pragma once
 
 #include <memory>
@@ -20,10 +21,15 @@ class ScratchEngine {
     engine_ = std::make_unique<engine::Engine>(std::move(options));
   }
   ~ScratchEngine() { engine_.reset(); }
+  // One frame of 1/60 s on the manual clock.
+  void Frame() {
+    clock_->Advance(1.0 / 60);
+    engine_->RunFrame();
+  }
   engine::Scene& scene() { return engine::SceneManager::GetActiveScene(); }
 
  private:
-  ScratchFolder root_{"orvo-bench-world-"};
+  ScratchFolder root_{"orvo-bench-engine-"};
   std::shared_ptr<engine::ManualClock> clock_;
   std::unique_ptr<engine::Engine> engine_;
 };

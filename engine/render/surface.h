@@ -34,7 +34,7 @@ Packing PackingOf(const Material& material, const MediaPlayer* video);
 struct Surface {
   GLuint texture = 0;
   const VideoPlanes* planes = nullptr;
-  int width = 1, height = 1;  // of the picture, for staying inside an eye's part
+  int width = 1, height = 1;  // texels of the picture's coarsest plane, for staying inside an eye's part
   Vector2 scale{1, 1};
   Vector2 offset{0, 0};
   Color color = Color::white();

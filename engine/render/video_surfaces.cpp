@@ -24,8 +24,9 @@ bool VideoSurfaces::Picture(MediaPlayer& player, Surface& surface) {
     found->planes->Upload(*current->frame);
     surface.planes = found->planes.get();
     surface.texture = 0;
-    surface.width = found->planes->width();
-    surface.height = found->planes->height();
+    // The chroma planes are half as fine: staying inside an eye's part is measured in their texels.
+    surface.width = (found->planes->width() + 1) / 2;
+    surface.height = (found->planes->height() + 1) / 2;
     return true;
   }
   // Converted ahead by the decoder, or a pixel format the shader does not convert (made RGBA once).

@@ -193,6 +193,44 @@ TEST(Panorama, AVideosPlanesAreConvertedOnTheGpu) {
   const auto left = WindowHarness::PixelAt(*shot, 100, 100), right = WindowHarness::PixelAt(*shot, 300, 100);
   EXPECT_TRUE(Near(left, kRed, 12)) << Show(left);
   EXPECT_TRUE(Near(right, kBlue, 12)) << Show(right);
+
+  // Straight down each eye looks at the edge of its half, next to the other eye's: nothing of it bleeds in,
+  // not even through the coarser colour planes. (Untagged, the camera no longer follows the head.)
+  scene.camera->sceneObject().tag.clear();
+  scene.Look(0, 89);
+  shot = window.Shot();
+  const auto leftDown = WindowHarness::PixelAt(*shot, 100, 100), rightDown = WindowHarness::PixelAt(*shot, 300, 100);
+  EXPECT_TRUE(Near(leftDown, kRed, 12)) << Show(leftDown);
+  EXPECT_TRUE(Near(rightDown, kBlue, 12)) << Show(rightDown);
+}
+
+// The subtitle under the picture is the one of the video the scene shows, not of any player.
+TEST(Panorama, TheShownVideosSubtitleIsUnderThePicture) {
+  WindowHarness window(400, 200);
+  ORVO_REQUIRE_WINDOW(window);
+  auto& h = window.harness();
+  SphereScene scene(window);
+  scene.material->SetMainTexture(Halves(kRed, kRed, true));
+  scene.Look(0, -30);  // into the red top half of the video
+  const struct {
+    const char* what;
+    bool onTheSphere;
+  } cases[] = {{"a player nothing shows", false}, {"the sphere's player", true}};
+  for (const auto& c : cases) {
+    auto& object = c.onTheSphere ? scene.sphere->sceneObject() : h.scene().CreateObject("Elsewhere");
+    auto& player = object.AddComponent<engine::MediaPlayer>();
+    ASSERT_TRUE(player.EnableSubtitles((kMedia / "subs.srt").string()));
+    player.OpenMedia((kMedia / "stereo_tb.mp4").string());
+    ASSERT_TRUE(h.RunUntil([&] { return player.SubtitleText() == "First line"; })) << c.what;
+    auto shot = window.Shot();
+    if (c.onTheSphere) WindowHarness::Keep(*shot, "panorama_subtitle");
+    int light = 0;
+    for (int y = 0; y < 60; ++y) {
+      for (int x = 0; x < 400; ++x) light += WindowHarness::PixelAt(*shot, x, y)[1] > 200 ? 1 : 0;
+    }
+    EXPECT_EQ(light > 20, c.onTheSphere) << c.what << ": " << light << " light pixels under the picture";
+    engine::DestroyImmediate(player);
+  }
 }
 
 }  // namespace

@@ -76,6 +76,32 @@ void WindowHarness::Click(engine::Vector2 screenPoint) {
   harness_.Step(3);
 }
 
+void WindowHarness::Drag(engine::Vector2 from, engine::Vector2 to, Uint8 button) {
+  auto event = [&](Uint32 type, engine::Vector2 at, bool held) {
+    SDL_Event e{};
+    e.type = type;
+    const int x = static_cast<int>(at.x), y = window().height() - 1 - static_cast<int>(at.y);
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.windowID = WindowId();
+      e.motion.state = held ? SDL_BUTTON(button) : 0;
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.windowID = WindowId();
+      e.button.button = button;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+    harness_.Step(2);
+  };
+  event(SDL_MOUSEMOTION, from, false);
+  event(SDL_MOUSEBUTTONDOWN, from, true);
+  event(SDL_MOUSEMOTION, to, true);
+  event(SDL_MOUSEBUTTONUP, to, false);
+}
+
 void WindowHarness::Key(SDL_Keycode key) {
   for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
     SDL_Event e{};

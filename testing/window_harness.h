@@ -35,6 +35,8 @@ class WindowHarness {
 
   // Moves there, presses and releases the left button, and runs the frames that see it.
   void Click(engine::Vector2 screenPoint);
+  // Holds the button (an SDL button) from one point to the other, one frame at each step, and lets go.
+  void Drag(engine::Vector2 from, engine::Vector2 to, Uint8 button);
   void Key(SDL_Keycode key);
   void Focus(bool gained);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/text_style.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 
@@ -15,20 +16,25 @@ const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 uv;
 layout(location = 2) in vec2 local;
-uniform vec2 screen;
+uniform mat4 toClip;
 out vec2 texUv;
 out vec2 fillAt;
+out vec2 planeAt;
 void main() {
   texUv = uv;
   fillAt = local;
-  gl_Position = vec4(position / screen * 2.0 - 1.0, 0.0, 1.0);
+  planeAt = position;
+  gl_Position = toClip * vec4(position, 0.0, 1.0);
 })";
 
 // Fill methods as the image numbers them: horizontal, vertical, radial 90, 180, 360.
 const char* kFragment = R"(#version 330 core
 in vec2 texUv;
 in vec2 fillAt;
+in vec2 planeAt;
 out vec4 colour;
+uniform bool clipped;
+uniform vec4 clip;  // x0 y0 x1 y1 of the masks, in the canvas's plane
 uniform sampler2D picture;
 uniform vec4 tint;
 uniform bool coverage;
@@ -66,21 +72,11 @@ bool Filled(vec2 p) {
   return angle <= span * fillAmount;
 }
 void main() {
+  if (clipped && (planeAt.x < clip.x || planeAt.y < clip.y || planeAt.x >= clip.z || planeAt.y >= clip.w)) discard;
   if (!Filled(fillAt)) discard;
   vec4 t = texture(picture, texUv);
   colour = coverage ? vec4(tint.rgb, tint.a * t.r) : t * tint;
 })";
-
-void Scissor(const DrawnGraphic& d) {
-  if (!d.clipped) {
-    glDisable(GL_SCISSOR_TEST);
-    return;
-  }
-  glEnable(GL_SCISSOR_TEST);
-  const int x0 = static_cast<int>(std::lround(d.clip.x)), y0 = static_cast<int>(std::lround(d.clip.y));
-  const int x1 = static_cast<int>(std::lround(d.clip.xMax())), y1 = static_cast<int>(std::lround(d.clip.yMax()));
-  glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
-}
 
 // The part of the rectangle a preserved aspect leaves: the picture's shape, centred.
 Rect Fit(const Rect& r, float aspect) {
@@ -93,6 +89,11 @@ Rect Fit(const Rect& r, float aspect) {
   return {r.x, r.y + (r.height - h) / 2, r.width, h};
 }
 
+// Screen pixels, origin at the lower left, to clip space.
+Matrix4x4 ScreenToClip(int width, int height) {
+  return Matrix4x4::Ortho(0, static_cast<float>(width), 0, static_cast<float>(height), -1, 1);
+}
+
 float ScaleOf(const Graphic& g) {
   const RectTransform* rt = g.rectTransform();
   return rt ? std::abs(rt->ComputeSpace().scale.y) : 1.0f;
@@ -100,8 +101,8 @@ float ScaleOf(const Graphic& g) {
 
 }  // namespace
 
-CanvasRenderer::CanvasRenderer(std::shared_ptr<FontLibrary> fonts)
-    : fonts_(std::move(fonts)), program_(kVertex, kFragment), quads_({2, 2, 2}) {
+CanvasRenderer::CanvasRenderer(std::shared_ptr<FontLibrary> fonts, TextureCache& textures)
+    : fonts_(std::move(fonts)), program_(kVertex, kFragment), quads_({2, 2, 2}), textures_(textures) {
   glGenTextures(1, &white_);
   glBindTexture(GL_TEXTURE_2D, white_);
   const uint8_t white[4] = {255, 255, 255, 255};
@@ -139,28 +140,55 @@ void CanvasRenderer::Quad(const float* s, const float* uv, GLuint texture, const
   quads_.Draw(v, 6);
 }
 
-void CanvasRenderer::Draw(const std::vector<DrawnGraphic>& drawn, int width, int height) {
-  if (!program_.valid()) return;
-  width_ = width;
-  height_ = height;
+void CanvasRenderer::Begin(const Matrix4x4& toClip) {
   program_.Use();
-  glUniform2f(program_.Uniform("screen"), static_cast<float>(width), static_cast<float>(height));
+  glUniformMatrix4fv(program_.Uniform("toClip"), 1, GL_FALSE, toClip.m);
   glUniform1i(program_.Uniform("picture"), 0);
+  glUniform1i(program_.Uniform("clipped"), 0);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  for (const DrawnGraphic& d : drawn) {
-    if (!d.screenSpace || d.alpha <= 0 || !d.graphic->isActiveAndEnabled() || !d.graphic->DrawsGeometry()) continue;
-    Scissor(d);
-    if (const auto* image = dynamic_cast<const Image*>(d.graphic)) {
-      DrawImage(*image, d);
-    } else if (const auto* raw = dynamic_cast<const RawImage*>(d.graphic)) {
-      DrawRawImage(*raw, d);
-    } else if (const auto* text = dynamic_cast<const TextGraphic*>(d.graphic)) {
-      DrawText(*text, d.screenRect, ScaleOf(*text), d.alpha);
-    }
+}
+
+void CanvasRenderer::DrawGraphic(const DrawnGraphic& d) {
+  if (d.alpha <= 0 || !d.graphic->isActiveAndEnabled() || !d.graphic->DrawsGeometry()) return;
+  glUniform1i(program_.Uniform("clipped"), d.clipped ? 1 : 0);
+  if (d.clipped) glUniform4f(program_.Uniform("clip"), d.clip.x, d.clip.y, d.clip.xMax(), d.clip.yMax());
+  if (const auto* image = dynamic_cast<const Image*>(d.graphic)) {
+    DrawImage(*image, d);
+  } else if (const auto* raw = dynamic_cast<const RawImage*>(d.graphic)) {
+    DrawRawImage(*raw, d);
+  } else if (const auto* text = dynamic_cast<const TextGraphic*>(d.graphic)) {
+    DrawText(*text, d.screenRect, ScaleOf(*text), d.alpha);
   }
-  glDisable(GL_SCISSOR_TEST);
-  textures_.Sweep();
+}
+
+void CanvasRenderer::Draw(const std::vector<DrawnGraphic>& drawn, int width, int height) {
+  if (!program_.valid()) return;
+  Begin(ScreenToClip(width, height));
+  for (const DrawnGraphic& d : drawn) {
+    if (d.screenSpace) DrawGraphic(d);
+  }
+}
+
+void CanvasRenderer::DrawWorld(const std::vector<DrawnGraphic>& drawn, const Matrix4x4& viewProjection,
+                               const std::function<bool(const Canvas&)>& seen) {
+  if (!program_.valid()) return;
+  const Canvas* current = nullptr;
+  bool visible = false;
+  for (const DrawnGraphic& d : drawn) {
+    if (d.screenSpace) continue;
+    const Canvas* root = d.canvas->rootCanvas();
+    if (root != current) {
+      current = root;
+      visible = seen(*root);
+      // The canvas's plane as the ray pointer reads it: its object's x and y, shifted by the rectangle's origin.
+      if (visible) {
+        const Vector2 origin = ComputeSpaceOf(root->sceneObject()).origin;
+        Begin(viewProjection * root->transform().localToWorldMatrix() * Matrix4x4::Translate({-origin.x, -origin.y, 0}));
+      }
+    }
+    if (visible) DrawGraphic(d);
+  }
 }
 
 void CanvasRenderer::DrawImage(const Image& image, const DrawnGraphic& d) {
@@ -261,11 +289,7 @@ void CanvasRenderer::DrawBlock(const TextBlock& block, const Color& base, float 
 
 void CanvasRenderer::DrawSubtitle(const std::string& text, int width, int height) {
   if (text.empty() || !program_.valid()) return;
-  program_.Use();
-  glUniform2f(program_.Uniform("screen"), static_cast<float>(width), static_cast<float>(height));
-  glUniform1i(program_.Uniform("picture"), 0);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  Begin(ScreenToClip(width, height));
   const float size = std::max(12.0f, static_cast<float>(std::min(width, height)) / 22.0f);
   TextLayoutRequest request;
   request.runs = ParseMarkup(text, size);

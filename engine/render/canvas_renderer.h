@@ -1,10 +1,12 @@
 // Screen-space canvases drawn as the UI laid them out: images, raw images, text, masks and fades.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/math/matrix4x4.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/glyph_atlas.h"
 #include "engine/render/text_layout.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/system.h"
 
 namespace engine {
+class Canvas;
 class Image;
 class RawImage;
 }
@@ -20,19 +23,22 @@ namespace engine::render {
 
 class FontLibrary;
 
-// Draws the graphics of the last canvas update in their order, each at its screen rectangle, clipped
-// to its masks (rectangles) and faded by its canvas groups.
+// Draws the graphics of the last canvas update in their order, each at its rectangle, clipped to its
+// masks (rectangles) and faded by its canvas groups: screen-space canvases over the screen, world-space
+// canvases in a camera's view, in the plane of their objects.
 class CanvasRenderer {
  public:
-  explicit CanvasRenderer(std::shared_ptr<FontLibrary> fonts);
+  CanvasRenderer(std::shared_ptr<FontLibrary> fonts, TextureCache& textures);
   ~CanvasRenderer();
   CanvasRenderer(const CanvasRenderer&) = delete;
   CanvasRenderer& operator=(const CanvasRenderer&) = delete;
 
   void Draw(const std::vector<DrawnGraphic>& drawn, int width, int height);
+  // The world-space canvases that `seen` accepts (by their root canvas), into the current view.
+  void DrawWorld(const std::vector<DrawnGraphic>& drawn, const Matrix4x4& viewProjection,
+                 const std::function<bool(const Canvas&)>& seen);
   // The video's subtitle, centred under the picture on a dark band.
   void DrawSubtitle(const std::string& text, int width, int height);
-  TextureCache& textures() { return textures_; }
 
  private:
   struct Fill {
@@ -41,11 +47,14 @@ class CanvasRenderer {
     int origin = 0;
     bool clockwise = true;
   };
+  // Makes the program current with canvas units (of the plane drawn in) to clip space.
+  void Begin(const Matrix4x4& toClip);
+  void DrawGraphic(const DrawnGraphic& d);
   void DrawImage(const Image& image, const DrawnGraphic& d);
   void DrawRawImage(const RawImage& image, const DrawnGraphic& d);
   void DrawText(const TextGraphic& text, const Rect& box, float scale, float alpha);
   void DrawBlock(const TextBlock& block, const Color& base, float alpha);
-  // Quads in screen pixels: x0 y0 x1 y1 and their texture corners u0 v0 u1 v1 (v from the top row).
+  // Quads in canvas units (screen pixels for screen-space canvases): x0 y0 x1 y1 and their texture corners u0 v0 u1 v1 (v from the top row).
   void Quad(const float* screen, const float* uv, GLuint texture, const Color& color, bool coverage, const Fill& fill,
             const float* fillBox);
 
@@ -53,9 +62,8 @@ class CanvasRenderer {
   GlProgram program_;
   GlQuadBuffer quads_;
   GlyphAtlas atlas_;
-  TextureCache textures_;
+  TextureCache& textures_;
   GLuint white_ = 0;
-  int width_ = 0, height_ = 0;
 };
 
 }  // namespace engine::render

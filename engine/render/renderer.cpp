@@ -1,109 +1,75 @@
 #include "engine/render/renderer.h"
 
-#include <algorithm>
 #include <cmath>
 
-extern "C" {
-#include <libavutil/frame.h>
-}
-
-#include "engine/media/player.h"
+#include "engine/world/camera.h"
+#include "engine/xr/xr_settings.h"
 
 namespace engine::render {
 
-Renderer::Renderer() : fonts_(std::make_shared<FontLibrary>()), canvases_(fonts_) {}
+namespace {
 
-Renderer::~Renderer() {
-  if (eyeBuffer_) glDeleteFramebuffers(1, &eyeBuffer_);
-  if (eyeColour_) glDeleteTextures(1, &eyeColour_);
+void Clear(const Camera& camera, int x, int y, int width, int height) {
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, width, height);
+  const Color& c = camera.backgroundColor;
+  glClearColor(c.r, c.g, c.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
 }
 
-bool Renderer::BindPicture(Stage& stage, GLuint& texture, const VideoPlanes*& planes) {
-  texture = 0;
-  planes = nullptr;
-  if (MediaPlayer* player = stage.video.Get()) {
-    const DecodedPicture* current = player->DecodedCurrent();
-    if (current && current->frame && VideoPlanes::Supports(*current->frame)) {
-      video_.Upload(*current->frame);
-      planes = &video_;
-      return true;
-    }
-    if (current && current->texture) {
-      texture = canvases_.textures().Get(current->texture, GL_REPEAT);
-      return true;
-    }
-    if (current && current->frame) {
-      // Another pixel format: converted on the CPU once.
-      if (auto picture = player->CurrentTexture()) {
-        texture = canvases_.textures().Get(picture, GL_REPEAT);
-        return true;
-      }
-    }
-  }
-  if (stage.panorama) {
-    texture = canvases_.textures().Get(stage.panorama, GL_REPEAT);
-    return true;
-  }
-  return false;
+bool RendersTo(const Camera& camera, StereoTargetEyeMask eye) {
+  return (static_cast<int>(camera.stereoTargetEye) & static_cast<int>(eye)) != 0;
 }
 
-void Renderer::DrawEye(const Stage& stage, Eye eye, int x, int width, int height, GLuint texture,
-                       const VideoPlanes* planes) {
-  const float scale = std::clamp(stage.eyeTextureScale, 0.1f, 2.0f);
-  const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
-  const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
-  if (w == width && h == height) {
-    glViewport(x, 0, width, height);
-    panorama_.Draw(stage.view, stage.packing, eye, true, static_cast<float>(width) / static_cast<float>(height), texture, planes);
-    return;
+}  // namespace
+
+Renderer::Renderer() : fonts_(std::make_shared<FontLibrary>()), canvases_(fonts_, textures_), world_(textures_, canvases_) {}
+
+void Renderer::DrawEyes(const std::vector<Camera*>& cameras, const std::vector<DrawnGraphic>& canvases, int width,
+                        int height) {
+  eyes_.Prepare(XRSettings::eyeTextureWidth(), XRSettings::eyeTextureHeight());
+  const struct {
+    StereoTargetEyeMask mask;
+    StereoscopicEye eye;
+  } eyes[] = {{StereoTargetEyeMask::Left, StereoscopicEye::Left}, {StereoTargetEyeMask::Right, StereoscopicEye::Right}};
+  for (int i = 0; i < 2; ++i) {
+    eyes_.Bind(i);
+    for (const Camera* camera : cameras) {
+      if (!RendersTo(*camera, eyes[i].mask)) continue;
+      Clear(*camera, 0, 0, eyes_.width(), eyes_.height());
+      world_.Draw({camera, camera->GetStereoViewMatrix(eyes[i].eye), camera->GetStereoProjectionMatrix(eyes[i].eye), i == 1},
+                  canvases);
+    }
   }
-  // The eye is drawn at its texture's resolution, then stretched over its half.
-  if (!eyeBuffer_) {
-    glGenFramebuffers(1, &eyeBuffer_);
-    glGenTextures(1, &eyeColour_);
-  }
-  if (w != eyeWidth_ || h != eyeHeight_) {
-    glBindTexture(GL_TEXTURE_2D, eyeColour_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, eyeBuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, eyeColour_, 0);
-    eyeWidth_ = w;
-    eyeHeight_ = h;
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, eyeBuffer_);
-  glViewport(0, 0, w, h);
-  panorama_.Draw(stage.view, stage.packing, eye, true, static_cast<float>(w) / static_cast<float>(h), texture, planes);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, eyeBuffer_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, w, h, x, 0, x + width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  eyes_.Present(width, height);
 }
 
-void Renderer::Render(Stage& stage, UiSystem& ui, int width, int height) {
+void Renderer::Render(UiSystem& ui, int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
   glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  GLuint texture = 0;
-  const VideoPlanes* planes = nullptr;
-  if (stage.HasPanorama() && BindPicture(stage, texture, planes)) {
-    if (stage.twoEyes) {
-      const int half = width / 2;
-      DrawEye(stage, Eye::Left, 0, half, height, texture, planes);
-      DrawEye(stage, Eye::Right, half, width - half, height, texture, planes);
-    } else {
-      panorama_.Draw(stage.view, stage.packing, Eye::Left, false, static_cast<float>(width) / static_cast<float>(height),
-                     texture, planes);
-    }
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  world_.BeginFrame();
+  const std::vector<Camera*> cameras = Camera::allCameras();
+  const bool xr = XRSettings::enabled() && XRSettings::eyeTextureWidth() > 0 && XRSettings::eyeTextureHeight() > 0;
+  if (xr) DrawEyes(cameras, ui.drawn(), width, height);
+  for (const Camera* camera : cameras) {
+    if (xr && camera->stereoTargetEye != StereoTargetEyeMask::None) continue;
+    const Rect r = camera->pixelRect();
+    const int x = static_cast<int>(std::lround(r.x)), y = static_cast<int>(std::lround(r.y));
+    const int w = static_cast<int>(std::lround(r.xMax())) - x, h = static_cast<int>(std::lround(r.yMax())) - y;
+    if (w <= 0 || h <= 0) continue;
+    glViewport(x, y, w, h);
+    Clear(*camera, x, y, w, h);
+    world_.Draw({camera, camera->worldToCameraMatrix(), camera->projectionMatrix(), false}, ui.drawn());
   }
   glViewport(0, 0, width, height);
   canvases_.Draw(ui.drawn(), width, height);
-  if (MediaPlayer* player = stage.video.Get(); player && stage.subtitles) {
-    canvases_.DrawSubtitle(player->SubtitleText(), width, height);
-  }
+  canvases_.DrawSubtitle(world_.subtitle(), width, height);
+  world_.EndFrame();
+  textures_.Sweep();
 }
 
 }  // namespace engine::render

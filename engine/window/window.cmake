@@ -13,4 +13,5 @@ list(APPEND ENGINE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/panorama_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sdl_audio_sink_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_input_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/world_draw_test.cpp
 )

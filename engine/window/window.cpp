@@ -146,7 +146,7 @@ void Window::PreFrame() {
 }
 
 void Window::Render() {
-  renderer_->Render(stage_, engine_.Extension<UiSystem>(), width_, height_);
+  renderer_->Render(engine_.Extension<UiSystem>(), width_, height_);
 }
 
 void Window::Draw() {

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "engine/core/extension.h"
-#include "engine/render/stage.h"
 #include "engine/services/texture.h"
 
 struct SDL_Window;
@@ -27,8 +26,8 @@ struct WindowOptions {
 };
 
 // The engine's window. Until Open succeeds the engine stays headless. Each frame's input step takes the
-// window's events (input, focus, pause, size); the drawing step draws the stage and the canvases and
-// presents the picture.
+// window's events (input, focus, pause, size); the drawing step draws what the cameras see and the
+// canvases and presents the picture.
 class Window : public EngineExtension {
  public:
   explicit Window(Engine& engine);
@@ -47,9 +46,6 @@ class Window : public EngineExtension {
   int width() const { return width_; }
   int height() const { return height_; }
 
-  // What is drawn behind the canvases.
-  render::Stage& stage() { return stage_; }
-
   // The frame as it is drawn now (canvases as last laid out), top row first; empty when closed.
   std::shared_ptr<Texture> Screenshot();
   bool SaveScreenshot(const std::filesystem::path& file, std::string* error = nullptr);
@@ -65,7 +61,6 @@ class Window : public EngineExtension {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   std::unique_ptr<render::Renderer> renderer_;
-  render::Stage stage_;
   int width_ = 0, height_ = 0;
   bool paced_ = false;
   bool quitRequested_ = false;

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <optional>
 
+#include "http_util.h"
+
 namespace localbackend {
 
 namespace {
@@ -13,7 +15,8 @@ namespace {
 constexpr std::size_t kMaxKeyBytes = 768;
 
 bool KeyAllowed(std::string_view key, bool slash_allowed) {
-  if (key.empty() || key.size() > kMaxKeyBytes) return false;
+  // The tree is kept as JSON text: a key that is no UTF-8 would come back from the file as another key.
+  if (key.empty() || key.size() > kMaxKeyBytes || !IsUtf8Text(key)) return false;
   for (unsigned char c : key) {
     if (c < 0x20 || c == 0x7f) return false;
     if (c == '.' || c == '$' || c == '#' || c == '[' || c == ']') return false;

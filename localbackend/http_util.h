@@ -35,6 +35,8 @@ void IgnoreRanges(const httplib::Request& req);
 inline constexpr std::uint64_t kDrainAllowance = std::uint64_t{64} << 20;
 
 bool StartsWith(std::string_view text, std::string_view prefix);
+// Well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF): what JSON text can hold.
+bool IsUtf8Text(std::string_view text);
 std::string AsciiLower(std::string_view text);
 
 // RFC 3339 UTC with milliseconds, as the storage service writes its times.

@@ -9,6 +9,8 @@
 #include <limits>
 #include <optional>
 
+#include "http_util.h"
+
 namespace localbackend {
 
 namespace {
@@ -54,7 +56,8 @@ bool ValidUtf8(std::string_view text) {
 }
 
 bool KeyAllowed(std::string_view key, bool slash_allowed) {
-  if (key.empty() || key.size() > kMaxKeyBytes) return false;
+  // The tree is kept as JSON text: a key that is no UTF-8 would come back from the file as another key.
+  if (key.empty() || key.size() > kMaxKeyBytes || !IsUtf8Text(key)) return false;
   for (unsigned char c : key) {
     if (c < 0x20 || c == 0x7f) return false;
     if (c == '.' || c == '$' || c == '#' || c == '[' || c == ']') return false;

@@ -34,9 +34,11 @@ TEST(JsonTreeTest, PathSegmentsFollowTheKeyRules) {
   DbPath path;
   EXPECT_TRUE(ParseDbPath("a//b/", path, nullptr));
   EXPECT_EQ(path, (DbPath{"a", "b"}));
-  for (const char* bad : {"a.b", "a$", "#", "[x]", "tab\tkey"}) {
+  for (const char* bad : {"a.b", "a$", "#", "[x]", "tab\tkey", "no\xffutf8", "cut\xc3", "overlong\xc0\xaf",
+                          "surrogate\xed\xa0\x80", "past\xf4\x90\x80\x80"}) {
     EXPECT_FALSE(ParseDbPath(bad, path, nullptr)) << bad;
   }
+  EXPECT_TRUE(ParseDbPath("caf\xc3\xa9/\xf0\x9f\x90\x84", path, nullptr));
 }
 
 }  // namespace

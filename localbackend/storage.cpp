@@ -35,7 +35,10 @@ void StorageError(const httplib::Request& req, httplib::Response& res, int statu
 bool SplitRest(const std::string& rest, std::string& bucket, std::string& escaped_name, bool& has_name) {
   const std::size_t slash = rest.find('/');
   if (slash == std::string::npos || slash == 0) return false;
-  if (!PercentDecode(std::string_view(rest).substr(0, slash), false, bucket) || bucket.empty()) return false;
+  if (!PercentDecode(std::string_view(rest).substr(0, slash), false, bucket) || bucket.empty() ||
+      !IsUtf8Text(bucket)) {
+    return false;  // metadata is JSON text, which holds only UTF-8
+  }
   const std::string_view after(rest.data() + slash, rest.size() - slash);
   if (after == "/o" || after == "/o/") {
     has_name = false;
@@ -136,7 +139,7 @@ bool Storage::MayReplace(const Uploader& uploader, const std::optional<Json>& me
 std::optional<std::string> Storage::DecodeObjectName(std::string_view escaped, bool plus_is_space) {
   std::string name;
   if (!PercentDecode(escaped, plus_is_space, name)) return std::nullopt;
-  if (name.empty() || name.size() > kMaxNameBytes || name.front() == '/') return std::nullopt;
+  if (name.empty() || name.size() > kMaxNameBytes || name.front() == '/' || !IsUtf8Text(name)) return std::nullopt;
   for (unsigned char c : name) {
     if (c < 0x20 || c == 0x7f) return std::nullopt;
   }
@@ -424,6 +427,7 @@ void Storage::HandleUpload(const httplib::Request& req, const std::string& rest,
   }
   std::string content_type = req.get_header_value("Content-Type");
   if (content_type.empty()) content_type = ContentTypeFor(*name);
+  if (!IsUtf8Text(content_type)) return StorageError(req, res, 400, "Invalid content type");
   Json metadata;
   std::string error;
   const auto result = Store(

@@ -105,7 +105,7 @@ TEST_F(StorageTest, NamesAreDecodedAsTheAppEncodesThem) {
 
 TEST_F(StorageTest, HostileNamesAreRefusedAndNoNameBecomesAPath) {
   for (const char* escaped_text : {"..%2f..%2fetc%2fpasswd", "%2fabsolute", "a%2f..%2fb", "..", "a%2f.%2fb",
-                                    "bad%zzescape", "%00nul", "line%0abreak"}) {
+                                    "bad%zzescape", "%00nul", "line%0abreak", "no%ffutf8", "overlong%c0%af"}) {
     const std::string escaped = escaped_text;
     SCOPED_TRACE(escaped);
     auto up = Upload(escaped, "evil");
@@ -192,6 +192,16 @@ TEST_F(StorageTest, OnlyTheSimpleUploadIsTaken) {
                              {{"Authorization", "Firebase " + account_.id_token}}, "x", "image/png");
   EXPECT_EQ(reply->status, 400);
   EXPECT_EQ(Client().Get("/v0/b/demo-bucket/o/m.png")->status, 404);
+}
+
+TEST_F(StorageTest, TextsTheMetadataCannotHoldAreRefusedAndNothingIsStored) {
+  auto bucket = Upload("m.png", "x", "image/png", "no%ffutf8");
+  EXPECT_EQ(bucket->status, 404);
+  auto type = Upload("m.png", "x", "image/\xff");
+  EXPECT_EQ(type->status, 400);
+  EXPECT_EQ(Body(type)["error"]["message"], "Invalid content type");
+  EXPECT_EQ(Client().Get("/v0/b/demo-bucket/o/m.png")->status, 404);
+  EXPECT_EQ(Upload("m.png", "x", "image/png; name=caf\xc3\xa9")->status, 200);
 }
 
 TEST(ObjectNameTest, DecodingRules) {

@@ -63,7 +63,7 @@ std::shared_ptr<AssetBundle> AssetBundle::Load(std::string_view text, std::strin
   bundle->scenes_ = scenes;
   for (const auto& [name, scene] : scenes->byName) {
     const std::weak_ptr<const Scenes> source = scenes;
-    engine::SceneManager::RegisterBuilder(name, [source, name](engine::Scene& target) {
+    engine::SceneManager::RegisterBuilder(name, [source, name = name](engine::Scene& target) {
       const auto loaded = source.lock();
       if (!loaded) {
         engine::Log::Error("Scene " + name + " couldn't be loaded because its bundle is not loaded");

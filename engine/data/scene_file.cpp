@@ -50,6 +50,9 @@ bool ParseJson(std::string_view text, const std::string& fileName, json& doc, st
   } catch (const json::parse_error& e) {
     error = fileName + ": " + LineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1) + ": not valid JSON";
     return false;
+  } catch (const json::out_of_range&) {
+    error = fileName + ": a number is too large to read";  // the reader gives no place for it
+    return false;
   }
   return true;
 }

@@ -197,6 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SceneFileErrors,
     ::testing::Values(
         BadCase{"not json", "{\"objects\": [\n  {\"name\": \"A\",}\n]}", "line 2, column 16: not valid JSON"},
+        BadCase{"number too large", R"({"objects": [{"name": "A", "layer": 1e999}]})", "a number is too large to read"},
         BadCase{"unknown type", R"({"objects": [{"name": "A", "components": [{"type": "Probe"}, {"type": "Probee"}]}]})",
                 "A, component 1: unknown component type \"Probee\""},
         BadCase{"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"cont": 1}}]}]})",

@@ -24,7 +24,7 @@ void MediaPlayerEvents::Raise(MediaPlayer& player, MediaPlayerEvent type, MediaE
   const auto handlers = handlers_;
   for (const auto& [id, handler] : handlers) {
     const bool stillListening =
-        std::any_of(handlers_.begin(), handlers_.end(), [&](const auto& entry) { return entry.first == id; });
+        std::any_of(handlers_.begin(), handlers_.end(), [&, id = id](const auto& entry) { return entry.first == id; });
     if (stillListening && handler) handler(player, type, error);
   }
 }

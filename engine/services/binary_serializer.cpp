@@ -65,7 +65,13 @@ std::optional<nlohmann::json> Decode(std::string_view bytes, std::string* error)
     Fail(error, "stored object file is damaged");
     return std::nullopt;
   }
-  nlohmann::json value = nlohmann::json::from_cbor(payload.begin(), payload.end(), true, false);
+  nlohmann::json value;
+  try {
+    value = nlohmann::json::from_cbor(payload.begin(), payload.end(), true, false);
+  } catch (const nlohmann::json::exception&) {
+    // The reader throws for a declared size beyond what it can hold, even when told not to.
+    value = nlohmann::json(nlohmann::json::value_t::discarded);
+  }
   if (value.is_discarded()) {
     Fail(error, "stored object file holds no valid object");
     return std::nullopt;

@@ -1,6 +1,7 @@
 #include "engine/services/binary_serializer.h"
 
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 #include <fstream>
 #include <random>
@@ -27,6 +28,17 @@ class BinarySerializerTest : public ::testing::Test {
   }
   void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+  }
+
+  // A sound header (magic, version, length, checksum) around any payload, as a hostile writer would make it.
+  static std::string WithHeader(const std::string& payload) {
+    std::string bytes = "OVBS\x01";
+    for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<char>((payload.size() >> (8 * i)) & 0xFF));
+    unsigned char hash[16];
+    EXPECT_GE(sodium_init(), 0);
+    crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(payload.data()), payload.size(),
+                       nullptr, 0);
+    return bytes + std::string(reinterpret_cast<const char*>(hash), sizeof hash) + payload;
   }
 
   std::filesystem::path folder_;
@@ -70,6 +82,8 @@ TEST_F(BinarySerializerTest, DamagedOrForeignFilesReadAsErrors) {
       {"bare cbor", std::string(cbor.begin(), cbor.end())},
       {"json text", user_.dump()},
       {"empty", ""},
+      {"array longer than memory", WithHeader("\x9b\x7f\xff\xff\xff\xff\xff\xff\xff")},
+      {"object longer than memory", WithHeader("\x81\xbb\x7f\xff\xff\xff\xff\xff\xff\xff")},
   };
   for (const auto& c : cases) {
     WriteBytes(file, c.bytes);

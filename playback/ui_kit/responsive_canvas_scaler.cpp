@@ -9,7 +9,7 @@ void ResponsiveCanvasScaler::Awake() {
 
 void ResponsiveCanvasScaler::Fields(engine::FieldVisitor& v) {
   engine::CanvasScaler::Fields(v);
-  if (!_settingGroup) _settingGroup.emplace();
+  if (!_settingGroup) _settingGroup = SettingGroup();
   v.Field("_settingGroup", *_settingGroup);
 }
 

@@ -17,44 +17,6 @@ namespace {
 
 constexpr std::size_t kMaxKeyBytes = 768;
 
-// Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates, nothing above U+10FFFF.
-bool ValidUtf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    std::uint32_t point = 0;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    if (c >= 0xC2 && c <= 0xDF) {
-      length = 2;
-      point = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      length = 3;
-      point = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      length = 4;
-      point = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + length > text.size()) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      point = (point << 6) | (next & 0x3F);
-    }
-    if ((length == 3 && (point < 0x800 || (point >= 0xD800 && point <= 0xDFFF))) ||
-        (length == 4 && (point < 0x10000 || point > 0x10FFFF))) {
-      return false;
-    }
-    i += length;
-  }
-  return true;
-}
-
 bool KeyAllowed(std::string_view key, bool slash_allowed) {
   // The tree is kept as JSON text: a key that is no UTF-8 would come back from the file as another key.
   if (key.empty() || key.size() > kMaxKeyBytes || !IsUtf8Text(key)) return false;
@@ -63,7 +25,7 @@ bool KeyAllowed(std::string_view key, bool slash_allowed) {
     if (c == '.' || c == '$' || c == '#' || c == '[' || c == ']') return false;
     if (c == '/' && !slash_allowed) return false;
   }
-  return ValidUtf8(key);
+  return true;
 }
 
 bool NumberInRange(const Json& value) {

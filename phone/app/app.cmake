@@ -1,0 +1,3 @@
+# The phone's component types and scene files for the app; the scene files are copied beside the app.
+target_sources(phone PRIVATE ${CMAKE_CURRENT_LIST_DIR}/phone_app.cpp)
+list(APPEND PHONE_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/phone_e2e_test.cpp)

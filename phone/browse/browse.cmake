@@ -1,0 +1,6 @@
+# Search and sort.
+target_sources(phone PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/search_ui.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sort_rule.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sort_ui.cpp
+)

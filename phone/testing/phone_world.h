@@ -1,0 +1,45 @@
+// Test support: the phone's main scene on the local backend seeded with the demo catalogue and media,
+// driven through the UI driver; the share sheet is a scripted one.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/services/share.h"
+#include "localbackend/server.h"
+#include "testing/engine_harness.h"
+#include "testing/ui_driver.h"
+
+namespace phone_testing {
+
+class PhoneWorld : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Loads the phone scene wired to the backend and runs until the catalogue is in.
+  void StartPhone();
+
+  // The path of the first item of a list's container whose title label reads `title`; empty when none.
+  std::string TileWithTitle(const std::string& container, const std::string& title, const char* label = "Title");
+  // The given titles in the order the screen shows them (those not on screen are left out).
+  std::vector<std::string> ShownInOrder(const std::vector<std::string>& titles);
+  // Taps, then runs the frames a press animation needs.
+  void TapAndSettle(const std::string& path, int frames = 15);
+  // Runs frames until the screen shows the text (real time, for the backend's replies).
+  bool WaitForText(const std::string& text, double seconds = 15);
+  bool Shows(const std::string& text) { return driver_->ScreenText().find(text) != std::string::npos; }
+  nlohmann::json UserRecord(const std::string& localId) const;
+
+  std::filesystem::path root_;
+  std::unique_ptr<localbackend::Server> server_;
+  std::unique_ptr<testing_support::EngineHarness> harness_;
+  std::unique_ptr<testing_support::UiDriver> driver_;
+  engine::ScriptedShareSheet* shared_ = nullptr;
+};
+
+}  // namespace phone_testing

@@ -5,6 +5,7 @@
 #include "backend/user/user_controller.h"
 #include "foundation/file_controller.h"
 #include "phone/detail/video_viewer_ui.h"
+#include "phone/testing/phone_paths.h"
 #include "phone/testing/phone_world.h"
 
 namespace {
@@ -12,17 +13,9 @@ namespace {
 using KestrionCommons::Controllers::UserController;
 using KestrionCommons::Utils::FileController;
 
-constexpr const char* kPages = "Canvas/MainUI/Pages";
 constexpr const char* kDemoUser = "demoUser0000000000000000000";
-const std::string kCategories = std::string(kPages) + "/CategoryVideos/Categories/List/Scroll/Viewport/Content";
-const std::string kCategoryVideos = std::string(kPages) + "/CategoryVideoList/Logic/List/Scroll/Viewport/Content";
-const std::string kSearchVideos = std::string(kPages) + "/Search/Videos/Scroll/Viewport/Content";
-const std::string kImageCategories = std::string(kPages) + "/CategoryImages/Categories/List/Scroll/Viewport/Content";
-const std::string kCategoryImages = std::string(kPages) + "/CategoryImageList/List/Scroll/Viewport/Content";
-const std::string kVideoDetail = std::string(kPages) + "/VideoDetail";
-const std::string kImageDetail = std::string(kPages) + "/ImageDetail";
-const std::string kSaved = std::string(kPages) + "/Saved";
-const std::string kBottom = "Canvas/MainUI/BottomBar";
+using namespace phone_testing;
+const std::string kBottom = kBottomBar;
 
 const std::vector<std::string> kOceanVideos = {"Coral reef dive", "Kelp forest", "lagoon at dawn"};
 
@@ -54,7 +47,7 @@ TEST_F(PhoneEndToEnd, BrowsesSortsSearchesDownloadsKeepsFavouritesSharesAndShows
 
   // Start: the sign-in page, then on as a guest into the video categories.
   ASSERT_TRUE(Shows("Continue as guest")) << driver_->ScreenText();
-  TapAndSettle(std::string(kPages) + "/Login/Skip", 3);
+  TapAndSettle(kPages + "/Login/Skip", 3);
   ASSERT_TRUE(Shows("Featured")) << driver_->ScreenText();
   EXPECT_TRUE(Shows("Guest"));
   for (const char* category : {"Ocean", "Nature"}) EXPECT_TRUE(Shows(category)) << category;

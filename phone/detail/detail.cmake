@@ -7,3 +7,7 @@ target_sources(phone PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/video_options_ui.cpp
   ${CMAKE_CURRENT_LIST_DIR}/video_viewer_ui.cpp
 )
+list(APPEND PHONE_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/detail_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/share_text_test.cpp
+)

@@ -62,9 +62,13 @@ void VideoButton::Update() {
   if (s > 0 && h < s) ShowProgress(s);
 }
 
-void VideoButton::ShowProgress(float fraction) {
+std::string VideoButton::ProgressText(float fraction) {
   const auto percent = static_cast<long long>(orvo::text::RoundHalfEven(static_cast<double>(fraction) * 100.0));
-  SetText(progressTxt, std::to_string(percent) + "%");
+  return std::to_string(percent) + "%";
+}
+
+void VideoButton::ShowProgress(float fraction) {
+  SetText(progressTxt, ProgressText(fraction));
   if (auto* bar = progressBar.Get()) bar->SetLocalScale({fraction, 1});
 }
 

@@ -30,6 +30,8 @@ class VideoButton : public CustomButton {
   void Destroy() override;
   void OnOptionsClick(const std::shared_ptr<Video>& video);
   void OnCancelClick();
+  // The fraction as a whole percent, halves to the even neighbour: 0.125 reads "12%".
+  static std::string ProgressText(float fraction);
 
   void Fields(engine::FieldVisitor& v) override;
 

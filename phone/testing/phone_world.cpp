@@ -87,6 +87,17 @@ void PhoneWorld::StartPhone() {
   harness_->Step(3);
 }
 
+void PhoneWorld::StartAsGuest() {
+  StartPhone();
+  TapAndSettle("Canvas/MainUI/Pages/Login/Skip", 3);
+}
+
+void PhoneWorld::Search(const std::string& text) {
+  TapAndSettle("Canvas/MainUI/SearchBar/Field", 1);
+  driver_->Type(text);
+  TapAndSettle("Canvas/MainUI/SearchBar/Go", 2);
+}
+
 std::string PhoneWorld::TileWithTitle(const std::string& container, const std::string& title, const char* label) {
   engine::SceneObject* parent = driver_->Find(container);
   if (parent == nullptr) return {};

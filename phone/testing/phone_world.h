@@ -23,6 +23,9 @@ class PhoneWorld : public ::testing::Test {
 
   // Loads the phone scene wired to the backend and runs until the catalogue is in.
   void StartPhone();
+  // StartPhone, then on as a guest to the video categories.
+  void StartAsGuest();
+  void Search(const std::string& text);
 
   // The path of the first item of a list's container whose title label reads `title`; empty when none.
   std::string TileWithTitle(const std::string& container, const std::string& title, const char* label = "Title");

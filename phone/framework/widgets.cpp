@@ -38,6 +38,7 @@ void LoadPicture(const std::optional<std::string>& url, engine::Ref<engine::Imag
       [image, shown = std::move(shown)](std::shared_ptr<engine::Sprite> sprite) {
         if (auto* i = image.Get()) {
           i->sprite = std::move(sprite);
+          i->color = engine::Color::white();  // the placeholder's tint is not the picture's
           if (shown) shown();
         }
       },

@@ -35,14 +35,24 @@ void PhoneWorld::SetUp() {
   options.password_hashing = localbackend::PasswordHashing::Minimal;
   server_ = std::make_unique<localbackend::Server>(options);
   ASSERT_TRUE(server_->Start()) << server_->LastError();
-  harness_ = std::make_unique<testing_support::EngineHarness>();
-  driver_ = std::make_unique<testing_support::UiDriver>(*harness_);
+  if (windowSize_.first > 0) {
+    window_ = std::make_unique<testing_support::WindowHarness>(windowSize_.first, windowSize_.second);
+    harness_ = &window_->harness();
+    driver_ = std::make_unique<testing_support::UiDriver>(
+        *harness_, engine::Vector2{static_cast<float>(windowSize_.first), static_cast<float>(windowSize_.second)});
+  } else {
+    headless_ = std::make_unique<testing_support::EngineHarness>();
+    harness_ = headless_.get();
+    driver_ = std::make_unique<testing_support::UiDriver>(*harness_);
+  }
   shared_ = &engine::Share::Current().Use(std::make_unique<engine::ScriptedShareSheet>());
 }
 
 void PhoneWorld::TearDown() {
   driver_.reset();
-  harness_.reset();
+  harness_ = nullptr;
+  headless_.reset();
+  window_.reset();
   server_.reset();
   fs::remove_all(root_);
 }

@@ -13,11 +13,14 @@
 #include "localbackend/server.h"
 #include "testing/engine_harness.h"
 #include "testing/ui_driver.h"
+#include "testing/window_harness.h"
 
 namespace phone_testing {
 
 class PhoneWorld : public ::testing::Test {
  protected:
+  // A world with a real window of this size on a private X server instead of a headless engine.
+  void UseWindow(int width, int height) { windowSize_ = {width, height}; }
   void SetUp() override;
   void TearDown() override;
 
@@ -40,7 +43,10 @@ class PhoneWorld : public ::testing::Test {
 
   std::filesystem::path root_;
   std::unique_ptr<localbackend::Server> server_;
-  std::unique_ptr<testing_support::EngineHarness> harness_;
+  std::unique_ptr<testing_support::EngineHarness> headless_;
+  std::unique_ptr<testing_support::WindowHarness> window_;
+  testing_support::EngineHarness* harness_ = nullptr;
+  std::pair<int, int> windowSize_{0, 0};
   std::unique_ptr<testing_support::UiDriver> driver_;
   engine::ScriptedShareSheet* shared_ = nullptr;
 };

@@ -4,20 +4,12 @@
 
 #include <fstream>
 
-#include "backend/activity/activity_logger.h"
-#include "backend/analytics/analytics_client.h"
-#include "backend/database/firebase_config.h"
 #include "backend/database/firebase_database_orvovr.h"
-#include "backend/library/content_library.h"
 #include "backend/user/user_controller.h"
 #include "engine/core/scene_object.h"
-#include "engine/data/type_registry.h"
 #include "engine/ui/graphic.h"
-#include "foundation/content_downloader.h"
-#include "foundation/file_controller.h"
-#include "foundation/image_manager.h"
-#include "foundation/internet_controller.h"
 #include "phone/app/phone_app.h"
+#include "phone/testing/phone_scene_setup.h"
 
 namespace phone_testing {
 
@@ -58,38 +50,11 @@ void PhoneWorld::TearDown() {
 }
 
 void PhoneWorld::StartPhone() {
-  using namespace KestrionCommons;
-  auto& registry = engine::TypeRegistry::Current();
-  registry.RegisterComponent<Utils::InternetController>("InternetController");
-  registry.RegisterComponent<Utils::FileController>("FileController");
-  registry.RegisterComponent<Utils::ContentDownloader>("ContentDownloader");
-  registry.RegisterComponent<Utils::ImageManager>("ImageManager");
-  registry.RegisterComponent<OrvoVRFirebaseConfig>("OrvoVRFirebaseConfig");
-  registry.RegisterComponent<Firebase::Database::FirebaseDatabaseOrvovr>("FirebaseDatabaseOrvovr");
-  registry.RegisterComponent<Firebase::Database::FirebaseActivityLogger>("FirebaseActivityLogger");
-  registry.RegisterComponent<OrvoVRPlayer::Library::OrvoPlayerLibrary>("OrvoPlayerLibrary");
-  registry.RegisterComponent<Controllers::UserController>("UserController");
-  OrvoMobilePlayer::UI::RegisterPhoneTypes(registry);
-
-  const std::string base = server_->BaseUrl();
-  const fs::path config = root_ / "backend.json";
-  std::ofstream(config) << nlohmann::json{{"database", server_->DatabaseRoot()}, {"storage", base},
-                                          {"bucket", "orvovr-demo.appspot.com"}, {"identity", base},
-                                          {"account", base}, {"token", base}, {"apiKey", server_->ApiKey()}}
-                               .dump();
-  engine::Engine::Current().Extension<Analytics::AnalyticsClient>().SetAddress(base + "analytics/events");
-  {
-    // Everything is configured before any component of the scene wakes.
-    engine::CreationBatch batch;
-    ASSERT_TRUE(driver_->LoadScene(OrvoMobilePlayer::UI::PhoneMainSceneFile(PHONE_SCENES_DIR)));
-    auto* settings = driver_->Find<OrvoVRFirebaseConfig>("Backend");
-    ASSERT_NE(settings, nullptr);
-    std::string error;
-    ASSERT_TRUE(settings->LoadConfiguration(config, error)) << error;
-    auto* probe = driver_->Find<Utils::InternetController>("Connectivity");
-    ASSERT_NE(probe, nullptr);
-    probe->ProbeUrl = base + "probe";
-  }
+  RegisterSceneTypes();
+  std::string error;
+  ASSERT_TRUE(LoadPhoneScene(*driver_, *server_, "orvovr-demo.appspot.com",
+                             OrvoMobilePlayer::UI::PhoneMainSceneFile(PHONE_SCENES_DIR), root_ / "backend.json", error))
+      << error;
   ASSERT_TRUE(harness_->RunUntil([] {
     auto* client = FirebaseDatabaseOrvovr::Instance();
     return client != nullptr && client->isInitialized && !client->Videos().empty();

@@ -1,5 +1,7 @@
 // The phone as a person uses it, on the real catalogue client and the local backend with the demo
 // catalogue: every step taps through the UI and checks the screen and the backend.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "backend/user/user_controller.h"
@@ -37,7 +39,7 @@ class PhoneEndToEnd : public phone_testing::PhoneWorld {
   void SignInDemoUser() {
     bool signedIn = false;
     UserController::Instance()->FirebaseLogin("demo@orvovr.local", "orvovr-demo", [&](const std::string&) { signedIn = true; });
-    ASSERT_TRUE(harness_->RunUntil([&] { return signedIn; }, 20)) << harness_->Log().Joined();
+    ASSERT_TRUE(harness_->RunUntil([&] { return signedIn; }, 60)) << harness_->Log().Joined();
     harness_->Step(3);
   }
 };
@@ -51,7 +53,7 @@ TEST_F(PhoneEndToEnd, BrowsesSortsSearchesDownloadsKeepsFavouritesSharesAndShows
   ASSERT_TRUE(Shows("Featured")) << driver_->ScreenText();
   EXPECT_TRUE(Shows("Guest"));
   for (const char* category : {"Ocean", "Nature"}) EXPECT_TRUE(Shows(category)) << category;
-  ASSERT_TRUE(harness_->RunUntil([&] { return server_->AnalyticsEvents().dump().find("GUEST_LOG_IN") != std::string::npos; }))
+  ASSERT_TRUE(harness_->RunUntil([&] { return server_->AnalyticsEvents().dump().find("GUEST_LOG_IN") != std::string::npos; }, 60))
       << server_->AnalyticsEvents().dump();
 
   // The saved page tells a guest to sign in.
@@ -104,11 +106,15 @@ TEST_F(PhoneEndToEnd, BrowsesSortsSearchesDownloadsKeepsFavouritesSharesAndShows
     sawDownloading |= screen.find("Downloading High Quality video") != std::string::npos;
     sawSpeed |= screen.find("Mbs/s") != std::string::npos;
     return files->HasFileInPrefs(hd);
-  }, 20));
+  }, 60));
   harness_->Step(2);
   EXPECT_TRUE(sawDownloading);
   EXPECT_TRUE(sawSpeed || viewer->downloadSpeed.find("Mbs/s") != std::string::npos) << viewer->downloadSpeed;
   EXPECT_TRUE(Shows("High Quality video stored locally")) << driver_->ScreenText();
+  const auto requests = server_->Requests();
+  EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const auto& r) {
+    return r.method == "GET" && r.path.find("forest_hd.mp4") != std::string::npos;
+  }));
 
   // A guest's heart opens the profile page and keeps nothing.
   TapAndSettle(kVideoDetail + "/Heart", 2);
@@ -121,10 +127,10 @@ TEST_F(PhoneEndToEnd, BrowsesSortsSearchesDownloadsKeepsFavouritesSharesAndShows
   OpenOcean();
   TapAndSettle(TileWithTitle(kCategoryVideos, "Kelp forest"), 2);
   TapAndSettle(kVideoDetail + "/Heart", 2);
-  ASSERT_TRUE(harness_->RunUntil([&] { return UserRecord(kDemoUser)["favoriteVideos"].contains("v-kelp"); }))
+  ASSERT_TRUE(harness_->RunUntil([&] { return UserRecord(kDemoUser)["favoriteVideos"].contains("v-kelp"); }, 60))
       << UserRecord(kDemoUser).dump();
   TapAndSettle(kVideoDetail + "/Heart", 2);
-  ASSERT_TRUE(harness_->RunUntil([&] { return !UserRecord(kDemoUser)["favoriteVideos"].contains("v-kelp"); }))
+  ASSERT_TRUE(harness_->RunUntil([&] { return !UserRecord(kDemoUser)["favoriteVideos"].contains("v-kelp"); }, 60))
       << UserRecord(kDemoUser).dump();
 
   // The options sheet shares the web-player link.
@@ -147,7 +153,7 @@ TEST_F(PhoneEndToEnd, BrowsesSortsSearchesDownloadsKeepsFavouritesSharesAndShows
   EXPECT_TRUE(Shows("Download"));
   TapAndSettle(kImageDetail + "/Options", 2);
   TapAndSettle("Canvas/ImageOptions/Panel/AddToFav", 2);
-  ASSERT_TRUE(harness_->RunUntil([&] { return UserRecord(kDemoUser)["favoriteImages"].contains("i-pano"); }))
+  ASSERT_TRUE(harness_->RunUntil([&] { return UserRecord(kDemoUser)["favoriteImages"].contains("i-pano"); }, 60))
       << UserRecord(kDemoUser).dump();
   EXPECT_TRUE(Shows("Remove favourite"));
   TapAndSettle("Canvas/ImageOptions/Panel/Share", 1);

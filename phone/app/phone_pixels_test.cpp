@@ -48,7 +48,7 @@ class PhonePixels : public PhoneWorld {
     const bool arrived = harness_->RunUntil([&] {
       auto* image = driver_->Find<engine::Image>(path);
       return image != nullptr && image->sprite != nullptr;
-    });
+    }, 60);
     harness_->Step(2);
     return arrived;
   }

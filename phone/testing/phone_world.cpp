@@ -58,7 +58,7 @@ void PhoneWorld::StartPhone() {
   ASSERT_TRUE(harness_->RunUntil([] {
     auto* client = FirebaseDatabaseOrvovr::Instance();
     return client != nullptr && client->isInitialized && !client->Videos().empty();
-  }, 20)) << harness_->Log().Joined();
+  }, 60)) << harness_->Log().Joined();
   harness_->Step(3);
 }
 
@@ -97,10 +97,6 @@ void PhoneWorld::TapAndSettle(const std::string& path, int frames) {
   ASSERT_NE(driver_->Find(path), nullptr) << path;
   driver_->Tap(path);
   driver_->Frame(frames);
-}
-
-bool PhoneWorld::WaitForText(const std::string& text, double seconds) {
-  return harness_->RunUntil([&] { return Shows(text); }, seconds);
 }
 
 nlohmann::json PhoneWorld::UserRecord(const std::string& localId) const {

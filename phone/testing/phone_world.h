@@ -36,8 +36,6 @@ class PhoneWorld : public ::testing::Test {
   std::vector<std::string> ShownInOrder(const std::vector<std::string>& titles);
   // Taps, then runs the frames a press animation needs.
   void TapAndSettle(const std::string& path, int frames = 15);
-  // Runs frames until the screen shows the text (real time, for the backend's replies).
-  bool WaitForText(const std::string& text, double seconds = 15);
   bool Shows(const std::string& text) { return driver_->ScreenText().find(text) != std::string::npos; }
   nlohmann::json UserRecord(const std::string& localId) const;
 

@@ -62,6 +62,8 @@ class EnvironmentDetailUI : public engine::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  // A hidden page gets no frames: it is not showing from then on.
+  void OnDisable() override { IsShowing = false; }
   void OnDestroy() override;
 
  private:

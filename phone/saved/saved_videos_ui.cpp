@@ -131,6 +131,9 @@ void SavedVideosUI::ShowNoUserWhenEmpty(bool empty) {
 
 void SavedVideosUI::Initialize(const List<Video>& videos, SavedVideosType type) {
   HideHints();
+  // One kind is listed at a time.
+  SetShown(VideoContent, true);
+  SetShown(ImageContent, false);
   cachedVideos = videos;
   currentType = type;
   List<Video> items;
@@ -161,6 +164,8 @@ void SavedVideosUI::Initialize(const List<Video>& videos, SavedVideosType type) 
 
 void SavedVideosUI::InitializeImage(const List<Image360>& images, SavedVideosType type) {
   HideHints();
+  SetShown(VideoContent, false);
+  SetShown(ImageContent, true);
   cachedImages = images;
   currentType = type;
   List<Image360> items;

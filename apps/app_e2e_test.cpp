@@ -142,7 +142,7 @@ class AppEndToEnd : public ::testing::Test {
 TEST_F(AppEndToEnd, DemoScriptOnlineThenOfflineRestart) {
   const RunResult online = Run(fs::path(APPS_SOURCE_DIR) / "demo" / "online.script", Args());
   ASSERT_EQ(online.exitCode, 0) << online.output;
-  EXPECT_NE(online.output.find("catalogue ready: 3 videos"), std::string::npos) << online.output;
+  EXPECT_NE(online.output.find("catalogue ready: 5 videos"), std::string::npos) << online.output;
 
   // The backend saw the sign-in, the sign-in activity and the play, both listed on the user record.
   const auto requests = server_->Requests();
@@ -182,7 +182,7 @@ TEST_F(AppEndToEnd, DemoScriptOnlineThenOfflineRestart) {
   const RunResult offline = Run(fs::path(APPS_SOURCE_DIR) / "demo" / "offline.script", Args());
   ASSERT_EQ(offline.exitCode, 0) << offline.output;
   EXPECT_NE(offline.output.find("signed-in user restored from this device: demo@orvovr.local"), std::string::npos);
-  EXPECT_NE(offline.output.find("offline, the catalogue comes from this device: 3 videos"), std::string::npos)
+  EXPECT_NE(offline.output.find("offline, the catalogue comes from this device: 5 videos"), std::string::npos)
       << offline.output;
   EXPECT_NE(offline.output.find("playing Coral reef dive, served from this device"), std::string::npos);
   EXPECT_NE(offline.output.find(" / 0:03 ["), std::string::npos) << offline.output;  // a position line
@@ -223,7 +223,7 @@ TEST_F(AppEndToEnd, StopSignalEndsCleanlyAndTheCatalogueStaysOnTheDevice) {
   server_->Stop();
   const RunResult offline = RunScript("expect-offline 1\ncatalogue\nquit\n");
   EXPECT_EQ(offline.exitCode, 0) << offline.output;
-  EXPECT_NE(offline.output.find("offline, the catalogue comes from this device: 3 videos"), std::string::npos)
+  EXPECT_NE(offline.output.find("offline, the catalogue comes from this device: 5 videos"), std::string::npos)
       << offline.output;
 }
 

@@ -1,4 +1,4 @@
-# Platform services: app paths, preferences, file tasks, secrets, the serializer, pictures, the browser.
+# Platform services: app paths, preferences, file tasks, secrets, the serializer, pictures, the browser, sharing.
 target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/app_paths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/binary_serializer.cpp
@@ -8,6 +8,7 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/open_url.cpp
   ${CMAKE_CURRENT_LIST_DIR}/preferences.cpp
   ${CMAKE_CURRENT_LIST_DIR}/secret_store.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/share.cpp
   ${CMAKE_CURRENT_LIST_DIR}/texture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/texture_jpeg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/texture_png.cpp
@@ -24,5 +25,6 @@ list(APPEND ENGINE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/preferences_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/secret_store_keyring_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/secret_store_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/share_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/texture_test.cpp
 )

@@ -1,0 +1,182 @@
+// The phone's list of one category's videos, with a generated catalogue of 5,000 videos in one category
+// on the loopback local backend (ORVO_BENCH_VIDEOS changes the size), each against its baseline in
+// the same run:
+// - Open: the hub opens the category (every tile built, its thumbnail requested) and runs the frame,
+//   against the same number of tiles made by a plain loop of the engine's widget creation (a picture,
+//   a button and three labels each) and the same frame. Aim: within 2x of the plain loop.
+// - Scroll: one screen further down per frame, against the same scroll over the plain loop's tiles.
+//   Aim: under 16 ms a frame headless and within 2x of the plain loop.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "backend/database/firebase_database_orvovr.h"
+#include "backend/testing/catalogue_fixture.h"
+#include "bench_support.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "phone/hub/video_player_ui_manager.h"
+#include "phone/testing/phone_scene_setup.h"
+#include "testing/engine_harness.h"
+#include "testing/ui_driver.h"
+
+namespace {
+
+using bench_support::Clock;
+using bench_support::SecondsSince;
+using KestrionCommons::Firebase::Database::FirebaseDatabaseOrvovr;
+using OrvoMobilePlayer::UI::VideoPlayerUIManager;
+
+constexpr const char* kList = "Canvas/MainUI/Pages/CategoryVideoList/Logic/List/Scroll/Viewport/Content";
+constexpr float kScreen = 1220;  // the list's visible height in the reference layout
+
+int Videos() { return static_cast<int>(bench_support::EnvNumber("ORVO_BENCH_VIDEOS", 5000)); }
+
+struct Phone {
+  backend_testing::Catalogue catalogue = backend_testing::GeneratedCatalogue(Videos(), 0, 1);
+  backend_testing::LocalBackend backend{catalogue};
+  bench_support::ScratchFolder folder{"orvo-bench-phone-"};
+  testing_support::EngineHarness harness;
+  testing_support::UiDriver driver{harness};
+  bool ready = false;
+
+  Phone() {
+    phone_testing::RegisterSceneTypes();
+    std::string error;
+    if (!backend.started() ||
+        !phone_testing::LoadPhoneScene(driver, backend.server(), "bucket", std::string(PHONE_SCENES_DIR) + "/Phone.json",
+                                       folder.path() / "backend.json", error)) {
+      return;
+    }
+    ready = harness.RunUntil([] {
+      auto* client = FirebaseDatabaseOrvovr::Instance();
+      return client != nullptr && client->isInitialized && !client->Videos().empty();
+    }, 120);
+    harness.Step(2);
+  }
+};
+
+Phone& Fixture() {
+  static Phone phone;
+  return phone;
+}
+
+// The plain loop: the same number of tiles, each a rectangle with a picture, a button and three labels.
+engine::SceneObject& PlainTiles(engine::Scene& scene, int count) {
+  engine::SceneObject& canvas = scene.CreateObject("PlainCanvas");
+  canvas.AddComponent<engine::RectTransform>();
+  canvas.AddComponent<engine::Canvas>();
+  engine::SceneObject& content = canvas.CreateChild("Content");
+  content.AddComponent<engine::RectTransform>();
+  auto& layout = content.AddComponent<engine::VerticalLayoutGroup>();
+  layout.spacing = 24;
+  for (int i = 0; i < count; ++i) {
+    engine::SceneObject& tile = content.CreateChild("Tile_" + std::to_string(i));
+    tile.AddComponent<engine::RectTransform>().SetSizeDelta({1000, 300});
+    tile.AddComponent<engine::Image>();
+    tile.AddComponent<engine::Button>();
+    for (const char* name : {"Title", "Description", "Duration"}) {
+      engine::SceneObject& label = tile.CreateChild(name);
+      label.AddComponent<engine::RectTransform>();
+      label.AddComponent<engine::Text>().SetText(name);
+    }
+  }
+  return content;
+}
+
+void Scroll(engine::RectTransform& content) {
+  const engine::Vector2 at = content.anchoredPosition();
+  content.SetAnchoredPosition({at.x, at.y + kScreen});
+}
+
+// Leaves the gallery for a page without a list, so the next frame lays out only what is measured.
+void LeaveGallery(Phone& phone) {
+  VideoPlayerUIManager::Instance()->ShowPanel(PanelType::Contact);
+  phone.harness.Step();
+}
+
+void BM_PhoneCategoryGalleryOpen(benchmark::State& state) {
+  Phone& phone = Fixture();
+  if (!phone.ready) {
+    state.SkipWithError("the phone scene did not start");
+    return;
+  }
+  auto category = FirebaseDatabaseOrvovr::Instance()->CategoriesWithVideos().front();
+  double openTotal = 0, plainTotal = 0;
+  for (auto _ : state) {
+    LeaveGallery(phone);
+    const auto start = Clock::now();
+    VideoPlayerUIManager::Instance()->OnCategoryVideoSelected(category);
+    phone.harness.Step();
+    const double open = SecondsSince(start);
+
+    LeaveGallery(phone);
+    const auto plainStart = Clock::now();
+    engine::SceneObject& plain = PlainTiles(phone.harness.scene(), Videos());
+    phone.harness.Step();
+    plainTotal += SecondsSince(plainStart);
+    engine::Destroy(plain.transform().parent()->sceneObject());
+    phone.harness.Step();
+
+    state.SetIterationTime(open);
+    openTotal += open;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["open_ms"] = openTotal / n * 1000;
+  state.counters["plain_loop_ms"] = plainTotal / n * 1000;
+  state.counters["ratio"] = openTotal / plainTotal;
+}
+
+void BM_PhoneCategoryGalleryScroll(benchmark::State& state) {
+  Phone& phone = Fixture();
+  if (!phone.ready) {
+    state.SkipWithError("the phone scene did not start");
+    return;
+  }
+  auto category = FirebaseDatabaseOrvovr::Instance()->CategoriesWithVideos().front();
+  VideoPlayerUIManager::Instance()->OnCategoryVideoSelected(category);
+  phone.harness.Step(2);
+  auto* list = phone.driver.Find<engine::RectTransform>(kList);
+  if (list == nullptr) {
+    state.SkipWithError("the gallery has no list");
+    return;
+  }
+  double frameTotal = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    Scroll(*list);
+    phone.harness.Step();
+    const double frame = SecondsSince(start);
+    state.SetIterationTime(frame);
+    frameTotal += frame;
+  }
+  // The same frames over the plain loop's tiles, with the gallery left.
+  LeaveGallery(phone);
+  engine::SceneObject& plain = PlainTiles(phone.harness.scene(), Videos());
+  phone.harness.Step();
+  auto* plainContent = plain.GetComponent<engine::RectTransform>();
+  double plainTotal = 0;
+  for (std::int64_t i = 0; i < state.iterations(); ++i) {
+    const auto start = Clock::now();
+    Scroll(*plainContent);
+    phone.harness.Step();
+    plainTotal += SecondsSince(start);
+  }
+  engine::Destroy(plain.transform().parent()->sceneObject());
+  phone.harness.Step();
+  const double n = static_cast<double>(state.iterations());
+  state.counters["frame_ms"] = frameTotal / n * 1000;
+  state.counters["plain_loop_frame_ms"] = plainTotal / n * 1000;
+  state.counters["ratio"] = frameTotal / plainTotal;
+}
+
+BENCHMARK(BM_PhoneCategoryGalleryOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PhoneCategoryGalleryScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+}  // namespace
+
+BENCHMARK_MAIN();

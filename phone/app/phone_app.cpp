@@ -1,0 +1,72 @@
+#include "phone/app/phone_app.h"
+
+#include "engine/data/type_registry.h"
+#include "phone/bars/bottom_bar_ui.h"
+#include "phone/bars/top_bar_ui.h"
+#include "phone/browse/search_ui.h"
+#include "phone/browse/sort_ui.h"
+#include "phone/detail/detail_widgets.h"
+#include "phone/detail/environment_detail_ui.h"
+#include "phone/detail/image_options_ui.h"
+#include "phone/detail/video_options_ui.h"
+#include "phone/detail/video_viewer_ui.h"
+#include "phone/framework/content_ui.h"
+#include "phone/framework/ui_animation.h"
+#include "phone/galleries/categories_ui.h"
+#include "phone/galleries/category_gallery.h"
+#include "phone/galleries/featured_videos_ui.h"
+#include "phone/galleries/item_galleries.h"
+#include "phone/galleries/picture_tiles.h"
+#include "phone/galleries/video_button.h"
+#include "phone/hub/video_player_ui_manager.h"
+#include "phone/saved/saved_videos_ui.h"
+#include "phone/slots/login_ui.h"
+#include "phone/slots/profile_ui.h"
+#include "playback/ui_kit/anim_button_behaviour.h"
+
+namespace OrvoMobilePlayer::UI {
+
+void RegisterPhoneTypes(engine::TypeRegistry& r) {
+  r.RegisterComponent<AnimButtonBehaviour>("AnimButtonBehaviour");
+  r.RegisterComponent<MobilePaginatorPage>("MobilePaginatorPage");
+  r.RegisterComponent<ContentUI>("ContentUI");
+  r.RegisterComponent<UI_Animation>("UI_Animation");
+  r.RegisterComponent<HowItWorksUI>("HowItWorksUI");
+  r.RegisterComponent<MobileWorldButton>("MobileWorldButton");
+  r.RegisterComponent<VideoPlayerUIManager>("VideoPlayerUIManager");
+  r.RegisterComponent<TopBarUI>("TopBarUI");
+  r.RegisterComponent<BottomBarUI>("BottomBarUI");
+  r.RegisterComponent<CategoryVideosGallery>("CategoryVideosGallery");
+  r.RegisterComponent<CategoryEnvironmentGallery>("CategoryEnvironmentGallery");
+  r.RegisterComponent<CategoriesVideosUI>("CategoriesVideosUI");
+  r.RegisterComponent<CategoriesEnvironmentsUI>("CategoriesEnvironmentsUI");
+  r.RegisterComponent<FeaturedVideosUI>("FeaturedVideosUI");
+  r.RegisterComponent<VideosUI>("VideosUI");
+  r.RegisterComponent<CategoryVideosPage>("CategoryVideosPage");
+  r.RegisterComponent<EnvironmentsGallery>("EnvironmentsGallery");
+  r.RegisterComponent<ScenarioGallery>("ScenarioGallery");
+  r.RegisterComponent<VideoButton>("VideoButton");
+  r.RegisterComponent<MobileCategoryButton>("MobileCategoryButton");
+  r.RegisterComponent<MobileEnvironmentButton>("MobileEnvironmentButton");
+  r.RegisterComponent<SearchUI>("SearchUI");
+  r.RegisterComponent<SortUI>("SortUI");
+  r.RegisterComponent<MobileCustomToggle>("MobileCustomToggle");
+  r.RegisterComponent<MobileDownloadBar>("MobileDownloadBar");
+  r.RegisterComponent<StarsRating>("StarsRating");
+  r.RegisterComponent<VideoViewerUI>("VideoViewerUI");
+  r.RegisterComponent<VideoViewerPage>("VideoViewerPage");
+  r.RegisterComponent<VideoOptionsUI>("VideoOptionsUI");
+  r.RegisterComponent<EnvironmentDetailUI>("EnvironmentDetailUI");
+  r.RegisterComponent<EnvironmentDetailPage>("EnvironmentDetailPage");
+  r.RegisterComponent<ImageOptionsUI>("ImageOptionsUI");
+  r.RegisterComponent<SavedVideosUI>("SavedVideosUI");
+  r.RegisterComponent<MobileSavedVideosPage>("MobileSavedVideosPage");
+  r.RegisterComponent<LoginUI>("LoginUI");
+  r.RegisterComponent<ProfileUI>("ProfileUI");
+}
+
+std::filesystem::path PhoneMainSceneFile(const std::filesystem::path& scenesFolder) {
+  return scenesFolder / kPhoneMainScene;
+}
+
+}  // namespace OrvoMobilePlayer::UI

@@ -1,0 +1,1 @@
+# The later screens' events and instance slots (headers only).

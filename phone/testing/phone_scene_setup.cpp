@@ -1,0 +1,65 @@
+#include "phone/testing/phone_scene_setup.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "backend/activity/activity_logger.h"
+#include "backend/analytics/analytics_client.h"
+#include "backend/database/firebase_config.h"
+#include "backend/database/firebase_database_orvovr.h"
+#include "backend/library/content_library.h"
+#include "backend/user/user_controller.h"
+#include "engine/core/engine.h"
+#include "engine/data/scene_file.h"
+#include "engine/data/type_registry.h"
+#include "foundation/content_downloader.h"
+#include "foundation/file_controller.h"
+#include "foundation/image_manager.h"
+#include "foundation/internet_controller.h"
+#include "phone/app/phone_app.h"
+
+namespace phone_testing {
+
+void RegisterSceneTypes() {
+  using namespace KestrionCommons;
+  auto& registry = engine::TypeRegistry::Current();
+  registry.RegisterComponent<Utils::InternetController>("InternetController");
+  registry.RegisterComponent<Utils::FileController>("FileController");
+  registry.RegisterComponent<Utils::ContentDownloader>("ContentDownloader");
+  registry.RegisterComponent<Utils::ImageManager>("ImageManager");
+  registry.RegisterComponent<OrvoVRFirebaseConfig>("OrvoVRFirebaseConfig");
+  registry.RegisterComponent<Firebase::Database::FirebaseDatabaseOrvovr>("FirebaseDatabaseOrvovr");
+  registry.RegisterComponent<Firebase::Database::FirebaseActivityLogger>("FirebaseActivityLogger");
+  registry.RegisterComponent<OrvoVRPlayer::Library::OrvoPlayerLibrary>("OrvoPlayerLibrary");
+  registry.RegisterComponent<Controllers::UserController>("UserController");
+  OrvoMobilePlayer::UI::RegisterPhoneTypes(registry);
+}
+
+bool LoadPhoneScene(testing_support::UiDriver& driver, const localbackend::Server& server, const std::string& bucket,
+                    const std::filesystem::path& sceneFile, const std::filesystem::path& configFile, std::string& error) {
+  using namespace KestrionCommons;
+  const std::string base = server.BaseUrl();
+  std::ofstream(configFile) << nlohmann::json{{"database", server.DatabaseRoot()}, {"storage", base}, {"bucket", bucket},
+                                              {"identity", base}, {"account", base}, {"token", base},
+                                              {"apiKey", server.ApiKey()}}
+                                   .dump();
+  engine::Engine::Current().Extension<Analytics::AnalyticsClient>().SetAddress(base + "analytics/events");
+  // Everything is configured before any component of the scene wakes.
+  engine::CreationBatch batch;
+  if (!driver.LoadScene(sceneFile)) {
+    error = "the scene does not load";
+    return false;
+  }
+  auto* settings = driver.Find<OrvoVRFirebaseConfig>("Backend");
+  auto* probe = driver.Find<Utils::InternetController>("Connectivity");
+  if (settings == nullptr || probe == nullptr) {
+    error = "the scene has no backend configuration or probe";
+    return false;
+  }
+  if (!settings->LoadConfiguration(configFile, error)) return false;
+  probe->ProbeUrl = base + "probe";
+  return true;
+}
+
+}  // namespace phone_testing

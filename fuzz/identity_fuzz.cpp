@@ -1,5 +1,6 @@
 // The identity service's handling of one request (sign-in, sign-up, reset mail, deletion, token
 // refresh) against fresh accounts. Whatever it answers, the accounts file must load again.
+#include <chrono>
 #include <string>
 
 #include "fuzz/support/backend_state.h"
@@ -43,8 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   localbackend::JsonLines outbox;
   std::string error;
   if (!outbox.Open(folder.path() / "outbox.jsonl", &error)) fuzz::Broken("the outbox does not open again: " + error);
-  localbackend::Identity reloaded(folder.path() / "accounts.json", localbackend::PasswordHashing::Minimal, 3600,
-                                  [] { return fuzz::kNowMs; }, outbox);
+  localbackend::Identity reloaded(folder.path() / "accounts.json", folder.path() / "refresh_tokens.jsonl",
+                                  localbackend::PasswordHashing::Minimal, 3600, [] { return fuzz::kNowMs; }, outbox, 1,
+                                  std::chrono::milliseconds(0));
   if (!reloaded.Load(&error)) fuzz::Broken("the accounts file does not load again: " + error);
   return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include <chrono>
+
 #include <nlohmann/json.hpp>
 
 #include "fuzz/support/fuzz_target.h"
@@ -11,11 +13,11 @@ namespace fuzz {
 BackendState::BackendState(const std::filesystem::path& folder) {
   std::string error;
   if (sodium_init() < 0 || !outbox_.Open(folder / "outbox.jsonl", &error)) Broken("no outbox: " + error);
-  identity_.emplace(folder / "accounts.json", localbackend::PasswordHashing::Minimal, 3600, [] { return kNowMs; },
-                    outbox_);
+  identity_.emplace(folder / "accounts.json", folder / "refresh_tokens.jsonl", localbackend::PasswordHashing::Minimal,
+                    3600, [] { return kNowMs; }, outbox_, 1, std::chrono::milliseconds(0));
   if (!identity_->Load(&error) ||
-      !identity_->AddSeedAccount("ada@example.com", "secret1", "adaAdaAdaAdaAdaAdaAdaAdaAda1", &error) ||
-      !identity_->AddSeedAccount("bob@example.com", "secret2", "bobBobBobBobBobBobBobBobBob2", &error)) {
+      !identity_->AddSeedAccount("ada@example.com", "secret1", "adaAdaAdaAdaAdaAdaAdaAdaAda1", false, &error) ||
+      !identity_->AddSeedAccount("bob@example.com", "secret2", "bobBobBobBobBobBobBobBobBob2", false, &error)) {
     Broken("no accounts: " + error);
   }
   SignIn("ada@example.com", "secret1", "$");

@@ -22,12 +22,12 @@
 #include "phone/saved/saved_videos_ui.h"
 #include "phone/slots/login_ui.h"
 #include "phone/slots/profile_ui.h"
-#include "playback/ui_kit/anim_button_behaviour.h"
+#include "playback/ui_kit/widget_animated_buttons.h"
 
 namespace OrvoMobilePlayer::UI {
 
 void RegisterPhoneTypes(engine::TypeRegistry& r) {
-  r.RegisterComponent<AnimButtonBehaviour>("AnimButtonBehaviour");
+  if (r.FindComponent("AnimButtonBehaviour") == nullptr) r.RegisterComponent<AnimButtonBehaviour>("AnimButtonBehaviour");
   r.RegisterComponent<MobilePaginatorPage>("MobilePaginatorPage");
   r.RegisterComponent<ContentUI>("ContentUI");
   r.RegisterComponent<UI_Animation>("UI_Animation");

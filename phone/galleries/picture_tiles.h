@@ -5,7 +5,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/graphic.h"
 #include "phone/framework/custom_button.h"
-#include "playback/ui_kit/anim_button_behaviour.h"
+#include "playback/ui_kit/widget_animated_buttons.h"
 
 namespace OrvoMobilePlayer::UI {
 

@@ -123,7 +123,8 @@ def video_tile():
 def picture_tile(name, component, title_field):
     p = T + "/" + name
     return obj(name, [rect(0, 0, 1000, 300), image(CARD),
-                      {"type": "AnimButtonBehaviour", "fields": {"targetGraphic": p + ":Image"}},
+                      {"type": "Button", "fields": {"targetGraphic": p + ":Image"}},
+                      {"type": "AnimButtonBehaviour"},
                       {"type": component, "fields": {"Thumbnail": p + "/Thumbnail:Image", "anim": p + ":AnimButtonBehaviour",
                                                      "loader": p + "/Thumbnail/Loading", title_field: p + "/Title:Text"}}],
                [obj("Thumbnail", [rect(20, 0, 420, 260, (0, 0.5), pivot=(0, 0.5)), image(SURFACE, False)],

@@ -19,7 +19,14 @@ void AnimButtonBehaviour::PlayFromStart(const char* state) {
 
 void AnimButtonBehaviour::OnPointerDown(engine::PointerEventData&) { PlayFromStart("button_highlight"); }
 
-void AnimButtonBehaviour::OnPointerClick(engine::PointerEventData&) { PlayFromStart("button_press"); }
+// Without an animator there is no press animation to wait for: the tap is reported at once.
+void AnimButtonBehaviour::OnPointerClick(engine::PointerEventData&) {
+  if (sceneReferences.buttonAnimator) {
+    PlayFromStart("button_press");
+  } else {
+    OnAnimationPlayFinished();
+  }
+}
 
 void AnimButtonBehaviour::OnAnimationPlayFinished() {
   PlayFromStart("empty");

@@ -101,4 +101,13 @@ TEST_F(AnimatedButtons, ATapIsReportedOnlyWhenThePressAnimationHasEnded) {
   EXPECT_EQ(State(), "empty");
 }
 
+TEST_F(AnimatedButtons, WithoutAnAnimatorATapIsReportedAtOnce) {
+  auto& behaviour = *ui_.Find<AnimButtonBehaviour>("Canvas/Tile");
+  behaviour.sceneReferences.buttonAnimator.Reset();
+  int finished = 0;
+  behaviour.AnimationFinished.AddListener([&](AnimButtonBehaviour*) { ++finished; });
+  ui_.Tap("Canvas/Tile");
+  EXPECT_EQ(finished, 1);
+}
+
 }  // namespace

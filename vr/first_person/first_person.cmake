@@ -10,4 +10,5 @@ target_sources(vr PRIVATE
 list(APPEND VR_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/snap_point_manager_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/first_person_pointer_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/on_screen_controls_test.cpp
 )

@@ -132,11 +132,12 @@ std::shared_ptr<SyncMethodData> ReadMethodData(std::string_view text, std::strin
 
   if (const auto frame = object.find("frame"); frame != object.end() && !frame->is_null()) {
     const double value = frame->is_number() ? frame->get<double>() : std::numeric_limits<double>::quiet_NaN();
-    if (!std::isfinite(value)) {
+    // A value beyond the float range would become infinite on the way to the player.
+    if (!std::isfinite(value) || std::abs(value) > std::numeric_limits<float>::max()) {
       error = "the frame is not a finite number";
       return nullptr;
     }
-    record->frame = static_cast<float>(std::clamp(value, 0.0, 1e30));
+    record->frame = std::max(static_cast<float>(value), 0.0f);
   }
   return record;
 }

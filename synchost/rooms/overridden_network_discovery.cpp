@@ -27,8 +27,10 @@ void OverriddenNetworkDiscovery::RestartClient() {
   alreadyServerOnLan = false;
 }
 
-void OverriddenNetworkDiscovery::StartBroadcast() {
+void OverriddenNetworkDiscovery::StartBroadcast(const std::string& token) {
   if (running()) StopBroadcast();
+  if (!sceneData_) sceneData_ = broadcastData;
+  broadcastData = token.empty() ? *sceneData_ : *sceneData_ + ":" + token;
   StartAsServer();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/object.h"
@@ -23,13 +24,17 @@ class OverriddenNetworkDiscovery : public engine::NetworkDiscovery {
 
   // Listens afresh: a host heard before no longer counts.
   void RestartClient();
-  void StartBroadcast();
+  // Broadcasts the scene's data with this host's token before the connection port.
+  void StartBroadcast(const std::string& token);
   void Stop();
   void OnClientDisconnected(std::shared_ptr<engine::NetworkConnection> connection);
 
  protected:
   void Awake() override;
   void OnReceivedBroadcast(const std::string& fromAddress, const std::string& data) override;
+
+ private:
+  std::optional<std::string> sceneData_;  // the scene's broadcast data, before any token
 };
 
 }  // namespace KestrionCommons::SyncHost

@@ -2,7 +2,9 @@
 
 #include "engine/core/log.h"
 #include "engine/net/network_connection.h"
+#include "synchost/messages/sync_host_device_name.h"
 #include "synchost/rooms/overridden_network_discovery.h"
+#include "synchost/rooms/rival_host_listener.h"
 
 namespace KestrionCommons::SyncHost::Managers {
 
@@ -64,13 +66,33 @@ void SyncHostRoomManager::CreateHost() {
   config.channels = {engine::ChannelQos::ReliableSequenced, engine::ChannelQos::Unreliable};
   config.maxMessageSize = static_cast<std::size_t>(maxMessageSize);
   if (!StartHost(config, 32)) return;
-  if (auto* discovery = OverriddenNetworkDiscovery::Instance()) {
-    discovery->connectionPort = ListeningPort();
-    discovery->StartBroadcast();
-  }
+  auto* discovery = OverriddenNetworkDiscovery::Instance();
+  if (!discovery) return;
+  const std::string token = Model::SyncHostDeviceName::GetSerial().value_or("");
+  discovery->connectionPort = ListeningPort();
+  discovery->StartBroadcast(token);
+  auto* rivals = GetComponent<RivalHostListener>();
+  if (!rivals) rivals = &sceneObject().AddComponent<RivalHostListener>();
+  rivals->broadcastPort = discovery->broadcastPort;
+  rivals->broadcastKey = discovery->broadcastKey;
+  rivals->broadcastVersion = discovery->broadcastVersion;
+  rivals->broadcastSubVersion = discovery->broadcastSubVersion;
+  rivals->ownToken = token;
+  rivals->StartAsClient();
+}
+
+void SyncHostRoomManager::StopRivalListener() {
+  if (auto* rivals = GetComponent<RivalHostListener>(); rivals && rivals->running()) rivals->StopBroadcast();
+}
+
+void SyncHostRoomManager::GiveWayToRival() {
+  AlreadyCreatedHost.Invoke();
+  if (auto* discovery = OverriddenNetworkDiscovery::Instance()) discovery->Stop();
+  ResetNetwork();
 }
 
 void SyncHostRoomManager::ResetNetwork() {
+  StopRivalListener();
   StopClient();
   StopHost();
   roomList.clear();

@@ -45,6 +45,8 @@ class SyncHostRoomManager : public engine::NetworkManager {
   static void RestartClient();
   static void JoinRoom(const RoomPtr& room);
   void InvokeOnNewRoom(RoomPtr room);
+  // Another host with precedence was heard: hosting ends as a refused attempt does.
+  void GiveWayToRival();
 
  protected:
   void Start() override;
@@ -68,6 +70,7 @@ class SyncHostRoomManager : public engine::NetworkManager {
 
  private:
   engine::Routine HostAttempt();
+  void StopRivalListener();
   bool registered_ = false;
 };
 

@@ -45,3 +45,24 @@ TEST_F(SyncRoomsTest, AQuietProbeHostsAndResetsStopEvenWithoutHosting) {
 
 }  // namespace
 }  // namespace sync_test
+
+namespace sync_test {
+namespace {
+
+TEST_F(SyncRoomsTest, AHostThatHearsAHostWithPrecedenceGivesWay) {
+  host_->OnStartSyncPressed();
+  harness_.AdvanceTime(3.1);
+  ASSERT_TRUE(SyncHostRoomManager::IsServer());
+  auto& rival = harness_.scene().CreateObject("Rival").AddComponent<engine::NetworkDiscovery>();
+  rival.broadcastAddress = "127.255.255.255";
+  rival.broadcastPort = discovery_->broadcastPort;
+  rival.broadcastData = "LanHost:0";  // orders before every serial
+  ASSERT_TRUE(rival.StartAsServer());
+  ASSERT_TRUE(RunUntil([&] { return !SyncHostRoomManager::IsServer(); }));
+  EXPECT_TRUE(harness_.Log().Contains("Another host was heard on the network; this device stops hosting"));
+  EXPECT_EQ(events_.back(), "stopped");
+  EXPECT_TRUE(std::find(events_.begin(), events_.end(), "already") != events_.end());
+}
+
+}  // namespace
+}  // namespace sync_test

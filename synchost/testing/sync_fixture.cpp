@@ -81,7 +81,7 @@ SyncTest::~SyncTest() {
   SyncHostClientController::ResetStatics();
 }
 
-void SyncTest::BuildDevice(bool hostSide, bool clientSide) {
+void SyncTest::BuildDevice(bool hostSide, bool clientSide, std::uint16_t broadcastPort) {
   auto& scene = harness_.scene();
   auto& deviceTemplate = scene.CreateObject("SyncDevice");
   deviceTemplate.AddComponent<engine::NetworkIdentity>();
@@ -91,7 +91,7 @@ void SyncTest::BuildDevice(bool hostSide, bool clientSide) {
   auto& network = scene.CreateObject("Network");
   discovery_ = &network.AddComponent<OverriddenNetworkDiscovery>();
   discovery_->broadcastAddress = "127.255.255.255";
-  discovery_->broadcastPort = FreePort();
+  discovery_->broadcastPort = broadcastPort ? broadcastPort : FreePort();
   rooms_ = &network.AddComponent<SyncHostRoomManager>();
   rooms_->playerPrefab = engine::Ref<engine::SceneObject>(deviceTemplate);
   rooms_->networkPort = port_;

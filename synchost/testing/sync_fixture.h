@@ -58,7 +58,8 @@ class SyncTest : public ::testing::Test {
   ~SyncTest() override;
 
   // The real sync device: room manager, discovery, device template and the controllers.
-  void BuildDevice(bool hostSide, bool clientSide);
+  // Discovery on the given UDP port (0: a free one).
+  void BuildDevice(bool hostSide, bool clientSide, std::uint16_t broadcastPort = 0);
   // The serial this device reports as its UniqueId.
   static std::string OwnId();
 

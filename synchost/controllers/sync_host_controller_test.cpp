@@ -150,10 +150,18 @@ TEST_F(SyncHostTest, AHostileClientCannotSpeakForOthersOrBreakTheHost) {
   // A newcomer cannot take a name another connection holds.
   auto& thief = Peer("Thief", port_);
   ASSERT_TRUE(RunUntil([&] { return OwnPeer(thief) != nullptr; }));
+  const auto dropped = [&] {
+    int count = 0;
+    for (const auto& line : harness_.Log().Lines()) {
+      count += line.text.find("does not carry its sender's identity") != std::string::npos ? 1 : 0;
+    }
+    return count;
+  };
+  const int droppedBefore = dropped();
   OwnPeer(thief)->Command(SyncHostNetworkInstance::kCmdSetNameIdentifier, "A");
   OwnPeer(thief)->Command(SyncHostNetworkInstance::kCmdSendDeviceInfo, StatusText("A", 123));
-  ASSERT_TRUE(RunUntil([&] { return harness_.Log().Contains("Refused a device name that another connection holds"); }));
-  harness_.AdvanceTime(0.1);
+  ASSERT_TRUE(RunUntil([&] { return dropped() == droppedBefore + 1; }));
+  EXPECT_TRUE(harness_.Log().Contains("Refused a device name that another connection holds"));
   EXPECT_EQ(host_->GetDeviceById("A")->CurrentTimeInMs, 0.0f);
 }
 

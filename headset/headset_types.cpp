@@ -4,6 +4,11 @@
 #include "headset/lobby/lobby_my_profile.h"
 #include "headset/lobby/lobby_ui_orvo_manager.h"
 #include "headset/lobby/lobby_welcome_pages.h"
+#include "headset/main/orvo_player_vr_abstract.h"
+#include "headset/menu/galleries.h"
+#include "headset/menu/pages.h"
+#include "headset/menu/tab_selector.h"
+#include "headset/menu/ui_controller.h"
 
 namespace OrvoVRPlayer {
 
@@ -15,6 +20,19 @@ void RegisterHeadsetTypes(engine::TypeRegistry& registry) {
   registry.RegisterComponent<LobbyWelcomeUser>("LobbyWelcomeUser");
   registry.RegisterComponent<LobbyLoginRegister>("LobbyLoginRegister");
   registry.RegisterComponent<LobbyMyProfile>("LobbyMyProfile");
+  using namespace OrvoVRPlayer::UI;
+  registry.RegisterComponent<UIButton>("UIButton");
+  registry.RegisterComponent<UISelectableButton>("UISelectableButton");
+  registry.RegisterComponent<UIGalleryExperiences>("UIGalleryExperiences");
+  registry.RegisterComponent<UIEnvironmentsGallery>("UIEnvironmentsGallery");
+  registry.RegisterComponent<UIVideoGallery>("UIVideoGallery");
+  registry.RegisterComponent<GalleryPage>("GalleryPage");
+  registry.RegisterComponent<VideoGalleryPage>("VideoGalleryPage");
+  registry.RegisterComponent<FavoritesPage>("FavoritesPage");
+  registry.RegisterComponent<SavedPage>("SavedPage");
+  registry.RegisterComponent<UITabSelector>("UITabSelector");
+  registry.RegisterComponent<UIController>("UIController");
+  registry.RegisterComponent<OrvoVRPlayer::Main::OrvoPlayerVRAbstract>("OrvoPlayerVRAbstract");
 }
 
 void ResetHeadsetStatics() { KestrionCommons::Lobby::LobbyLoginRegister::ResetStatics(); }

@@ -4,7 +4,8 @@
 #include "headset/lobby/lobby_my_profile.h"
 #include "headset/lobby/lobby_ui_orvo_manager.h"
 #include "headset/lobby/lobby_welcome_pages.h"
-#include "headset/main/orvo_player_vr_abstract.h"
+#include "headset/detail/ui_video_detail.h"
+#include "headset/main/orvo_player_vr_main.h"
 #include "headset/menu/galleries.h"
 #include "headset/menu/pages.h"
 #include "headset/menu/tab_selector.h"
@@ -32,9 +33,16 @@ void RegisterHeadsetTypes(engine::TypeRegistry& registry) {
   registry.RegisterComponent<SavedPage>("SavedPage");
   registry.RegisterComponent<UITabSelector>("UITabSelector");
   registry.RegisterComponent<UIController>("UIController");
+  registry.RegisterComponent<MagicToggle>("MagicToggle");
+  registry.RegisterComponent<UIDownloadButton>("UIDownloadButton");
+  registry.RegisterComponent<UIVideoDetail>("UIVideoDetail");
   registry.RegisterComponent<OrvoVRPlayer::Main::OrvoPlayerVRAbstract>("OrvoPlayerVRAbstract");
+  registry.RegisterComponent<OrvoVRPlayer::Main::OrvoPlayerVRMain>("OrvoPlayerVRMain");
 }
 
-void ResetHeadsetStatics() { KestrionCommons::Lobby::LobbyLoginRegister::ResetStatics(); }
+void ResetHeadsetStatics() {
+  KestrionCommons::Lobby::LobbyLoginRegister::ResetStatics();
+  OrvoVRPlayer::UI::MagicToggle::ResetStatics();
+}
 
 }  // namespace OrvoVRPlayer

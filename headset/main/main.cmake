@@ -2,6 +2,7 @@
 list(APPEND HEADSET_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/view_count.cpp
   ${CMAKE_CURRENT_LIST_DIR}/orvo_player_vr_abstract.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/orvo_player_vr_main.cpp
 )
 list(APPEND HEADSET_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/view_count_test.cpp

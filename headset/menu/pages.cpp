@@ -1,6 +1,7 @@
 #include "headset/menu/pages.h"
 
 #include "engine/data/fields.h"
+#include "headset/detail/ui_video_detail.h"
 
 namespace OrvoVRPlayer::UI {
 
@@ -36,6 +37,7 @@ void VideoGalleryPage::InitPage(const std::vector<VideoPtr>& videos, const Categ
   auto* gallery = uIVideoGallery.Get();
   if (gallery == nullptr) return;
   gallery->Init(videos);
+  if (auto* detail = uIVideoDetail.Get(); detail && !videos.empty()) detail->Init(videos.front());
   if (category) gallery->SetTitle(category->title.value_or(""));
 }
 
@@ -43,23 +45,28 @@ void VideoGalleryPage::InitPage(const CategoryPtr& category) {
   auto* gallery = uIVideoGallery.Get();
   if (gallery == nullptr || !category) return;
   gallery->Init(*category);
+  if (auto* detail = uIVideoDetail.Get()) detail->Init(category);
   gallery->SetTitle(category->title.value_or(""));
 }
 
+void VideoGalleryPage::InitPage(const VideoPtr& video) {
+  if (auto* detail = uIVideoDetail.Get()) detail->Init(video);
+}
+
 void VideoGalleryPage::ShowPage() {
-  if (auto* p = videoGroupPanel.Get()) p->SetActive(true);
   if (auto* g = uIVideoGallery.Get()) g->Show(true);
+  if (auto* d = uIVideoDetail.Get()) d->Show(true);
 }
 
 void VideoGalleryPage::HidePage() {
   if (auto* g = uIVideoGallery.Get()) g->Show(false);
-  if (auto* p = videoGroupPanel.Get()) p->SetActive(false);
+  if (auto* d = uIVideoDetail.Get()) d->Show(false);
 }
 
 void VideoGalleryPage::Fields(engine::FieldVisitor& v) {
   OrvoVRPlayerPage::Fields(v);
   v.Field("uIVideoGallery", uIVideoGallery);
-  v.Field("videoGroupPanel", videoGroupPanel);
+  v.Field("uIVideoDetail", uIVideoDetail);
 }
 
 }  // namespace OrvoVRPlayer::UI

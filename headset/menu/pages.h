@@ -48,13 +48,16 @@ class GalleryPage : public OrvoVRPlayerPage {
   void Fields(engine::FieldVisitor& v) override;
 };
 
+class UIVideoDetail;
+
 class VideoGalleryPage : public OrvoVRPlayerPage {
  public:
   engine::Ref<UIVideoGallery> uIVideoGallery;
-  engine::Ref<engine::SceneObject> videoGroupPanel;
+  engine::Ref<UIVideoDetail> uIVideoDetail;
 
   void InitPage(const std::vector<VideoPtr>& videos, const CategoryPtr& category) override;
   void InitPage(const CategoryPtr& category) override;
+  void InitPage(const VideoPtr& video) override;
   void ShowPage() override;
   void HidePage() override;
 

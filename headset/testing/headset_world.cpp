@@ -30,9 +30,9 @@ void HeadsetWorld::SetUp() {
   engine::SceneObject& app = harness.scene().CreateObject("App");
   app.SetActive(false);
   app.AddComponent<KestrionCommons::Utils::FileController>();
-  auto& probe = app.AddComponent<KestrionCommons::Utils::InternetController>();
-  probe.ProbeUrl = server.BaseUrl() + "probe";
-  probe.CheckTime = 0.2f;
+  probe = &app.AddComponent<KestrionCommons::Utils::InternetController>();
+  probe->ProbeUrl = server.BaseUrl() + "probe";
+  probe->CheckTime = 0.2f;
   auto& config = app.AddComponent<OrvoVRFirebaseConfig>();
   config.DATABASE_ENDPOINT = server.DatabaseRoot();
   config.DB_STORAGE_BASE = server.StorageRoot("orvo");
@@ -54,7 +54,7 @@ void HeadsetWorld::SetUp() {
   engine::XRSettings::LoadDeviceByName(engine::XRSettings::kSimulatedHeadset);
   engine::XRSettings::SetEnabled(true);
   ASSERT_TRUE(ui.LoadScene(std::string(ORVO_HEADSET_SCENES_DIR) + "/rig.scene.json"));
-  ASSERT_TRUE(harness.RunUntil([this] { return client->isInitialized; }));
+  ASSERT_TRUE(harness.RunUntil([this] { return client->isInitialized && probe->IsOnline(); }));
 }
 
 void HeadsetWorld::TearDown() { OrvoVRPlayer::ResetHeadsetStatics(); }

@@ -10,6 +10,7 @@
 #include "backend/database/firebase_database_orvovr.h"
 #include "backend/testing/catalogue_fixture.h"
 #include "backend/user/user_controller.h"
+#include "foundation/internet_controller.h"
 #include "testing/engine_harness.h"
 #include "testing/ui_driver.h"
 
@@ -39,6 +40,7 @@ class HeadsetWorld : public ::testing::Test {
   testing_support::UiDriver ui{harness, {1000, 1000}};
   UserController* users = nullptr;
   FirebaseDatabaseOrvovr* client = nullptr;
+  KestrionCommons::Utils::InternetController* probe = nullptr;
 };
 
 }  // namespace headset_testing

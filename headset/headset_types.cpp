@@ -1,5 +1,7 @@
 #include "headset/headset_types.h"
 
+#include "headset/home/background_360_image_controller.h"
+#include "headset/home/xr_settings_controller.h"
 #include "headset/lobby/lobby_login_register.h"
 #include "headset/lobby/lobby_my_profile.h"
 #include "headset/lobby/lobby_ui_orvo_manager.h"
@@ -38,6 +40,9 @@ void RegisterHeadsetTypes(engine::TypeRegistry& registry) {
   registry.RegisterComponent<UIVideoDetail>("UIVideoDetail");
   registry.RegisterComponent<OrvoVRPlayer::Main::OrvoPlayerVRAbstract>("OrvoPlayerVRAbstract");
   registry.RegisterComponent<OrvoVRPlayer::Main::OrvoPlayerVRMain>("OrvoPlayerVRMain");
+  registry.RegisterComponent<KestrionCommons::_360VideoPlayer::Video::UI::Background360ImageController>(
+      "Background360ImageController");
+  registry.RegisterComponent<XRSettingsController>("XRSettingsController");
 }
 
 void ResetHeadsetStatics() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "backend/model/user.h"
+#include "engine/services/texture.h"
 #include "foundation/custom_event.h"
 #include "headset/menu/pages.h"
 #include "headset/menu/tab_selector.h"
@@ -23,6 +24,7 @@ class UIController : public PaginatorController {
   std::vector<OrvoVRPlayerPage*> pagesList;
   engine::Ref<OrvoVRPlayerPage> categoryVideoGalleryPage, categoryEnvironmentGalleryPage, favoritesPage, savedPage,
       videoGroup, backgroundsGalleryPage, experienceGalleryPage;
+  CustomEvent<std::shared_ptr<engine::Texture>, bool, std::string, float> BackgroundSelected;
   CustomEvent<> ProfilePressed;
 
   void ShowMainUI(bool show);
@@ -39,6 +41,10 @@ class UIController : public PaginatorController {
   void OnCategoryVideoSelected(CategoryPtr category);
   void OnCategoryEnvironmentSelected(CategoryPtr category);
   void OnVideoSelected(VideoPtr video);
+  void OnBackground360Selected(std::shared_ptr<engine::Texture> picture, bool stereo, const std::string& url,
+                               float offsetRotation) {
+    BackgroundSelected.Invoke(picture, stereo, url, offsetRotation);
+  }
   void OnFirebaseTaskStarted();
   void OnFirebaseTaskEnded();
   void HidePages() override;

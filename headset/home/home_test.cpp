@@ -9,6 +9,7 @@
 #include "headset/home/background_360_image_controller.h"
 #include "headset/home/xr_settings_controller.h"
 #include "headset/main/orvo_player_vr_main.h"
+#include "playback/video_controller.h"
 #include "playback/video_controller_ui.h"
 #include "testing/engine_harness.h"
 
@@ -103,6 +104,37 @@ TEST_F(HomeTest, TheRenderScaleDropsForPlaybackAndComesBackAfterAnyEndIncludingT
     EXPECT_EQ(engine::XRSettings::eyeTextureResolutionScale(), 2.0f) << c.end;
     EXPECT_EQ(player.CurrentPlaying(), nullptr) << c.end;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HomeTest, AFinishRaisedWhileThePlayStartsEndsThePlayAfterItsStartNotInsideIt) {
+  auto& object = harness.scene().CreateObject("Player");
+  object.SetActive(false);
+  auto& videoPlayer = object.AddComponent<VideoController>();
+  object.AddComponent<XRSettingsController>();
+  auto& player = object.AddComponent<OrvoPlayerVRMain>();
+  object.SetActive(true);
+  harness.Step(2);
+
+  std::vector<std::string> order;
+  // The player gives up on the video while the play is being started (as it does offline).
+  OrvoPlayerVRMain::VideoChangedState.AddListener(object, [&](std::shared_ptr<OrvoPlayerVRMain::Video> v) {
+    if (v) videoPlayer.FinishEvent.Invoke();
+  });
+  OrvoPlayerVRMain::SetEnvironmentOnPlay.AddListener(object, [&](std::shared_ptr<OrvoPlayerVRMain::Video>, bool) {
+    order.push_back("environment");
+  });
+  OrvoPlayerVRMain::VideoQuit.AddListener(object, [&](std::shared_ptr<OrvoPlayerVRMain::Video>) { order.push_back("quit"); });
+  auto video = std::make_shared<OrvoPlayerVRMain::Video>();
+  video->id = "v1";
+  video->title = "Cows";
+  player.Play(video, false, true, false);
+  EXPECT_EQ(order, (std::vector<std::string>{"environment", "quit"}));
+  EXPECT_EQ(player.CurrentPlaying(), nullptr);
+  EXPECT_EQ(engine::XRSettings::eyeTextureResolutionScale(), 2.0f) << "the quit came last, so the menu's scale holds";
 }
 
 }  // namespace

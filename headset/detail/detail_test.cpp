@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/xr/xr_settings.h"
 #include "headset/detail/ui_video_detail.h"
+#include "headset/headset_types.h"
 #include "headset/main/orvo_player_vr_main.h"
 #include "headset/testing/headset_world.h"
 #include "playback/video_controller_ui.h"
@@ -99,6 +101,24 @@ TEST_F(DetailTest, TheHeartAddsAndRemovesTheFavourite) {
   Point(std::string(kDetail) + "/Favourite");
   EXPECT_FALSE(users->IsVideoInFavourites("v1"));
   EXPECT_EQ(removed, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class MainSceneTest : public headset_testing::HeadsetWorld {};
+
+TEST_F(MainSceneTest, TheMainSceneOpensOnTheLobbyAndItsSkipOpensTheMenu) {
+  // The world already holds a rig; the main scene brings its own, so the test's goes.
+  engine::DestroyImmediate(*ui.Find("Rig"));
+  engine::DestroyImmediate(*ui.Find("Events"));
+  LoadHeadsetScene(OrvoVRPlayer::kHeadsetMainScene);
+  EXPECT_TRUE(Active("Lobby/WelcomeUser"));
+  EXPECT_FALSE(Active("Menu/Main"));
+  Point("Lobby/WelcomeUser/Skip");
+  EXPECT_TRUE(Active("Menu/Main/Categories"));
+  EXPECT_EQ(engine::XRSettings::eyeTextureResolutionScale(), 2.0f);
 }
 
 }  // namespace

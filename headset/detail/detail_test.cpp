@@ -24,13 +24,9 @@ class DetailTest : public headset_testing::HeadsetWorld {
     if (HasFatalFailure()) return;
     LoadHeadsetScene("lobby.scene.json");
     LoadHeadsetScene("menu.scene.json");
-    OrvoPlayerVRAbstract::VideoChangedState.AddListener([this](std::shared_ptr<OrvoPlayerVRAbstract::Video> v) {
+    OrvoPlayerVRAbstract::VideoChangedState.AddListener(*ui.Find("HeadsetMain"), [this](std::shared_ptr<OrvoPlayerVRAbstract::Video> v) {
       changes.push_back(v ? v->title.value_or("") : "nothing");
     });
-  }
-  void TearDown() override {
-    OrvoPlayerVRAbstract::VideoChangedState.RemoveAllListeners();
-    HeadsetWorld::TearDown();
   }
 
   // Opens the video category titled `title` from the category gallery.

@@ -76,8 +76,9 @@ TEST_F(MenuTest, ATapAfterALongDragStillSelectsButTheReleaseOfThatDragDoesNot) {
   ASSERT_NE(gallery, nullptr);
   ASSERT_GE(Tiles(kCategories).size(), 2u);
   std::vector<std::string> chosen;
+  // Owned by the gallery, so the static event drops it with the scene.
   OrvoVRPlayer::UI::UIGalleryExperiences::OnCategoryVideoSelected.AddListener(
-      [&](OrvoVRPlayer::UI::CategoryPtr c) { chosen.push_back(c->title.value_or("")); });
+      *gallery, [&](OrvoVRPlayer::UI::CategoryPtr c) { chosen.push_back(c->title.value_or("")); });
 
   struct Case {
     double dragSeconds;

@@ -111,9 +111,17 @@ TEST_F(MenuTest, TheTabBarShowsFavouritesOnlyWithFavouritesAndRestartsItsCheckWh
   EXPECT_FALSE(Active("Menu/Main/Tabs/Saved")) << "no video file is stored";
 
   users->FirebaseRegister("fan@example.com", "fan-pass", "", "", "", "", false);
-  ASSERT_TRUE(harness.RunUntil([this] { return users->GetUser() != nullptr; }));
+  ASSERT_TRUE(harness.RunUntil([this] { return users->GetUser() != nullptr && Active("Menu/Main"); }));
   ui.Frame(3);
   users->AddFavoriteVideo("v1");
+  // The favourite is on the backend before the menu is looked at, so no late reply can undo it.
+  const std::string record = FirebaseDatabaseOrvovr::ORVOVR_CONTENT_DB + FirebaseDatabaseOrvovr::USER_SECTOR +
+                             users->GetUser()->LocalId.value_or("") + "/favoriteVideos";
+  ASSERT_TRUE(harness.RunUntil([&] {
+    const auto stored = backend.server().ReadDatabase(record);
+    return users->IsVideoInFavourites("v1") && stored.is_object() && stored.contains("v1");
+  }));
+  harness.Step(5);
   menu->ShowMainUI(false);
   harness.AdvanceTime(3);
   menu->ShowMainUI(true);

@@ -1,0 +1,53 @@
+#include "headset/headset_types.h"
+
+#include "headset/home/background_360_image_controller.h"
+#include "headset/home/xr_settings_controller.h"
+#include "headset/lobby/lobby_login_register.h"
+#include "headset/lobby/lobby_my_profile.h"
+#include "headset/lobby/lobby_ui_orvo_manager.h"
+#include "headset/lobby/lobby_welcome_pages.h"
+#include "headset/detail/ui_video_detail.h"
+#include "headset/main/orvo_player_vr_main.h"
+#include "headset/menu/galleries.h"
+#include "headset/menu/pages.h"
+#include "headset/menu/tab_selector.h"
+#include "headset/menu/ui_controller.h"
+
+namespace OrvoVRPlayer {
+
+void RegisterHeadsetTypes(engine::TypeRegistry& registry) {
+  using namespace KestrionCommons::Lobby;
+  registry.RegisterComponent<LobbyUIManager>("LobbyUIManager");
+  registry.RegisterComponent<LobbyUIOrvoManager>("LobbyUIOrvoManager");
+  registry.RegisterComponent<LobbyWelcome>("LobbyWelcome");
+  registry.RegisterComponent<LobbyWelcomeUser>("LobbyWelcomeUser");
+  registry.RegisterComponent<LobbyLoginRegister>("LobbyLoginRegister");
+  registry.RegisterComponent<LobbyMyProfile>("LobbyMyProfile");
+  using namespace OrvoVRPlayer::UI;
+  registry.RegisterComponent<UIButton>("UIButton");
+  registry.RegisterComponent<UISelectableButton>("UISelectableButton");
+  registry.RegisterComponent<UIGalleryExperiences>("UIGalleryExperiences");
+  registry.RegisterComponent<UIEnvironmentsGallery>("UIEnvironmentsGallery");
+  registry.RegisterComponent<UIVideoGallery>("UIVideoGallery");
+  registry.RegisterComponent<GalleryPage>("GalleryPage");
+  registry.RegisterComponent<VideoGalleryPage>("VideoGalleryPage");
+  registry.RegisterComponent<FavoritesPage>("FavoritesPage");
+  registry.RegisterComponent<SavedPage>("SavedPage");
+  registry.RegisterComponent<UITabSelector>("UITabSelector");
+  registry.RegisterComponent<UIController>("UIController");
+  registry.RegisterComponent<MagicToggle>("MagicToggle");
+  registry.RegisterComponent<UIDownloadButton>("UIDownloadButton");
+  registry.RegisterComponent<UIVideoDetail>("UIVideoDetail");
+  registry.RegisterComponent<OrvoVRPlayer::Main::OrvoPlayerVRAbstract>("OrvoPlayerVRAbstract");
+  registry.RegisterComponent<OrvoVRPlayer::Main::OrvoPlayerVRMain>("OrvoPlayerVRMain");
+  registry.RegisterComponent<KestrionCommons::_360VideoPlayer::Video::UI::Background360ImageController>(
+      "Background360ImageController");
+  registry.RegisterComponent<XRSettingsController>("XRSettingsController");
+}
+
+void ResetHeadsetStatics() {
+  KestrionCommons::Lobby::LobbyLoginRegister::ResetStatics();
+  OrvoVRPlayer::UI::MagicToggle::ResetStatics();
+}
+
+}  // namespace OrvoVRPlayer

@@ -1,0 +1,11 @@
+# The tabbed menu: its controller, tab bar, pages, tile grid and galleries.
+list(APPEND HEADSET_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/ui_tab.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/galleries.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tab_selector.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ui_controller.cpp
+)
+list(APPEND HEADSET_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/menu_test.cpp
+)

@@ -1,0 +1,110 @@
+#include "headset/testing/headset_world.h"
+
+#include <algorithm>
+
+#include "backend/activity/activity_logger.h"
+#include "backend/database/firebase_config.h"
+#include "backend/library/content_library.h"
+#include "engine/data/type_registry.h"
+#include "engine/math/quaternion.h"
+#include "engine/ui/system.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/xr/simulated_headset.h"
+#include "engine/xr/xr_settings.h"
+#include "engine/xr/xr_system.h"
+#include "foundation/file_controller.h"
+#include "foundation/internet_controller.h"
+#include "foundation/behaviours/behaviour_types.h"
+#include "headset/headset_types.h"
+#include "playback/ui_kit/keyboard_types.h"
+#include "playback/ui_kit/lobby_input_field.h"
+#include "playback/ui_kit/popup_types.h"
+
+namespace headset_testing {
+
+void HeadsetWorld::SetUp() {
+  ASSERT_TRUE(backend.started());
+  OrvoVRPlayer::ResetHeadsetStatics();
+  auto& server = backend.server();
+  engine::SceneObject& app = harness.scene().CreateObject("App");
+  app.SetActive(false);
+  app.AddComponent<KestrionCommons::Utils::FileController>();
+  probe = &app.AddComponent<KestrionCommons::Utils::InternetController>();
+  probe->ProbeUrl = server.BaseUrl() + "probe";
+  probe->CheckTime = 0.2f;
+  auto& config = app.AddComponent<OrvoVRFirebaseConfig>();
+  config.DATABASE_ENDPOINT = server.DatabaseRoot();
+  config.DB_STORAGE_BASE = server.StorageRoot("orvo");
+  config.KEY = server.ApiKey();
+  config.identityServiceRoot = server.BaseUrl();
+  config.accountServiceRoot = server.BaseUrl();
+  config.tokenServiceRoot = server.BaseUrl();
+  client = &app.AddComponent<FirebaseDatabaseOrvovr>();
+  client->firebaseConfig = engine::Ref<KestrionCommons::Firebase::Config::FirebaseConfig>(&config);
+  app.AddComponent<KestrionCommons::Firebase::Database::FirebaseActivityLogger>();
+  app.AddComponent<OrvoVRPlayer::Library::OrvoPlayerLibrary>();
+  users = &app.AddComponent<UserController>();
+  app.SetActive(true);
+  auto& registry = engine::TypeRegistry::Current();
+  OrvoVRPlayer::RegisterHeadsetTypes(registry);
+  KestrionCommons::Utils::RegisterBehaviourTypes(registry);
+  RegisterPopupTypes(registry);
+  RegisterKeyboardTypes(registry);
+  engine::XRSettings::LoadDeviceByName(engine::XRSettings::kSimulatedHeadset);
+  engine::XRSettings::SetEnabled(true);
+  ASSERT_TRUE(ui.LoadScene(std::string(ORVO_HEADSET_SCENES_DIR) + "/rig.scene.json"));
+  ASSERT_TRUE(harness.RunUntil([this] { return client->isInitialized && probe->IsOnline(); }));
+}
+
+void HeadsetWorld::TearDown() { OrvoVRPlayer::ResetHeadsetStatics(); }
+
+void HeadsetWorld::LoadHeadsetScene(const std::string& file) {
+  ASSERT_TRUE(ui.LoadScene(std::string(ORVO_HEADSET_SCENES_DIR) + "/" + file));
+  ui.Frame(3);
+}
+
+void HeadsetWorld::Point(const std::string& path) {
+  engine::SceneObject* target = ui.Find(path);
+  ASSERT_NE(target, nullptr) << path;
+  ASSERT_TRUE(target->activeInHierarchy()) << path << " is not shown\n" << ui.ScreenText();
+  engine::UiSystem::Current().UpdateCanvases();
+  auto* headset = engine::XRSystem::Current().Device<engine::SimulatedHeadset>();
+  const engine::Vector3 hand{0.2f, 1.2f, 0.3f};
+  auto* canvas = target->GetComponentInParent<engine::Canvas>();
+  ASSERT_NE(canvas, nullptr) << path;
+  // A world-space canvas lays its rectangles out in its own units; the canvas transform places them.
+  const engine::Vector2 offset =
+      engine::ComputeSpaceOf(*target).Screen().center() - engine::ComputeSpaceOf(canvas->sceneObject()).Screen().center();
+  const engine::Vector3 at = canvas->transform().TransformPoint({offset.x, offset.y, 0});
+  // Poses are given relative to the rig, which stands one metre up.
+  headset->SetControllerPose(engine::XRNode::RightHand,
+                             engine::Pose{hand - engine::Vector3{0, 1, 0}, engine::Quaternion::LookRotation(at - hand)});
+  ui.Frame();
+  headset->SetTrigger(engine::XRNode::RightHand, 1);
+  ui.Frame();
+  headset->SetTrigger(engine::XRNode::RightHand, 0);
+  ui.Frame(3);
+}
+
+void HeadsetWorld::TypeInto(const std::string& path, const std::string& text) {
+  Point(path);
+  // What the on-screen keyboard's keys would put into the field it was opened for.
+  auto* field = ui.Find<LobbyInputField>(path);
+  ASSERT_NE(field, nullptr) << path;
+  field->SetInputFieldText(text);
+  ui.Frame();
+}
+
+bool HeadsetWorld::Shows(const std::string& text) {
+  const auto texts = ui.VisibleTexts();
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+bool HeadsetWorld::Active(const std::string& path) {
+  engine::SceneObject* o = ui.Find(path);
+  return o && o->activeInHierarchy();
+}
+
+
+}  // namespace headset_testing

@@ -1,0 +1,46 @@
+// The headset tests' world: the local backend with a small catalogue, the app's backend and user-state
+// objects wired to it, the headset's scene files, and the simulated headset's controller ray to point
+// at what a person would point at.
+#pragma once
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "backend/database/firebase_database_orvovr.h"
+#include "backend/testing/catalogue_fixture.h"
+#include "backend/user/user_controller.h"
+#include "foundation/internet_controller.h"
+#include "testing/engine_harness.h"
+#include "testing/ui_driver.h"
+
+namespace headset_testing {
+
+class HeadsetWorld : public ::testing::Test {
+ protected:
+  using UserController = KestrionCommons::Controllers::UserController;
+  using FirebaseDatabaseOrvovr = KestrionCommons::Firebase::Database::FirebaseDatabaseOrvovr;
+
+  void SetUp() override;
+  void TearDown() override;
+
+  // Loads one of the headset's scene files ("lobby.scene.json") into the test scene.
+  void LoadHeadsetScene(const std::string& file);
+
+  // Aims the right controller at the centre of the object and pulls and releases the trigger.
+  void Point(const std::string& path);
+  // Points at a lobby text field and fills it as its on-screen keyboard would.
+  void TypeInto(const std::string& path, const std::string& text);
+
+  bool Shows(const std::string& text);
+  bool Active(const std::string& path);
+
+  backend_testing::LocalBackend backend{backend_testing::SmallCatalogue()};
+  testing_support::EngineHarness harness;
+  testing_support::UiDriver ui{harness, {1000, 1000}};
+  UserController* users = nullptr;
+  FirebaseDatabaseOrvovr* client = nullptr;
+  KestrionCommons::Utils::InternetController* probe = nullptr;
+};
+
+}  // namespace headset_testing

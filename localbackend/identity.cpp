@@ -14,7 +14,7 @@ using Json = nlohmann::json;
 
 constexpr const char* kProjectId = "orvovr-local";
 
-// The bodies carry texts ("returnSecureToken": "true"); other scalars are taken as their JSON text.
+// Like the real service, scalars are taken as texts ("returnSecureToken": true and "true" alike).
 std::string Text(const Json& body, const char* key) {
   auto it = body.find(key);
   if (it == body.end() || it->is_null()) return {};
@@ -48,9 +48,9 @@ void IdentityError(httplib::Response& res, const std::string& keyword) {
 }  // namespace
 
 Identity::Identity(std::filesystem::path file, PasswordHashing hashing, int token_ttl_s,
-                   std::function<std::int64_t()> now_ms, JsonLines& outbox)
+                   std::function<std::int64_t()> now_ms, JsonLines& outbox, bool email_privacy)
     : file_(std::move(file)), hashing_(hashing), token_ttl_s_(token_ttl_s), now_ms_(std::move(now_ms)),
-      outbox_(outbox) {}
+      outbox_(outbox), email_privacy_(email_privacy) {}
 
 bool Identity::Load(std::string* error) {
   std::lock_guard lock(mutex_);
@@ -204,12 +204,12 @@ void Identity::VerifyPassword(const Json& body, httplib::Response& res) {
   {
     std::lock_guard lock(mutex_);
     const auto found = UidOfEmailLocked(email);
-    if (!found) return IdentityError(res, "EMAIL_NOT_FOUND");
+    if (!found) return IdentityError(res, email_privacy_ ? "INVALID_LOGIN_CREDENTIALS" : "EMAIL_NOT_FOUND");
     uid = *found;
     hash = accounts_[uid].password_hash;
   }
   if (crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) != 0) {
-    return IdentityError(res, "INVALID_PASSWORD");
+    return IdentityError(res, email_privacy_ ? "INVALID_LOGIN_CREDENTIALS" : "INVALID_PASSWORD");
   }
   std::lock_guard lock(mutex_);
   if (!accounts_.count(uid)) return IdentityError(res, "EMAIL_NOT_FOUND");  // deleted meanwhile

@@ -29,7 +29,7 @@ class Identity {
   };
 
   Identity(std::filesystem::path file, PasswordHashing hashing, int token_ttl_s,
-           std::function<std::int64_t()> now_ms, JsonLines& outbox);
+           std::function<std::int64_t()> now_ms, JsonLines& outbox, bool email_privacy = false);
 
   bool Load(std::string* error);
   // Seed accounts carry a plain password, hashed here.
@@ -67,6 +67,7 @@ class Identity {
   int token_ttl_s_;
   std::function<std::int64_t()> now_ms_;
   JsonLines& outbox_;
+  bool email_privacy_;
 
   mutable std::mutex mutex_;
   std::string secret_;

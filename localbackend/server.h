@@ -48,11 +48,17 @@ struct Options {
   Clock clock;                                     // empty: the system clock
   PasswordHashing password_hashing = PasswordHashing::Interactive;
   bool log_requests = false;                       // one stdout line per request (method, path, status)
+  // Sign-in answers a wrong password and an unknown e-mail alike (INVALID_LOGIN_CREDENTIALS), as
+  // identity projects with e-mail enumeration protection do.
+  bool email_privacy = false;
 };
 
 struct RequestRecord {
   std::string method;
   std::string path;  // as sent, without the query
+  // The body as received, storage uploads aside: tests check what a client sent. Kept in-process
+  // only, never served over HTTP or logged (identity bodies carry passwords).
+  std::string body;
   bool operator==(const RequestRecord&) const = default;
 };
 

@@ -28,7 +28,7 @@ using testing_support::ScriptedReply;
 
 // Storage paths as the test server sees them (it decodes the escaped object name).
 const std::string kSdPath = "/o/flamelink/media/cows_sd.mp4";
-const std::string kHdPath = "/o/flamelink/media/cows+hd+\xc3\xa9.mp4";
+const std::string kHdPath = "/o/flamelink/media/cows hd \xc3\xa9.mp4";
 const std::string kSubsPath = "/subs/cows.srt";
 
 // The small catalogue with subtitles on v1 (v1 has HD and SD files, v2 only HD).

@@ -308,14 +308,14 @@ TEST_F(CatalogueFallback, ANullReplyIsNotStoredAndChangesNothing) {
 }
 
 TEST_F(CatalogueFallback, TheMetadataOfEveryVideoFileIsStoredUnderItsEscapedName) {
-  // The test server records paths decoded, "+" kept.
-  server.Script("/o/flamelink/media/cows+hd+\xc3\xa9.mp4",
+  // The test server matches decoded paths: the spaces arrived as "%20".
+  server.Script("/o/flamelink/media/cows hd \xc3\xa9.mp4",
                 ScriptedReply::Text(200, R"({"name":"flamelink/media/cows hd \u00e9.mp4","bucket":"b","size":"1048576"})"));
   server.Script("/o/flamelink/media/cows_sd.mp4", ScriptedReply::Text(200, "<html>not metadata</html>"));
   auto scene = Start();
   ASSERT_TRUE(harness.RunUntil([&] { return scene.client->isInitialized; }));
   ASSERT_TRUE(harness.RunUntil([&] { return harness.Log().Contains("No meta found for video url flamelink%2fmedia%2fcows_sd.mp4"); }));
-  const std::string key = std::string(Constants::LOCAL_VIDEOS_META) + "flamelink%2fmedia%2fcows+hd+%c3%a9.mp4";
+  const std::string key = std::string(Constants::LOCAL_VIDEOS_META) + "flamelink%2fmedia%2fcows%20hd%20%c3%a9.mp4";
   ASSERT_TRUE(harness.RunUntil([&] { return engine::Preferences::HasKey(key); }));
   EXPECT_FALSE(engine::Preferences::HasKey(std::string(Constants::LOCAL_VIDEOS_META) + "flamelink%2fmedia%2fcows_sd.mp4"));
   EXPECT_EQ((*scene.client->videosCollection.Find("v1"))->FilesizeHD(), 1);

@@ -75,7 +75,8 @@ bool WholeNumber(const Json& value, long long& out) {
   return false;
 }
 
-// content/videos360/en-US/<id>/views written as the stored whole number plus one.
+// content/videos360/en-US/<id>/views written as the stored whole number plus one, in the stored
+// form (a text stays a text: other clients read the record).
 bool ViewCounterStep(const DbPath& path, const Json* current, const Json* incoming) {
   const std::size_t c = kContentRoot.size();
   if (path.size() != c + 4 || !UnderContent(path) || path[c] != "videos360" || path[c + 1] != "en-US" ||
@@ -83,8 +84,12 @@ bool ViewCounterStep(const DbPath& path, const Json* current, const Json* incomi
     return false;
   }
   long long stored = 0;
-  if (!current || !incoming || !incoming->is_number_integer() || !WholeNumber(*current, stored)) return false;
-  return incoming->get<long long>() == stored + 1;
+  long long raised = 0;
+  if (!current || !incoming || current->type() != incoming->type() || !WholeNumber(*current, stored) ||
+      !WholeNumber(*incoming, raised)) {
+    return false;
+  }
+  return raised == stored + 1;
 }
 
 }  // namespace

@@ -225,7 +225,24 @@ TEST_F(DatabaseWrites, TwoClientsRaisingOneCountFiftyTimesEachAddExactlyOneHundr
   next(callers[1]);
   ASSERT_TRUE(harness.RunUntil([&] { return callers[0].remaining == 0 && callers[1].remaining == 0; }, 60));
   EXPECT_EQ(callers[0].failures + callers[1].failures, 0);
-  EXPECT_EQ(Stored(views).get<long long>(), before + 100);
+  EXPECT_EQ(Stored(views), std::to_string(before + 100)) << "the count stays a text";
+}
+
+TEST_F(DatabaseWrites, ARaiseKeepsTheStoredFormOfTheCount) {
+  struct Case {
+    nlohmann::json stored;  // null: never written
+    nlohmann::json raised;
+  } cases[] = {{"41", "42"}, {41, 42}, {nullptr, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored.dump());
+    const std::string views = kContent + "videos360/en-US/v2/views";
+    backend.server().WriteDatabase(views, c.stored);
+    Outcome outcome;
+    client->IncrementVideoViews("v2", outcome.Success(), outcome.FailureReply(), account.id_token);
+    ASSERT_TRUE(Wait(outcome));
+    EXPECT_TRUE(outcome.reply.has_value());
+    EXPECT_EQ(Stored(views), c.raised);
+  }
 }
 
 TEST_F(DatabaseWrites, AStaleEntityTagIsRejectedWithTheStoredValue) {

@@ -22,7 +22,7 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-const LocalDateTime kNow{orvo::DateTime::FromParts(2021, 5, 4, 10, 20, 30, 1234567).value(), 36000};
+const LocalDateTime kNow = LocalDateTime::Local(orvo::DateTime::FromParts(2021, 5, 4, 10, 20, 30, 1234567)->ticks, 36000);
 
 std::shared_ptr<QuestionDataUpload> Answer(const std::string& question) {
   auto row = std::make_shared<QuestionDataUpload>();
@@ -241,12 +241,13 @@ TEST_F(AnswerQueueTest, ASecondPosterIsDestroyedWithALogLine) {
 TEST(LocalDateTimeTest, TextFormsReadBackAsWritten) {
   for (const std::string text : {"2021-05-04T10:20:30+10:00", "2021-05-04T10:20:30-03:30", "2021-05-04T10:20:30.5+00:00",
                                  "0001-01-01T00:00:00"}) {
-    const auto parsed = LocalDateTime::FromText(text);
-    ASSERT_TRUE(parsed.has_value()) << text;
-    EXPECT_EQ(parsed->ToText(), text);
+    QuestionDataUpload row;
+    row.Timestamp = KestrionCommons::Firebase::Json::ReadDateTime(json(text));
+    EXPECT_EQ(json::parse(row.ToJson())["Timestamp"], text);
   }
   for (const std::string bad : {"", "yesterday", "2021-05-04T10:20:30+1x:00", "2021-13-04T10:20:30+10:00"}) {
-    EXPECT_FALSE(LocalDateTime::FromText(bad).has_value()) << bad;
+    EXPECT_THROW(KestrionCommons::Firebase::Json::ReadDateTime(json(bad)), KestrionCommons::Firebase::Json::ReadError)
+        << bad;
   }
 }
 

@@ -75,8 +75,8 @@ bool WholeNumber(const Json& value, long long& out) {
   return false;
 }
 
-// content/videos360/en-US/<id>/views written as the stored whole number plus one, in the stored
-// form (a text stays a text: other clients read the record).
+// content/videos360/en-US/<id>/views written as the stored whole number plus one, as a number or
+// as a text (the app keeps a text count a text; other clients write numbers).
 bool ViewCounterStep(const DbPath& path, const Json* current, const Json* incoming) {
   const std::size_t c = kContentRoot.size();
   if (path.size() != c + 4 || !UnderContent(path) || path[c] != "videos360" || path[c + 1] != "en-US" ||
@@ -85,10 +85,7 @@ bool ViewCounterStep(const DbPath& path, const Json* current, const Json* incomi
   }
   long long stored = 0;
   long long raised = 0;
-  if (!current || !incoming || current->type() != incoming->type() || !WholeNumber(*current, stored) ||
-      !WholeNumber(*incoming, raised)) {
-    return false;
-  }
+  if (!current || !incoming || !WholeNumber(*current, stored) || !WholeNumber(*incoming, raised)) return false;
   return raised == stored + 1;
 }
 

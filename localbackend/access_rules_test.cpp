@@ -84,12 +84,12 @@ TEST_F(AccessRulesTest, EachAllowedAndRefusedCase) {
       {"PUT", "flamelink/media/files/m2", Who::Nobody, R"({"file":"x.png"})", 401},
       {"PUT", "flamelink/media/files/m2", Who::Alice, R"({"file":"x.png"})", 200},
       {"DELETE", "flamelink/media/files/m2", Who::Nobody, "", 401},
-      // The view counter: the stored count ("41", a text) plus one, still a text, needs no token.
-      {"PUT", kContent + "videos360/en-US/v1/views", Who::Nobody, R"("43")", 401},
-      {"PUT", kContent + "videos360/en-US/v1/views", Who::Nobody, "42", 401},
+      // The view counter: the stored count ("41", a text) plus one, as a text or a number, needs no token.
+      {"PUT", kContent + "videos360/en-US/v1/views", Who::Nobody, "43", 401},
+      {"PUT", kContent + "videos360/en-US/v1/views", Who::Nobody, R"("42x")", 401},
       {"PUT", kContent + "videos360/en-US/v1/views", Who::Nobody, R"("42")", 200},
-      {"PUT", kContent + "videos360/en-US/v1/views", Who::Nobody, R"("42")", 401},
-      {"PUT", kContent + "videos360/en-US/v1/views", Who::Nobody, R"("43")", 200},
+      {"PUT", kContent + "videos360/en-US/v1/views", Who::Nobody, "42", 401},
+      {"PUT", kContent + "videos360/en-US/v1/views", Who::Nobody, "43", 200},
       {"PUT", kContent + "videos360/en-US/v1/title", Who::Nobody, R"("Hacked")", 401},
       {"PUT", kContent + "videos360/en-US/v9/views", Who::Nobody, "1", 401},
       {"PUT", kContent + "videos360/en-US/v1/views", Who::Alice, "0", 200},

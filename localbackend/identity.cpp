@@ -165,19 +165,9 @@ void Identity::Handle(const std::string& operation, const httplib::Request& req,
   if (operation == "token" && req.get_header_value("Content-Type").find("application/x-www-form-urlencoded") !=
                                   std::string::npos) {
     body = Json::object();
-    std::size_t start = 0;
-    while (start < body_text.size()) {
-      std::size_t amp = body_text.find('&', start);
-      if (amp == std::string::npos) amp = body_text.size();
-      const std::string_view pair(body_text.data() + start, amp - start);
-      const std::size_t eq = pair.find('=');
-      std::string key;
+    for (const auto& [key, escaped] : FormFields(body_text)) {
       std::string value;
-      if (eq != std::string_view::npos && PercentDecode(pair.substr(0, eq), true, key) &&
-          PercentDecode(pair.substr(eq + 1), true, value)) {
-        body[key] = value;
-      }
-      start = amp + 1;
+      if (PercentDecode(escaped, true, value)) body[key] = value;
     }
   } else {
     body = Json::parse(body_text, nullptr, false);

@@ -276,7 +276,7 @@ TEST_F(RemConTest, FailedDownloadsCacheNothingAndTheNextRequestTriesAgain) {
   Holder& holder = NewHolder();
   RemTexture::Get(holder, url, [&](const TexturePtr&) { ++calls; });
   ASSERT_TRUE(h.RunUntil([&] { return server.RequestCount() >= 1; }));
-  h.RunUntil([] { return false; }, 0.3);
+  ASSERT_TRUE(h.RunUntilRequestsAnswered());
   EXPECT_EQ(calls, 0);
   EXPECT_FALSE(fs::exists(CacheFile(url)));  // an error page is not the picture
   EXPECT_TRUE(fs::is_empty(h.cacheFolder() / "imageTemp"));
@@ -285,7 +285,7 @@ TEST_F(RemConTest, FailedDownloadsCacheNothingAndTheNextRequestTriesAgain) {
   Holder& other = NewHolder("other");
   RemTexture::Get(other, server.Url("/cut.png"), [&](const TexturePtr&) { ++calls; });
   ASSERT_TRUE(h.RunUntil([&] { return server.RequestCount() >= 2; }));
-  h.RunUntil([] { return false; }, 0.3);
+  ASSERT_TRUE(h.RunUntilRequestsAnswered());
   EXPECT_FALSE(fs::exists(CacheFile(server.Url("/cut.png"))));
 
   server.Script("/later.png", ScriptedReply::Text(200, png));
@@ -300,7 +300,7 @@ TEST_F(RemConTest, AnUndecodableCachedFileStaysAndIsTriedAgainWithoutADownload) 
   int calls = 0;
   Holder& holder = NewHolder();
   RemTexture::Get(holder, url, [&](const TexturePtr&) { ++calls; });
-  h.RunUntil([] { return false; }, 0.3);
+  ASSERT_TRUE(h.RunUntilRequestsAnswered());
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(fs::exists(CacheFile(url)));
   SeedCache(url, png, "0");
@@ -315,7 +315,7 @@ TEST_F(RemConTest, HostileUrlsStayInsideTheCacheFolder) {
   Holder& holder = NewHolder();
   RemTexture::Get(holder, url, [](const TexturePtr&) {});
   ASSERT_TRUE(h.RunUntil([&] { return server.RequestCount() >= 1; }));
-  h.RunUntil([] { return false; }, 0.3);
+  ASSERT_TRUE(h.RunUntilRequestsAnswered());
   for (const auto& entry : fs::recursive_directory_iterator(h.cacheFolder())) {
     if (!entry.is_regular_file()) continue;
     const std::string name = entry.path().filename().string();
@@ -361,7 +361,7 @@ TEST_F(RemConTest, RawImageRemShowsThePictureAndItsIndicatorWhileLoading) {
 
   image.GetTexture(server.Url("/missing.png"));
   h.RunUntil([&] { return server.RequestCount() >= 3; });
-  h.RunUntil([] { return false; }, 0.3);
+  ASSERT_TRUE(h.RunUntilRequestsAnswered());
   EXPECT_TRUE(spinner.activeSelf());  // a failure keeps the indicator
   EXPECT_EQ(image.texture, nullptr);
 }

@@ -246,7 +246,7 @@ TEST_F(PictureUploadTest, MetadataThatIsNotJsonOrArrivesForAGoneOwnerCallsNothin
   FbStorage::GetMetaData(owner, server.Url("/slow"), [&](const FbStorage::MetaData&) { ++calls; });
   engine::DestroyImmediate(owner.sceneObject());
   ASSERT_TRUE(server.WaitForRequests(2));
-  harness.RunUntil([] { return false; }, 0.8);
+  ASSERT_TRUE(harness.RunUntilRequestsAnswered());
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(harness.Log().Contains("Stored-file metadata could not be read"));
   EXPECT_TRUE(FbStorage::Instance()->_cache.empty());

@@ -336,8 +336,8 @@ TEST_F(ConditionalWrites, RaisingACountGivesUpAfterBoundedRejections) {
   EXPECT_EQ(outcome.failedReply->responseCode, 412);
   const auto requests = server.Requests();
   EXPECT_EQ(requests.size(), 1u + FirebaseDatabaseOrvovr::kMaxConditionalAttempts);
-  EXPECT_EQ(requests[1].body, "6");  // from the read
-  EXPECT_EQ(requests[2].body, "8");  // from the value the rejection carried
+  EXPECT_EQ(requests[1].body, "\"6\"");  // from the read, a text as stored
+  EXPECT_EQ(requests[2].body, "8");       // from the value the rejection carried, a number
   EXPECT_TRUE(harness.Log().Contains("given up"));
 }
 

@@ -15,6 +15,7 @@
 #include "foundation/rem_con_files.h"
 #include "foundation/rem_texture.h"
 #include "foundation/request_lib.h"
+#include "engine/web/web_request.h"
 #include "testing/engine_harness.h"
 #include "testing/test_http_server.h"
 
@@ -300,6 +301,9 @@ TEST_F(RemConTest, AnUndecodableCachedFileStaysAndIsTriedAgainWithoutADownload) 
   int calls = 0;
   Holder& holder = NewHolder();
   RemTexture::Get(holder, url, [&](const TexturePtr&) { ++calls; });
+  // The cached file is read through a request of its own, started from the queue a frame or more
+  // later: wait for it to start, then to be answered.
+  ASSERT_TRUE(h.RunUntil([] { return engine::WebRequestService::Current().InFlight() > 0; }));
   ASSERT_TRUE(h.RunUntilRequestsAnswered());
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(fs::exists(CacheFile(url)));

@@ -146,9 +146,9 @@ TEST_F(AppEndToEnd, DemoScriptOnlineThenOfflineRestart) {
 
   // The backend saw the sign-in, the sign-in activity and the play, both listed on the user record.
   const auto requests = server_->Requests();
-  EXPECT_NE(std::find(requests.begin(), requests.end(),
-                      localbackend::RequestRecord{"POST", "/identitytoolkit/v3/relyingparty/verifyPassword"}),
-            requests.end());
+  EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const localbackend::RequestRecord& r) {
+    return r.method == "POST" && r.path == "/identitytoolkit/v3/relyingparty/verifyPassword";
+  }));
   const nlohmann::json activities = server_->ReadDatabase(std::string(kContent) + "activity/en-US");
   const nlohmann::json user = server_->ReadDatabase(std::string(kContent) + "users/en-US/" + kDemoUser);
   ASSERT_TRUE(activities.is_object()) << activities.dump();

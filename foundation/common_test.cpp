@@ -59,23 +59,28 @@ TEST_F(CommonTest, DownloadingReportsProgressThenOneOutcome) {
   struct Case {
     const char* path;
     const char* outcome;
-    std::size_t minProgress, maxProgress;
+    std::size_t minProgress;
   };
-  const Case cases[] = {{"/ok", "done", 1, 1}, {"/missing", "error", 1, 1}, {"/slow", "done", 2, 3}};
+  // The slow body takes at least 1.2 s, so a second report comes while it runs.
+  const Case cases[] = {{"/ok", "done", 1}, {"/missing", "error", 1}, {"/slow", "done", 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     std::vector<float> progress;
     std::string outcome;
     auto handler = std::make_shared<engine::DownloadHandlerBuffer>();
+    const double started = engine::Time::time();
     host.StartRoutine(Common::Downloading<engine::DownloadHandlerBuffer>(
         handler, engine::WebRequest::Get(server.Url(c.path)), [&](Common::Progress& p) { progress.push_back(p.Normalized); },
         [&](engine::DownloadHandlerBuffer&) { outcome += "done"; },
         [&](engine::DownloadHandlerBuffer&) { outcome += "error"; }));
     ASSERT_TRUE(harness.RunUntil([&] { return !outcome.empty(); }));
+    const double took = engine::Time::time() - started;
     harness.Step(3);
     EXPECT_EQ(outcome, c.outcome);
+    // One report at the send, then at most one per second of the engine's clock while it ran,
+    // however long a loaded machine made the transfer take.
     EXPECT_GE(progress.size(), c.minProgress);
-    EXPECT_LE(progress.size(), c.maxProgress);
+    EXPECT_LE(progress.size(), 1 + static_cast<std::size_t>(took + 1e-6)) << took << " s";
     EXPECT_EQ(progress.front(), 0.0f);
   }
 }

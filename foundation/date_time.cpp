@@ -60,7 +60,7 @@ int DateTime::Month() const { return CivilFromDays(ticks / kTicksPerDay).month; 
 int DateTime::Day() const { return CivilFromDays(ticks / kTicksPerDay).day; }
 
 std::int64_t DateTime::ToUnixSeconds() const {
-  const std::int64_t delta = ticks - kUnixEpochTicks;
+  const std::int64_t delta = UtcTicks() - kUnixEpochTicks;
   return delta >= 0 ? delta / kTicksPerSecond : -((-delta + kTicksPerSecond - 1) / kTicksPerSecond);
 }
 

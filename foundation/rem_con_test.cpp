@@ -15,6 +15,7 @@
 #include "foundation/rem_con_files.h"
 #include "foundation/rem_texture.h"
 #include "foundation/request_lib.h"
+#include "engine/web/web_request.h"
 #include "testing/engine_harness.h"
 #include "testing/test_http_server.h"
 
@@ -276,7 +277,7 @@ TEST_F(RemConTest, FailedDownloadsCacheNothingAndTheNextRequestTriesAgain) {
   Holder& holder = NewHolder();
   RemTexture::Get(holder, url, [&](const TexturePtr&) { ++calls; });
   ASSERT_TRUE(h.RunUntil([&] { return server.RequestCount() >= 1; }));
-  h.RunUntil([] { return false; }, 0.3);
+  ASSERT_TRUE(h.RunUntilRequestsAnswered());
   EXPECT_EQ(calls, 0);
   EXPECT_FALSE(fs::exists(CacheFile(url)));  // an error page is not the picture
   EXPECT_TRUE(fs::is_empty(h.cacheFolder() / "imageTemp"));
@@ -285,7 +286,7 @@ TEST_F(RemConTest, FailedDownloadsCacheNothingAndTheNextRequestTriesAgain) {
   Holder& other = NewHolder("other");
   RemTexture::Get(other, server.Url("/cut.png"), [&](const TexturePtr&) { ++calls; });
   ASSERT_TRUE(h.RunUntil([&] { return server.RequestCount() >= 2; }));
-  h.RunUntil([] { return false; }, 0.3);
+  ASSERT_TRUE(h.RunUntilRequestsAnswered());
   EXPECT_FALSE(fs::exists(CacheFile(server.Url("/cut.png"))));
 
   server.Script("/later.png", ScriptedReply::Text(200, png));
@@ -300,7 +301,10 @@ TEST_F(RemConTest, AnUndecodableCachedFileStaysAndIsTriedAgainWithoutADownload) 
   int calls = 0;
   Holder& holder = NewHolder();
   RemTexture::Get(holder, url, [&](const TexturePtr&) { ++calls; });
-  h.RunUntil([] { return false; }, 0.3);
+  // The cached file is read through a request of its own, started from the queue a frame or more
+  // later: wait for it to start, then to be answered.
+  ASSERT_TRUE(h.RunUntil([] { return engine::WebRequestService::Current().InFlight() > 0; }));
+  ASSERT_TRUE(h.RunUntilRequestsAnswered());
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(fs::exists(CacheFile(url)));
   SeedCache(url, png, "0");
@@ -315,7 +319,7 @@ TEST_F(RemConTest, HostileUrlsStayInsideTheCacheFolder) {
   Holder& holder = NewHolder();
   RemTexture::Get(holder, url, [](const TexturePtr&) {});
   ASSERT_TRUE(h.RunUntil([&] { return server.RequestCount() >= 1; }));
-  h.RunUntil([] { return false; }, 0.3);
+  ASSERT_TRUE(h.RunUntilRequestsAnswered());
   for (const auto& entry : fs::recursive_directory_iterator(h.cacheFolder())) {
     if (!entry.is_regular_file()) continue;
     const std::string name = entry.path().filename().string();
@@ -361,7 +365,7 @@ TEST_F(RemConTest, RawImageRemShowsThePictureAndItsIndicatorWhileLoading) {
 
   image.GetTexture(server.Url("/missing.png"));
   h.RunUntil([&] { return server.RequestCount() >= 3; });
-  h.RunUntil([] { return false; }, 0.3);
+  ASSERT_TRUE(h.RunUntilRequestsAnswered());
   EXPECT_TRUE(spinner.activeSelf());  // a failure keeps the indicator
   EXPECT_EQ(image.texture, nullptr);
 }

@@ -263,6 +263,13 @@ std::string FormatDateTime(const DateTime& value, std::string_view pattern) {
       case 't': out += value.Hour() < 12 ? (n == 1 ? "A" : "AM") : (n == 1 ? "P" : "PM"); break;
       case 'K':
         if (value.kind == DateTimeKind::Utc) out.append(n, 'Z');
+        if (value.kind == DateTimeKind::Local) {
+          const std::int32_t minutes = (value.offsetSeconds < 0 ? -value.offsetSeconds : value.offsetSeconds) / 60;
+          out += value.offsetSeconds < 0 ? '-' : '+';
+          AppendNumber(out, minutes / 60, 2);
+          out += ':';
+          AppendNumber(out, minutes % 60, 2);
+        }
         break;
       case 'f':
       case 'F': {
@@ -342,13 +349,13 @@ std::optional<DateTime> ParseIso8601(std::string_view text) {
       int oh = 0, om = 0;
       if (!number(2, oh) || !expect(':') || !number(2, om) || oh > 14 || om > 59) return {};
       offsetSeconds = sign * (oh * 3600 + om * 60);
-      kind = DateTimeKind::Utc;
+      kind = DateTimeKind::Local;
     }
     if (pos != text.size()) return {};
   }
-  auto local = DateTime::FromParts(year, month, day, hour, minute, second, fraction, kind);
-  if (!local) return {};
-  return DateTime::FromTicks(local->ticks - offsetSeconds * DateTime::kTicksPerSecond, kind);
+  auto parsed = DateTime::FromParts(year, month, day, hour, minute, second, fraction, kind);
+  if (parsed) parsed->offsetSeconds = static_cast<std::int32_t>(offsetSeconds);
+  return parsed;
 }
 
 }  // namespace orvo::text

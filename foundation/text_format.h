@@ -30,14 +30,15 @@ std::string FormatGeneral(float value);
 
 // Custom date patterns: yyyy yy y, MM M, dd d, HH H, hh h, mm m, ss s, f..fffffff (fraction digits),
 // F..FFFFFFF (fraction without trailing zeros; a '.' right before disappears with it), tt (AM/PM),
-// K ("Z" for UTC, nothing otherwise), '...' / "..." and '\x' literals; anything else is copied.
+// K ("Z" for UTC, the offset "+hh:mm" for a local time, nothing for an unspecified one), '...' / "..." and '\x' literals; anything else is copied.
 std::string FormatDateTime(const DateTime& value, std::string_view pattern);
 
 // The round-trip form "2024-05-01T13:04:05.1230000Z" (no "Z" for an unspecified kind).
 std::string FormatIso8601(const DateTime& value);
 
 // Reads "yyyy-MM-dd", "yyyy-MM-ddTHH:mm[:ss[.f...]]" with an optional "Z" or "+hh:mm"/"-hh:mm"
-// (a space may stand for the 'T'). A zone makes the result UTC; empty for anything malformed.
+// (a space may stand for the 'T'). "Z" makes the result UTC; an offset makes it a local time that
+// keeps the offset, so it is written back as read. Empty for anything malformed.
 std::optional<DateTime> ParseIso8601(std::string_view text);
 
 }  // namespace orvo::text

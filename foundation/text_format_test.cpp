@@ -80,9 +80,14 @@ TEST(TextFormatDate, ParsesIsoTexts) {
   const auto utc = text::ParseIso8601("2024-02-29T13:04:05.123Z");
   ASSERT_TRUE(utc);
   EXPECT_EQ(text::FormatIso8601(*utc), "2024-02-29T13:04:05.1230000Z");
+  // An offset is kept: the wall-clock time is written back with it, and the moment compares in UTC.
   const auto shifted = text::ParseIso8601("2024-03-01T01:30:00+02:00");
   ASSERT_TRUE(shifted);
-  EXPECT_EQ(text::FormatIso8601(*shifted), "2024-02-29T23:30:00.0000000Z");
+  EXPECT_EQ(text::FormatIso8601(*shifted), "2024-03-01T01:30:00.0000000+02:00");
+  EXPECT_EQ(*shifted, *text::ParseIso8601("2024-02-29T23:30:00Z"));
+  EXPECT_LT(*shifted, *text::ParseIso8601("2024-02-29T23:30:01Z"));
+  EXPECT_EQ(shifted->ToUnixSeconds(), text::ParseIso8601("2024-02-29T23:30:00Z")->ToUnixSeconds());
+  EXPECT_EQ(text::FormatIso8601(*text::ParseIso8601("2024-03-01T01:30:00-09:30")), "2024-03-01T01:30:00.0000000-09:30");
   EXPECT_EQ(text::FormatIso8601(*text::ParseIso8601("1999-12-31")), "1999-12-31T00:00:00.0000000");
   for (const char* bad : {"", "2024-02-30", "2024-13-01", "2024-1-01", "2024-01-01T25:00", "2024-01-01T10:00:00.",
                           "2024-01-01T10:00:00Zjunk", "0000-01-01"}) {

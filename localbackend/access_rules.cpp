@@ -87,13 +87,14 @@ bool WholeNumber(const Json& value, std::int64_t& out) {
   return false;
 }
 
-// A video record whose only change is "views" going from the stored whole number to one more.
+// A video record whose only change is "views" going from the stored whole number to one more, written
+// as a number or as a text (the app keeps a text count a text; other clients write numbers).
 bool ViewCounterStep(const DbPath& record, const Json* before, const Json* after) {
   if (KindOf(record) != Kind::Catalogue || record[kC] != "videos360") return false;
   if (!before || !after || !before->is_object() || !after->is_object()) return false;
   const auto stored_views = before->find("views");
   const auto new_views = after->find("views");
-  if (stored_views == before->end() || new_views == after->end() || !new_views->is_number_integer()) return false;
+  if (stored_views == before->end() || new_views == after->end()) return false;
   std::int64_t stored = 0;
   std::int64_t next = 0;
   std::int64_t written = 0;

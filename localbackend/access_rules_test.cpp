@@ -115,10 +115,10 @@ TEST_F(AccessRulesTest, EachAllowedAndRefusedCase) {
       {"PUT", "scratch", Who::Alice, "1", 401},
       {"PUT", kContent + "tags/en-US/t1/title", Who::Admin, R"("Curated")", 200},
       {"GET", "", Who::Admin, "", 200},
-      // The view counter: the stored count ("41", a text) plus one, as a number, needs no token.
+      // The view counter: the stored count ("41", a text) plus one, as a text or a number, needs no token.
       {"PUT", kContent + "videos360/en-US/v1/views", Who::Nobody, "43", 401},
-      {"PUT", kContent + "videos360/en-US/v1/views", Who::Nobody, R"("42")", 401},
-      {"PUT", kContent + "videos360/en-US/v1/views", Who::Nobody, "42", 200},
+      {"PUT", kContent + "videos360/en-US/v1/views", Who::Nobody, R"("42x")", 401},
+      {"PUT", kContent + "videos360/en-US/v1/views", Who::Nobody, R"("42")", 200},
       {"PUT", kContent + "videos360/en-US/v1/views", Who::Nobody, "42", 401},
       {"PUT", kContent + "videos360/en-US/v1/views", Who::Nobody, "43", 200},
       {"PUT", kContent + "videos360/en-US/v1/title", Who::Nobody, R"("Hacked")", 401},

@@ -33,21 +33,30 @@ std::string RawQuery(const httplib::Request& req) {
 }
 
 bool RawQueryValue(const httplib::Request& req, std::string_view name, std::string& value) {
-  const std::string query = RawQuery(req);
+  for (auto& [key, escaped] : FormFields(RawQuery(req))) {
+    if (key == name) {
+      value = std::move(escaped);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::vector<std::pair<std::string, std::string>> FormFields(std::string_view text) {
+  std::vector<std::pair<std::string, std::string>> fields;
   std::size_t start = 0;
-  while (start < query.size()) {
-    std::size_t amp = query.find('&', start);
-    if (amp == std::string::npos) amp = query.size();
-    const std::string_view pair(query.data() + start, amp - start);
+  while (start < text.size()) {
+    std::size_t amp = text.find('&', start);
+    if (amp == std::string_view::npos) amp = text.size();
+    const std::string_view pair = text.substr(start, amp - start);
     const std::size_t eq = pair.find('=');
     std::string key;
-    if (PercentDecode(pair.substr(0, eq), true, key) && key == name) {
-      value = eq == std::string_view::npos ? std::string() : std::string(pair.substr(eq + 1));
-      return true;
+    if (!pair.empty() && PercentDecode(pair.substr(0, eq), true, key)) {
+      fields.emplace_back(std::move(key), eq == std::string_view::npos ? std::string() : std::string(pair.substr(eq + 1)));
     }
     start = amp + 1;
   }
-  return false;
+  return fields;
 }
 
 bool PercentDecode(std::string_view text, bool plus_is_space, std::string& out) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -21,6 +23,10 @@ std::string RawPath(const httplib::Request& req);
 std::string RawQuery(const httplib::Request& req);
 // The still-escaped value of a query parameter; false when absent.
 bool RawQueryValue(const httplib::Request& req, std::string_view name, std::string& value);
+
+// The fields of a query or a form body ("a=1&b=x%20y"), in order: each name decoded ("+" a space),
+// each value still escaped (empty without "="). Fields whose name has a broken escape are left out.
+std::vector<std::pair<std::string, std::string>> FormFields(std::string_view text);
 
 // Percent-decoding with hexadecimal digits of either case; false on a broken escape.
 bool PercentDecode(std::string_view text, bool plus_is_space, std::string& out);

@@ -16,7 +16,7 @@ using Json = nlohmann::json;
 
 constexpr const char* kProjectId = "orvovr-local";
 
-// The bodies carry texts ("returnSecureToken": "true"); other scalars are taken as their JSON text.
+// Like the real service, scalars are taken as texts ("returnSecureToken": true and "true" alike).
 std::string Text(const Json& body, const char* key) {
   auto it = body.find(key);
   if (it == body.end() || it->is_null()) return {};
@@ -66,10 +66,10 @@ class PasswordTurn {
 
 Identity::Identity(std::filesystem::path file, std::filesystem::path tokens_file, PasswordHashing hashing,
                    int token_ttl_s, std::function<std::int64_t()> now_ms, JsonLines& outbox, int password_checks,
-                   std::chrono::milliseconds password_wait)
+                   std::chrono::milliseconds password_wait, bool email_privacy)
     : file_(std::move(file)), tokens_file_(std::move(tokens_file)), hashing_(hashing), token_ttl_s_(token_ttl_s),
       now_ms_(std::move(now_ms)), outbox_(outbox), password_turns_(std::clamp(password_checks, 1, 64)),
-      password_wait_(password_wait) {}
+      password_wait_(password_wait), email_privacy_(email_privacy) {}
 
 bool Identity::AwaitPasswordTurn(httplib::Response& res) {
   if (password_turns_.try_acquire_for(password_wait_)) return true;
@@ -261,19 +261,9 @@ void Identity::Handle(const std::string& operation, const httplib::Request& req,
   if (operation == "token" && req.get_header_value("Content-Type").find("application/x-www-form-urlencoded") !=
                                   std::string::npos) {
     body = Json::object();
-    std::size_t start = 0;
-    while (start < body_text.size()) {
-      std::size_t amp = body_text.find('&', start);
-      if (amp == std::string::npos) amp = body_text.size();
-      const std::string_view pair(body_text.data() + start, amp - start);
-      const std::size_t eq = pair.find('=');
-      std::string key;
+    for (const auto& [key, escaped] : FormFields(body_text)) {
       std::string value;
-      if (eq != std::string_view::npos && PercentDecode(pair.substr(0, eq), true, key) &&
-          PercentDecode(pair.substr(eq + 1), true, value)) {
-        body[key] = value;
-      }
-      start = amp + 1;
+      if (PercentDecode(escaped, true, value)) body[key] = value;
     }
   } else {
     body = Json::parse(body_text, nullptr, false);
@@ -300,7 +290,7 @@ void Identity::VerifyPassword(const Json& body, httplib::Response& res) {
   {
     std::lock_guard lock(mutex_);
     const auto found = UidOfEmailLocked(email);
-    if (!found) return IdentityError(res, "EMAIL_NOT_FOUND");
+    if (!found) return IdentityError(res, email_privacy_ ? "INVALID_LOGIN_CREDENTIALS" : "EMAIL_NOT_FOUND");
     uid = *found;
     hash = accounts_[uid].password_hash;
   }
@@ -308,7 +298,7 @@ void Identity::VerifyPassword(const Json& body, httplib::Response& res) {
     if (!AwaitPasswordTurn(res)) return;
     const PasswordTurn turn([this] { EndPasswordTurn(); });
     if (crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) != 0) {
-      return IdentityError(res, "INVALID_PASSWORD");
+      return IdentityError(res, email_privacy_ ? "INVALID_LOGIN_CREDENTIALS" : "INVALID_PASSWORD");
     }
   }
   std::lock_guard lock(mutex_);

@@ -33,9 +33,10 @@ class Identity {
 
   // tokens_file: the refresh tokens, one appended line per sign-in, so that a sign-in never
   // rewrites the accounts. password_checks hashes run at once; a check waits password_wait for a turn.
+  // email_privacy: a wrong password and an unknown e-mail are answered alike.
   Identity(std::filesystem::path file, std::filesystem::path tokens_file, PasswordHashing hashing, int token_ttl_s,
            std::function<std::int64_t()> now_ms, JsonLines& outbox, int password_checks,
-           std::chrono::milliseconds password_wait);
+           std::chrono::milliseconds password_wait, bool email_privacy = false);
 
   bool Load(std::string* error);
   // Seed accounts carry a plain password, hashed here.
@@ -92,6 +93,7 @@ class Identity {
   std::counting_semaphore<64> password_turns_;
   std::chrono::milliseconds password_wait_;
   JsonLines token_log_;
+  bool email_privacy_;
 
   mutable std::mutex mutex_;
   std::string secret_;

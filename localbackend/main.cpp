@@ -1,6 +1,6 @@
 // orvovr-localbackend --port N --data DIR [--seed DIR]... [--api-key KEY] [--open] [--token-ttl S]
 //                     [--host ADDR] [--body-limit BYTES] [--refuse-every-nth-row N] [--log-requests]
-//                     [--admin-reads-open]
+//                     [--admin-reads-open] [--email-privacy]
 // Prints its base URL as the first line of standard output and serves until SIGINT or SIGTERM.
 
 #include <signal.h>
@@ -18,7 +18,8 @@ int Usage() {
   std::fprintf(stderr,
                "usage: orvovr-localbackend --port N --data DIR [--seed DIR]... [--api-key KEY] [--open]\n"
                "                           [--token-ttl SECONDS] [--host ADDR] [--body-limit BYTES]\n"
-               "                           [--refuse-every-nth-row N] [--log-requests] [--admin-reads-open]\n");
+               "                           [--refuse-every-nth-row N] [--log-requests] [--admin-reads-open]\n"
+               "                           [--email-privacy]\n");
   return 2;
 }
 
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
       options.log_requests = true;
     } else if (flag == "--admin-reads-open") {
       options.admin_reads_open = true;
+    } else if (flag == "--email-privacy") {
+      options.email_privacy = true;
     } else if (!has_value) {
       return Usage();
     } else if (flag == "--port" && ToNumber(argv[i + 1], number) && number <= 65535) {

@@ -93,6 +93,9 @@ struct Server::Impl {
   void Route();
   void Dispatch(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader* reader);
   void HandleAdmin(const httplib::Request& req, const std::string& what, httplib::Response& res) const;
+  // The index of the request's entry in the request record (administration reads are not recorded).
+  std::size_t Record(const httplib::Request& req);
+  void RecordBody(std::size_t index, const std::string& body);
 
   Options options;
   std::string error;
@@ -116,6 +119,7 @@ struct Server::Impl {
 
   mutable std::mutex requests_mutex;
   std::vector<RequestRecord> requests;
+  std::size_t requests_cleared = 0;  // entries dropped by ClearRequests, so indexes stay unique
 };
 
 bool Server::Impl::Prepare() {
@@ -133,7 +137,8 @@ bool Server::Impl::Prepare() {
   RemoveStaleTempFiles(dir);
   auto now = [this] { return NowMs(); };
   identity.emplace(dir / "accounts.json", dir / "refresh_tokens.jsonl", options.password_hashing,
-                   options.token_ttl_seconds, now, outbox, options.password_checks, options.password_wait);
+                   options.token_ttl_seconds, now, outbox, options.password_checks, options.password_wait,
+                   options.email_privacy);
   database.emplace(dir / "database.json", now, [] { return randombytes_random(); });
   storage.emplace(dir / "storage", now);
   sheets.emplace(dir / "sheets.json");
@@ -190,12 +195,29 @@ void Server::Impl::HandleAdmin(const httplib::Request& req, const std::string& w
   ReplyJson(res, 404, {{"error", "Unknown administration read; try outbox, webapp-rows, analytics, requests"}});
 }
 
+std::size_t Server::Impl::Record(const httplib::Request& req) {
+  std::string raw = RawPath(req);
+  std::lock_guard lock(requests_mutex);
+  if (StartsWith(raw, "/_admin/")) return SIZE_MAX;
+  requests.push_back({req.method, std::move(raw), {}});
+  return requests_cleared + requests.size() - 1;
+}
+
+void Server::Impl::RecordBody(std::size_t index, const std::string& body) {
+  std::lock_guard lock(requests_mutex);
+  // Entries cleared since the request arrived are gone.
+  if (index >= requests_cleared && index - requests_cleared < requests.size()) {
+    requests[index - requests_cleared].body = body;
+  }
+}
+
 void Server::Impl::Dispatch(const httplib::Request& req, httplib::Response& res,
                             const httplib::ContentReader* reader) {
   const std::string& path = req.path;
   const std::string raw = RawPath(req);
   const bool get = req.method == "GET";
   const bool post = req.method == "POST";
+  const std::size_t record = Record(req);
 
   // Storage uploads stream to disk; every other body is read whole, up to the body limit.
   if (StartsWith(raw, "/v0/b/")) {
@@ -216,6 +238,8 @@ void Server::Impl::Dispatch(const httplib::Request& req, httplib::Response& res,
       case BodyRead::Failed: return ReplyJson(res, 400, {{"error", "The request body could not be read"}});
     }
   }
+  RecordBody(record, body);
+
   // The database checks access first and the depth below the written path itself.
   if (StartsWith(path, "/db/")) return database->Handle(req, path.substr(4), body, *identity, options.open, res);
   if (!JsonDepthWithin(body, kMaxDepth)) {
@@ -294,11 +318,6 @@ void Server::Impl::Route() {
       ReplyJson(res, 400, {{"error", "A header line holds a bare CR or LF"}});
       return httplib::Server::HandlerResponse::Handled;
     }
-    const std::string raw = RawPath(req);
-    if (!StartsWith(raw, "/_admin/")) {
-      std::lock_guard lock(requests_mutex);
-      requests.push_back({req.method, raw});
-    }
     return httplib::Server::HandlerResponse::Unhandled;
   });
   http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
@@ -376,6 +395,7 @@ std::vector<RequestRecord> Server::Requests() const {
 
 void Server::ClearRequests() {
   std::lock_guard lock(impl_->requests_mutex);
+  impl_->requests_cleared += impl_->requests.size();
   impl_->requests.clear();
 }
 
@@ -410,7 +430,7 @@ TestAccount Server::CreateAdministrator(const std::string& email, const std::str
 TestAccount Server::CreateAccount(const std::string& email, const std::string& password) {
   TestAccount account;
   httplib::Client client(impl_->options.host, impl_->port);
-  const Json body = {{"email", email}, {"password", password}, {"returnSecureToken", "true"}};
+  const Json body = {{"email", email}, {"password", password}, {"returnSecureToken", true}};
   auto reply = client.Post(("/identitytoolkit/v3/relyingparty/signupNewUser?key=" + impl_->api_key).c_str(),
                            body.dump(), "application/json");
   if (!reply || reply->status != 200) return account;

@@ -60,11 +60,17 @@ struct Options {
   int password_checks = 4;                         // password hashes computed at once (64 MiB each)
   std::chrono::milliseconds password_wait{2'000};  // a sign-in waits this long for a turn, then gets 503
   bool admin_reads_open = false;                   // _admin/ reads without the administrator's token (tests)
+  // Sign-in answers a wrong password and an unknown e-mail alike (INVALID_LOGIN_CREDENTIALS), as
+  // identity projects with e-mail enumeration protection do.
+  bool email_privacy = false;
 };
 
 struct RequestRecord {
   std::string method;
   std::string path;  // as sent, without the query
+  // The body as received, storage uploads aside: tests check what a client sent. Kept in-process
+  // only, never served over HTTP or logged (identity bodies carry passwords).
+  std::string body;
   bool operator==(const RequestRecord&) const = default;
 };
 

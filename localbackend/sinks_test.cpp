@@ -49,15 +49,16 @@ TEST_F(SinksTest, RequestLogKeepsMethodAndPathInOrderWithoutQueries) {
   Client().Get("/v0/b/b/o/flamelink%2fmedia%2fa.mp4?alt=media");
   Client().Get(("/_admin/requests" + admin).c_str());
   const std::vector<RequestRecord> expected = {
-      {"GET", "/db/flamelink/environments/production/content/Countries/.json"},
-      {"GET", "/db/flamelink/media/files.json"},
-      {"POST", "/analytics/e"},
-      {"GET", "/v0/b/b/o/flamelink%2fmedia%2fa.mp4"},
+      {"GET", "/db/flamelink/environments/production/content/Countries/.json", ""},
+      {"GET", "/db/flamelink/media/files.json", ""},
+      {"POST", "/analytics/e", "{}"},
+      {"GET", "/v0/b/b/o/flamelink%2fmedia%2fa.mp4", ""},
   };
   EXPECT_EQ(server_->Requests(), expected);
   const Json over_http = Body(Client().Get(("/_admin/requests" + admin).c_str()));
   ASSERT_EQ(over_http.size(), expected.size());
   EXPECT_EQ(over_http[1]["path"], "/db/flamelink/media/files.json");
+  EXPECT_FALSE(over_http[2].contains("body")) << "bodies carry passwords: they stay in-process";
 }
 
 TEST_F(SinksTest, AdministrationIndexHoldsAllThree) {

@@ -305,7 +305,8 @@ void Storage::HandleGet(const httplib::Request& req, const std::string& rest, ht
   bool has_name = false;
   if (!SplitRest(rest, bucket, escaped, has_name)) return StorageError(req, res, 404, "Not Found.");
   if (!has_name) return StorageError(req, res, 400, "Listing objects is not supported here");
-  const auto name = DecodeObjectName(escaped, true);
+  // In a path "+" is a plus sign, as the storage service takes it; only a query uses "+" for a space.
+  const auto name = DecodeObjectName(escaped, false);
   if (!name) return StorageError(req, res, 400, "Invalid object name");
   bool media = false;
   for (const auto& [key, value] : req.params) {

@@ -97,10 +97,13 @@ TEST_F(StorageTest, RangedDownloads) {
 }
 
 TEST_F(StorageTest, NamesAreDecodedAsTheAppEncodesThem) {
-  // "+" is a space and "%2b" a plus; the e-acute arrives as its UTF-8 bytes.
+  // In the upload's name query "+" is a space; in an object path it is a plus sign and a space is
+  // "%20". The e-acute arrives as its UTF-8 bytes.
   ASSERT_EQ(Upload("my+caf%c3%a9%2bmore.png", "x")->status, 200);
-  EXPECT_EQ(Body(Client().Get("/v0/b/demo-bucket/o/my+caf%c3%a9%2bmore.png"))["name"], "my caf\xc3\xa9+more.png");
-  EXPECT_EQ(Client().Get("/v0/b/demo-bucket/o/my%20caf%C3%A9%2Bmore.png?alt=media")->body, "x");
+  EXPECT_EQ(Body(Client().Get("/v0/b/demo-bucket/o/my%20caf%c3%a9%2bmore.png"))["name"], "my caf\xc3\xa9+more.png");
+  EXPECT_EQ(Client().Get("/v0/b/demo-bucket/o/my%20caf%C3%A9+more.png?alt=media")->body, "x");
+  EXPECT_EQ(Client().Get("/v0/b/demo-bucket/o/my+caf%c3%a9+more.png?alt=media")->status, 404)
+      << "a plus in a path is not a space";
 }
 
 TEST_F(StorageTest, HostileNamesAreRefusedAndNoNameBecomesAPath) {

@@ -177,7 +177,8 @@ TEST_F(VideoControllerTest, ASecondPlayReplacesTheFirstOnTheSamePlayer) {
   EXPECT_TRUE(harness.Log().Contains("TopBottom Stereopacking"));
   // Only the second routine is left to see an end.
   ASSERT_TRUE(RunUntil([&] { return Count("finish") == 1; }));
-  harness.RunUntil([] { return false; }, 0.5);
+  // A second of frames after the end: a routine still watching the player would have seen it.
+  harness.AdvanceTime(1.0);
   EXPECT_EQ(Count("finish"), 1);
 }
 
@@ -205,7 +206,8 @@ TEST_F(VideoControllerTest, PauseHoldsAndSilencesTheChecksSeekMovesAndPlayResume
   const float held = controller->GetProgress();
   const auto checks = startedBuffering + endedBuffering;
   const auto progressed = progress.size();
-  harness.RunUntil([] { return false; }, 0.5);
+  // Paused for three seconds of the engine's clock: every check and progress report had its turn.
+  harness.AdvanceTime(3.0);
   EXPECT_EQ(controller->GetProgress(), held);
   EXPECT_EQ(startedBuffering + endedBuffering, checks);
   EXPECT_EQ(progress.size(), progressed);
@@ -242,7 +244,8 @@ TEST_F(VideoControllerTest, ALoadFailureStopsAndRaisesErrorEventOnce) {
   ASSERT_TRUE(RunUntil([&] { return controller->GetProgress() > 100; }));
   controller->PlayUrl(server.Url("/v/broken.mp4"), false, false, false, "", "");
   ASSERT_TRUE(RunUntil([&] { return Count("error:") > 0; }));
-  harness.RunUntil([] { return false; }, 0.3);
+  // A second of frames after the failure: a second report would have come in it.
+  harness.AdvanceTime(1.0);
   EXPECT_EQ(Count("error:"), 1);
   EXPECT_FALSE(controller->IsPlaying);
   EXPECT_TRUE(harness.Log().Contains("<B> VIDEO ERROR </B> = "));

@@ -291,7 +291,8 @@ TEST_F(PlayerOverlay, TheThumbnailShowsTheCachedPictureAndHidesForAnUnusableUrl)
   const auto shown = thumb->sprite;
 
   world_.overlay->SetThumbnail(world_.server.Url("/t/gone.png"));
-  harness_.RunUntil([] { return false; }, 0.5);
+  ASSERT_TRUE(world_.server.WaitForRequests(2));
+  ASSERT_TRUE(harness_.RunUntilRequestsAnswered());
   EXPECT_EQ(thumb->sprite, shown) << "a failed download changes nothing";
   EXPECT_TRUE(thumb->enabled());
 

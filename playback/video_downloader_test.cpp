@@ -28,7 +28,7 @@ using testing_support::ScriptedReply;
 
 // Storage paths as the test server sees them (it decodes the escaped object name).
 const std::string kSdPath = "/o/flamelink/media/cows_sd.mp4";
-const std::string kHdPath = "/o/flamelink/media/cows+hd+\xc3\xa9.mp4";
+const std::string kHdPath = "/o/flamelink/media/cows hd \xc3\xa9.mp4";
 const std::string kSubsPath = "/subs/cows.srt";
 // Subtitle addresses carry an access token, as storage addresses do; no log line may show it.
 const std::string kSubsQuery = "?alt=media&token=subs-secret";
@@ -141,14 +141,12 @@ TEST_F(VideoDownloaderTest, DownloadsTheFileAndFreshSubtitlesAndRelaysProgressPe
   EXPECT_FALSE(harness.Log().Contains("?"));  // storage queries carry tokens
 }
 
-TEST_F(VideoDownloaderTest, TheRelayedEndShowsPlusAsPercentTwentyThenTheCompletionKeepsTheUrl) {
+// The name's spaces travel as "%20" (a "+" would be a plus sign to the storage service), so the
+// relayed end and the completion both name the one address.
+TEST_F(VideoDownloaderTest, TheRelayedEndAndTheCompletionNameTheEscapedUrl) {
+  EXPECT_NE(hdUrl.find("cows%20hd%20"), std::string::npos) << hdUrl;
   downloader->DownloadVideo(**scene.client->videosCollection.Find("v1"), true);
-  ASSERT_TRUE(RunUntilEvent("ended " + hdUrl));
-  std::string display = hdUrl;
-  for (auto at = display.find('+'); at != std::string::npos; at = display.find('+')) display.replace(at, 1, "%20");
-  const auto relayed = std::find(events.begin(), events.end(), "ended " + display);
-  ASSERT_NE(relayed, events.end());
-  EXPECT_LT(relayed, std::find(events.begin(), events.end(), "ended " + hdUrl));
+  ASSERT_TRUE(harness.RunUntil([&] { return Count("ended " + hdUrl) == 2; }));
   EXPECT_TRUE(downloader->IsVideoDownloaded("v1", true));
 }
 

@@ -1,5 +1,7 @@
 #include "testing/engine_harness.h"
 
+#include "engine/web/web_request.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -67,6 +69,12 @@ void EngineHarness::AdvanceTime(double seconds) {
   };
   const double target = now() + seconds - 1e-9;
   while (now() < target) Step(1, kFrame);
+}
+
+bool EngineHarness::RunUntilRequestsAnswered(double realSecondsLimit) {
+  if (!RunUntil([] { return engine::WebRequestService::Current().InFlight() == 0; }, realSecondsLimit)) return false;
+  Step();
+  return true;
 }
 
 bool EngineHarness::RunUntil(std::function<bool()> pred, double realSecondsLimit) {

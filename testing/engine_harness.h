@@ -29,6 +29,9 @@ class EngineHarness {
   void AdvanceTime(double seconds);
   // Runs frames, the clock following real time, until pred holds or the limit passes (sockets).
   bool RunUntil(std::function<bool()> pred, double realSecondsLimit = 10);
+  // Runs until every web request sent so far has been answered, then one more frame so that what
+  // waited on them has run: the positive event a test of an absent callback waits for.
+  bool RunUntilRequestsAnswered(double realSecondsLimit = 10);
 
   engine::LogCapture& Log() { return log_; }
   engine::Scene& scene();

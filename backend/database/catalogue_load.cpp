@@ -3,6 +3,7 @@
 
 #include "backend/database/catalogue_collections.h"
 #include "backend/database/firebase_database_orvovr.h"
+#include "engine/services/preferences.h"
 #include "engine/core/log.h"
 #include "engine/core/routine.h"
 #include "foundation/constants.h"
@@ -99,15 +100,27 @@ engine::Routine RequestMetadata(FirebaseDatabaseOrvovr* client, std::vector<std:
   }
 }
 
+// After a read's callbacks, which may start the chain's next reads.
+void ReadFinished(FirebaseDatabaseOrvovr& client) {
+  if (--client.catalogueReadsUnderWay == 0) engine::Preferences::Save();
+}
+
 void Read(FirebaseDatabaseOrvovr& client, CollectionId id, OnText onSuccess, OnText onFailure) {
   const engine::Ref<FirebaseDatabaseOrvovr> self(client);
+  ++client.catalogueReadsUnderWay;
   client.GetFromDatabase(
       CollectionOf(id).path,
       [self, id, onSuccess, onFailure](const FirebaseResponse& reply) {
-        if (auto* live = self.Get()) OnReply(*live, id, reply.response, onSuccess, onFailure);
+        auto* live = self.Get();
+        if (live == nullptr) return;
+        OnReply(*live, id, reply.response, onSuccess, onFailure);
+        ReadFinished(*live);
       },
       [self, id, onSuccess, onFailure](const std::string& failure) {
-        if (auto* live = self.Get()) OnFailed(*live, id, failure, onSuccess, onFailure);
+        auto* live = self.Get();
+        if (live == nullptr) return;
+        OnFailed(*live, id, failure, onSuccess, onFailure);
+        ReadFinished(*live);
       });
 }
 

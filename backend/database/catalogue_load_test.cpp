@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <string>
@@ -89,6 +90,34 @@ class CatalogueOnLocalBackend : public ::testing::Test {
   localbackend::Server* server = &backend.server();
   testing_support::EngineHarness harness;
 };
+
+// The stored copies as another process finds them after a crash: only what a save committed.
+std::vector<std::string> CommittedKeys(const std::filesystem::path& file) {
+  std::vector<std::string> keys;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key FROM preferences ORDER BY key", -1, &statement, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(statement) == SQLITE_ROW) {
+        keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+      }
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return keys;
+}
+
+TEST_F(CatalogueOnLocalBackend, AFinishedLoadIsDurableWithoutAShutdown) {
+  auto scene = backend_testing::CreateBackendScene(harness.scene(), Online());
+  ASSERT_TRUE(harness.RunUntil([&] { return scene.client->isInitialized && scene.client->catalogueReadsUnderWay == 0; }));
+  const auto keys = CommittedKeys(harness.configFolder() / "preferences.sqlite");
+  for (const char* key : {"DatabaseKeyCountries", "DatabaseKeyAuthors", "DatabaseKeyMapCategories", "DatabaseKeyTags",
+                          "DatabaseKeyQuestionaires", "DatabaseKeyMedia", "DatabaseKeyExperiences", "DatabaseKeyImages",
+                          "DatabaseKeyMesh3D", "DatabaseKeyTrackerImage", "DatabaseKeyVideos", "DatabaseKeyCategories"}) {
+    EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key << " would be lost in a crash";
+  }
+}
 
 TEST_F(CatalogueOnLocalBackend, AnOnlineStartRunsTheChainOnceInItsOrder) {
   // The order the client makes its requests in: the busy register lists every URL at its start.
@@ -308,14 +337,14 @@ TEST_F(CatalogueFallback, ANullReplyIsNotStoredAndChangesNothing) {
 }
 
 TEST_F(CatalogueFallback, TheMetadataOfEveryVideoFileIsStoredUnderItsEscapedName) {
-  // The test server records paths decoded, "+" kept.
-  server.Script("/o/flamelink/media/cows+hd+\xc3\xa9.mp4",
+  // The test server matches decoded paths: the spaces arrived as "%20".
+  server.Script("/o/flamelink/media/cows hd \xc3\xa9.mp4",
                 ScriptedReply::Text(200, R"({"name":"flamelink/media/cows hd \u00e9.mp4","bucket":"b","size":"1048576"})"));
   server.Script("/o/flamelink/media/cows_sd.mp4", ScriptedReply::Text(200, "<html>not metadata</html>"));
   auto scene = Start();
   ASSERT_TRUE(harness.RunUntil([&] { return scene.client->isInitialized; }));
   ASSERT_TRUE(harness.RunUntil([&] { return harness.Log().Contains("No meta found for video url flamelink%2fmedia%2fcows_sd.mp4"); }));
-  const std::string key = std::string(Constants::LOCAL_VIDEOS_META) + "flamelink%2fmedia%2fcows+hd+%c3%a9.mp4";
+  const std::string key = std::string(Constants::LOCAL_VIDEOS_META) + "flamelink%2fmedia%2fcows%20hd%20%c3%a9.mp4";
   ASSERT_TRUE(harness.RunUntil([&] { return engine::Preferences::HasKey(key); }));
   EXPECT_FALSE(engine::Preferences::HasKey(std::string(Constants::LOCAL_VIDEOS_META) + "flamelink%2fmedia%2fcows_sd.mp4"));
   EXPECT_EQ((*scene.client->videosCollection.Find("v1"))->FilesizeHD(), 1);

@@ -37,8 +37,8 @@ RecordList<R> Filtered(const RecordMap<R>& map, Keep keep) {
 
 void FirebaseDatabaseOrvovr::SaveLocal(const std::string& key, const std::string& data) {
   if (data.empty() || data == "null") return;
-  // No Save() here: a flush per collection costs more than the whole parse; the engine saves at
-  // shutdown, and a copy lost in a crash is fetched again by the next run.
+  // No Save() here: a flush per collection costs more than the whole parse; the load chain saves
+  // once its last read has finished (catalogue_load.cpp).
   engine::Preferences::SetString(key, data);
 }
 

@@ -34,12 +34,16 @@ void Write(Client& client, const std::string& path, const std::string& method, s
       std::nullopt, std::move(idToken));
 }
 
+// The count plus one in the form it is stored in: other clients read a text count as a text.
 std::optional<std::string> Increment(const std::string& current) {
   // A count that was never written reads as null.
   if (current == "null") return "1";
   auto parsed = Json::Deserialize<int64_t>(current);
   if (parsed.failed() || !parsed.value) return std::nullopt;
-  return std::to_string(*parsed.value + 1);
+  const std::string raised = std::to_string(*parsed.value + 1);
+  std::string error;
+  const auto stored = Json::Parse(current, error);
+  return stored && stored->is_string() ? Json::Dump(Json::Value(raised)) : raised;
 }
 
 }  // namespace

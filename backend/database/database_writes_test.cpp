@@ -227,7 +227,24 @@ TEST_F(DatabaseWrites, TwoClientsRaisingOneCountFiftyTimesEachAddExactlyOneHundr
   next(callers[1]);
   ASSERT_TRUE(harness.RunUntil([&] { return callers[0].remaining == 0 && callers[1].remaining == 0; }, 60));
   EXPECT_EQ(callers[0].failures + callers[1].failures, 0);
-  EXPECT_EQ(Stored(views).get<long long>(), before + 100);
+  EXPECT_EQ(Stored(views), std::to_string(before + 100)) << "the count stays a text";
+}
+
+TEST_F(DatabaseWrites, ARaiseKeepsTheStoredFormOfTheCount) {
+  struct Case {
+    nlohmann::json stored;  // null: never written
+    nlohmann::json raised;
+  } cases[] = {{"41", "42"}, {41, 42}, {nullptr, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored.dump());
+    const std::string views = kContent + "videos360/en-US/v2/views";
+    backend.server().WriteDatabase(views, c.stored);
+    Outcome outcome;
+    client->IncrementVideoViews("v2", outcome.Success(), outcome.FailureReply(), account.id_token);
+    ASSERT_TRUE(Wait(outcome));
+    EXPECT_TRUE(outcome.reply.has_value());
+    EXPECT_EQ(Stored(views), c.raised);
+  }
 }
 
 TEST_F(DatabaseWrites, AStaleEntityTagIsRejectedWithTheStoredValue) {
@@ -321,8 +338,8 @@ TEST_F(ConditionalWrites, RaisingACountGivesUpAfterBoundedRejections) {
   EXPECT_EQ(outcome.failedReply->responseCode, 412);
   const auto requests = server.Requests();
   EXPECT_EQ(requests.size(), 1u + FirebaseDatabaseOrvovr::kMaxConditionalAttempts);
-  EXPECT_EQ(requests[1].body, "6");  // from the read
-  EXPECT_EQ(requests[2].body, "8");  // from the value the rejection carried
+  EXPECT_EQ(requests[1].body, "\"6\"");  // from the read, a text as stored
+  EXPECT_EQ(requests[2].body, "8");       // from the value the rejection carried, a number
   EXPECT_TRUE(harness.Log().Contains("given up"));
 }
 

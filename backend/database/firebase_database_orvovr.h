@@ -149,6 +149,9 @@ class FirebaseDatabaseOrvovr : public FirebaseDatabaseManager {
                         OnText onFailure);
 
   // --- Catalogue store and queries.
+  // Collection reads still under way: the stored copies are made durable once, when the last read
+  // of a load chain has finished, rather than once per collection.
+  int catalogueReadsUnderWay = 0;
   void SaveLocal(const std::string& key, const std::string& data);
   std::string GetLocal(const std::string& key);
   bool IsInLocalStorage(const std::string& key);

@@ -12,6 +12,7 @@ namespace {
 using Client = FirebaseDatabaseOrvovr;
 
 bool Reserved(unsigned char c) {
+  // "+" among them: the storage service takes a plus in a path as itself, never as a space.
   static constexpr std::string_view kReserved = "@&;:<>=?\"'/\\!#%+$,{}|^[]`";
   return kReserved.find(static_cast<char>(c)) != std::string_view::npos;
 }
@@ -47,9 +48,7 @@ std::string EscapeObjectPath(std::string_view path) {
   escaped.reserve(path.size() * 3 / 2);
   for (const char ch : path) {
     const auto c = static_cast<unsigned char>(ch);
-    if (c == ' ') {
-      escaped += '+';
-    } else if (c < 0x20 || c > 0x7E || Reserved(c)) {
+    if (c <= 0x20 || c > 0x7E || Reserved(c)) {
       char hex[4];
       std::snprintf(hex, sizeof hex, "%%%02x", c);
       escaped += hex;

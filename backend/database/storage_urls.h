@@ -6,8 +6,8 @@
 
 namespace KestrionCommons::Firebase::Database {
 
-// Escapes a storage object path byte by byte: a space becomes "+", control and non-ASCII bytes and
-// the reserved characters become "%" and two lower-case hex digits.
+// Escapes a storage object path byte by byte: spaces, control and non-ASCII bytes and the reserved
+// characters (the plus sign among them) become "%" and two lower-case hex digits.
 std::string EscapeObjectPath(std::string_view path);
 
 // Addresses of a media id's files, through the catalogue client's media map; nothing while the

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <httplib.h>
+
 #include "backend/testing/catalogue_fixture.h"
 #include "engine/services/preferences.h"
 #include "engine/core/scene_object.h"
@@ -25,7 +27,8 @@ TEST(ObjectPathEscaping, EscapesByteByByte) {
     std::string escaped;
   } cases[] = {
       {"flamelink/media/sized/667_9999_100/Cow.png", "flamelink%2fmedia%2fsized%2f667_9999_100%2fCow.png"},
-      {"my cow \xc3\xa9.png", "my+cow+%c3%a9.png"},
+      {"my cow \xc3\xa9.png", "my%20cow%20%c3%a9.png"},
+      {"1+1 maths.png", "1%2b1%20maths.png"},
       {"@&;:<>=?\"'/\\!#%+$,{}|^[]`", "%40%26%3b%3a%3c%3e%3d%3f%22%27%2f%5c%21%23%25%2b%24%2c%7b%7d%7c%5e%5b%5d%60"},
       {"a\nb\x7f", "a%0ab%7f"},
       {"Az09-_.~*()", "Az09-_.~*()"},
@@ -61,8 +64,8 @@ TEST_F(StorageUrls, AVideosFilesAreFoundThroughTheMediaLibrary) {
   EXPECT_FALSE(video->HDUrl());
   EXPECT_FALSE(video->ThumbnailUrl());
   MediaArrives();
-  EXPECT_EQ(video->MediaFileHD(), "flamelink%2fmedia%2fcows+hd+%c3%a9.mp4");
-  EXPECT_EQ(video->HDUrl(), kRoot + "flamelink%2fmedia%2fcows+hd+%c3%a9.mp4?alt=media");
+  EXPECT_EQ(video->MediaFileHD(), "flamelink%2fmedia%2fcows%20hd%20%c3%a9.mp4");
+  EXPECT_EQ(video->HDUrl(), kRoot + "flamelink%2fmedia%2fcows%20hd%20%c3%a9.mp4?alt=media");
   EXPECT_EQ(video->SDUrl(), kRoot + "flamelink%2fmedia%2fcows_sd.mp4?alt=media");
   EXPECT_EQ(video->ThumbnailUrl(), kRoot + "flamelink%2fmedia%2fsized%2f667_9999_100%2fCow.png?alt=media");
   EXPECT_EQ(video->ThumbnailgalleryUrl(), std::vector<std::string>{*video->ThumbnailUrl()});
@@ -90,7 +93,7 @@ TEST_F(StorageUrls, PicturesBundlesLogosAndMarkers) {
   MediaArrives();
   Model::Image360 image;
   image.imageId = std::vector<std::string>{"m-360"};
-  EXPECT_EQ(image.ImageUrl(), kRoot + "flamelink%2fmedia%2fbarn+360.jpg?alt=media");
+  EXPECT_EQ(image.ImageUrl(), kRoot + "flamelink%2fmedia%2fbarn%20360.jpg?alt=media");
   image.imageId = std::vector<std::string>{""};
   EXPECT_FALSE(image.ImageUrl());
   EXPECT_FALSE(image.ImagemonoUrl());
@@ -139,8 +142,38 @@ TEST_F(StorageUrls, FileSizesComeFromTheStoredMetadataInWholeMebibytes) {
 TEST_F(StorageUrls, WrittenRecordsCarryTheirUrls) {
   MediaArrives();
   const auto written = Json::Serialize(*video);
-  EXPECT_NE(written.find(R"("HDUrl":")" + kRoot + "flamelink%2fmedia%2fcows+hd+%c3%a9.mp4?alt=media"), std::string::npos);
+  EXPECT_NE(written.find(R"("HDUrl":")" + kRoot + "flamelink%2fmedia%2fcows%20hd%20%c3%a9.mp4?alt=media"), std::string::npos);
   EXPECT_NE(written.find(R"("FilesizeSD":0)"), std::string::npos);
+}
+
+// The addresses made for names with spaces and plus signs reach the stored files.
+TEST(StorageUrlsAgainstTheStorageService, NamesWithSpacesAndPlusSignsDownload) {
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"cows hd \xc3\xa9.mp4", "spaces"}, {"1+1 maths.png", "plus"}, {"1 1 maths.png", "not the plus"}};
+  backend_testing::StorageFiles stored;
+  Json::Value media = Json::Value::object();
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    stored.emplace_back("flamelink/media/" + files[i].first, files[i].second);
+    media["m" + std::to_string(i)] = {{"id", "m" + std::to_string(i)}, {"file", files[i].first}};
+  }
+  backend_testing::LocalBackend backend({}, stored);
+  ASSERT_TRUE(backend.started());
+  testing_support::EngineHarness harness;
+  auto* client = &harness.scene().CreateObject("Backend").AddComponent<FirebaseDatabaseOrvovr>();
+  FirebaseDatabaseManager::DB_STORAGE_BASE = backend.StorageRoot();
+  client->mediaCollection = *Json::Deserialize<Model::RecordMap<Model::Media>>(Json::Dump(media)).value;
+
+  httplib::Client http("127.0.0.1", backend.server().Port());
+  const std::size_t pathStart = backend.server().BaseUrl().size() - 1;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    SCOPED_TRACE(files[i].first);
+    const auto url = FullSizeUrl("m" + std::to_string(i));
+    ASSERT_TRUE(url);
+    const auto reply = http.Get(url->substr(pathStart));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_EQ(reply->body, files[i].second);
+  }
 }
 
 }  // namespace

@@ -17,9 +17,11 @@ struct ErrorText {
 };
 
 // Looked for anywhere in the reply, in this order; the first found wins.
-constexpr std::array<ErrorText, 5> kErrorTexts{{
+// Projects with e-mail enumeration protection answer a wrong password and an unknown e-mail alike.
+constexpr std::array<ErrorText, 6> kErrorTexts{{
     {"INVALID_EMAIL", "Invalid Email. Please try again.", "Invalid Email. Please try again.", true},
     {"INVALID_PASSWORD", "Invalid password. Please try again.", "Invalid password. Please try again.", false},
+    {"INVALID_LOGIN_CREDENTIALS", "Invalid email or password", "Invalid email or password", true},
     {"WEAK_PASSWORD", "Password should be at least 6 characters", "Password should be at least 6 characters", false},
     {"EMAIL_NOT_FOUND", "Email not found", "Email not found", true},
     {"EMAIL_EXISTS", "Email already exists. Please Login", "EMAIL_EXISTS", true},

@@ -1,6 +1,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,8 +19,11 @@ using KestrionCommons::Firebase::Response::RefreshTokenResponse;
 // The backend client alone, against the local backend.
 class IdentityRequests : public user_testing::UserStateTest {
  protected:
-  void SetUp() override {
-    StartBackend();
+  void SetUp() override { Begin(false); }
+
+  // emailPrivacy: the identity service answers as projects with e-mail enumeration protection do.
+  void Begin(bool emailPrivacy) {
+    StartBackend([emailPrivacy](localbackend::Options& options) { options.email_privacy = emailPrivacy; });
     BuildScene();
     Step();
     client->SignUpErrorReceived.AddListener([this](const std::string& text) { events.push_back(text); });
@@ -61,6 +65,8 @@ TEST(IdentityErrorTexts, MapTheFirstKeywordFoundInTableOrder) {
        "Password should be at least 6 characters", "An error ocurred. Please Try again later."},
       {"EMAIL_NOT_FOUND", "Email not found", "Email not found", "Email not found"},
       {"EMAIL_EXISTS", "Email already exists. Please Login", "EMAIL_EXISTS", "EMAIL_EXISTS"},
+      {R"({"error":{"message":"INVALID_LOGIN_CREDENTIALS"}})", "Invalid email or password",
+       "Invalid email or password", "Invalid email or password"},
       {"EMAIL_EXISTS and INVALID_EMAIL", "Invalid Email. Please try again.", "Invalid Email. Please try again.",
        "Invalid Email. Please try again."},
       {"", "An error ocurred. Please Try again later.", "An error ocurred. Please Try again later.",
@@ -79,7 +85,8 @@ TEST(IdentityErrorTexts, MapTheFirstKeywordFoundInTableOrder) {
   }
 }
 
-// Real failure replies of the identity service, each with the texts the caller and the event get.
+// Real failure replies of the identity service, each with the texts the caller and the event get;
+// with e-mail enumeration protection a sign-in tells neither the password nor the address wrong.
 struct FailureCase {
   std::string name;
   std::string operation;  // "signin", "signup", "reset", "delete"
@@ -87,13 +94,19 @@ struct FailureCase {
   std::string password;
   std::string callback;
   std::optional<std::string> event;
+  std::optional<std::string> withEmailPrivacy;  // callback and event text then
 };
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
-class IdentityFailures : public IdentityRequests, public ::testing::WithParamInterface<FailureCase> {};
+class IdentityFailures : public IdentityRequests,
+                         public ::testing::WithParamInterface<std::tuple<bool, FailureCase>> {
+ protected:
+  void SetUp() override { Begin(std::get<0>(GetParam())); }
+};
 
 TEST_P(IdentityFailures, ReachTheCallerAsTheUserText) {
-  const FailureCase& c = GetParam();
+  FailureCase c = std::get<1>(GetParam());
+  if (std::get<0>(GetParam()) && c.withEmailPrivacy) c.callback = *(c.event = c.withEmailPrivacy);
   ASSERT_FALSE(backend().CreateAccount("taken@example.com", "secret-1").local_id.empty());
   std::optional<std::string> failure;
   bool succeeded = false;
@@ -122,22 +135,26 @@ TEST_P(IdentityFailures, ReachTheCallerAsTheUserText) {
 
 INSTANTIATE_TEST_SUITE_P(
     AgainstTheLocalBackend, IdentityFailures,
-    ::testing::Values(
+    ::testing::Combine(::testing::Bool(), ::testing::Values(
         FailureCase{"WrongPassword", "signin", "taken@example.com", "wrong-password",
-                    "Invalid password. Please try again.", "Invalid password. Please try again."},
-        FailureCase{"UnknownEmail", "signin", "nobody@example.com", "secret-1", "Email not found", "Email not found"},
+                    "Invalid password. Please try again.", "Invalid password. Please try again.",
+                    "Invalid email or password"},
+        FailureCase{"UnknownEmail", "signin", "nobody@example.com", "secret-1", "Email not found", "Email not found",
+                    "Invalid email or password"},
         FailureCase{"MalformedEmail", "signin", "not-an-email", "secret-1", "Invalid Email. Please try again.",
-                    "Invalid Email. Please try again."},
+                    "Invalid Email. Please try again.", std::nullopt},
         FailureCase{"WeakPassword", "signup", "new@example.com", "abc", "Password should be at least 6 characters",
-                    "Password should be at least 6 characters"},
+                    "Password should be at least 6 characters", std::nullopt},
         FailureCase{"EmailTaken", "signup", "taken@example.com", "secret-2", "Email already exists. Please Login",
-                    "EMAIL_EXISTS"},
-        FailureCase{"ResetUnknownEmail", "reset", "nobody@example.com", "", "Email not found", std::nullopt},
+                    "EMAIL_EXISTS", std::nullopt},
+        FailureCase{"ResetUnknownEmail", "reset", "nobody@example.com", "", "Email not found", std::nullopt, std::nullopt},
         FailureCase{"ResetMalformedEmail", "reset", "not-an-email", "", "Invalid Email. Please try again.",
-                    std::nullopt},
+                    std::nullopt, std::nullopt},
         FailureCase{"DeleteWithBadToken", "delete", "", "", "An error ocurred. Please Try again later.",
-                    "An error ocurred. Please Try again later."}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+                    "An error ocurred. Please Try again later.", std::nullopt})),
+    [](const ::testing::TestParamInfo<std::tuple<bool, FailureCase>>& info) {
+      return std::get<1>(info.param).name + (std::get<0>(info.param) ? "WithEmailPrivacy" : "");
+    });
 
 TEST_F(IdentityRequests, SignInRepliesWithTheAccountsTokens) {
   const auto account = backend().CreateAccount("ada@example.com", "secret-1");

@@ -45,7 +45,8 @@ float ReadFloat(const Value& value);
 double ReadDouble(const Value& value);
 bool ReadBool(const Value& value);
 DateTime ReadDateTime(const Value& value);
-// ISO 8601 with up to seven fraction digits, trailing zeros dropped, "Z" for UTC.
+// ISO 8601 with up to seven fraction digits, trailing zeros dropped, "Z" for UTC, the offset for a
+// local time.
 std::string DateTimeText(const DateTime& value);
 DateTime UtcNow();
 DateTime AddSeconds(const DateTime& value, double seconds);

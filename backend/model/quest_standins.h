@@ -1,7 +1,7 @@
 #pragma once
 
 // Stand-ins of the scenario activities' quest records, in the form the user record stores them,
-// until the VR subsystem provides the real ones (with their events).
+// until the headset's scenario code provides the real ones (with their events).
 
 #include <cstdint>
 #include <memory>

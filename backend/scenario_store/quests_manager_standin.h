@@ -1,6 +1,6 @@
 #pragma once
 
-// Stand-in of the scenario scenes' quest manager until the VR subsystem builds the real one: its
+// Stand-in of the scenario scenes' quest manager until the headset's scenario code has the real one: its
 // single instance and the batch registration that announces a scenario's quests with their totals.
 // Quests here hear no actions.
 

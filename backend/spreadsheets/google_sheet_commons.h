@@ -34,7 +34,7 @@ class GoogleSheetCommonsManager : public GoogleSheetManager {
   void PostSurveyWebApp(const std::shared_ptr<Model::BaseRowInsert>& data, OnText onSuccess, OnText onFailure) {
     if (!data) return;
     Services::LocalDateTime now = localClock();
-    now.value.ticks -= now.value.SubsecondTicks();
+    now.ticks -= now.SubsecondTicks();
     data->Timestamp = now;
     data->key = Key();
     PostRow(*this, SheetWebAppUrl(), *data, std::move(onSuccess), std::move(onFailure));

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include <chrono>
 #include <string>
 #include <vector>
 
 #include "backend/testing/services_test_support.h"
+#include "engine/web/web_request.h"
 #include "testing/engine_harness.h"
 #include "testing/test_http_server.h"
 
@@ -127,34 +130,45 @@ TEST_F(VantelTest, AFailedSpreadsheetRequestIsLoggedTwiceAndAnnouncesNothing) {
   }
 }
 
-// Replies come back in the order the delays give; only a sheet with values counts.
+// The sheets' replies are let go one at a time in each case's order, each handled before the next
+// goes; the announcement comes once, after the last, and only a sheet with values counts.
 TEST_F(VantelTest, AnnouncesOnceAfterTheLastSheetWhateverTheReplyOrder) {
   struct Case {
-    std::vector<int> delaysMs;
-    std::string secondBody;  // the values reply of the second sheet
+    std::vector<std::size_t> replyOrder;  // sheet indexes
+    std::string secondBody;               // the values reply of the second sheet
     int announced;
   };
   const std::string values = R"({"range":"A1:B2","majorDimension":"ROWS","values":[["id"],["a","b"]]})";
-  for (const Case& c : std::vector<Case>{{{300, 0, 150}, values, 1},
-                                         {{0, 300, 150}, values, 1},
-                                         {{0, 0, 0}, "", 0},
-                                         {{0, 0, 0}, "{not json", 0}}) {
+  for (const Case& c : std::vector<Case>{{{1, 2, 0}, values, 1},
+                                         {{0, 2, 1}, values, 1},
+                                         {{2, 1, 0}, "", 0},
+                                         {{0, 1, 2}, "{not json", 0}}) {
+    SCOPED_TRACE(c.secondBody);
     testing_support::TestHttpServer server;
     server.Script("/v4/spreadsheets/book/",
                   ScriptedReply::Text(200, R"({"spreadsheetId":"book","sheets":[{"properties":{"title":"A"}},)"
                                            R"({"properties":{"title":"B"}},{"properties":{"title":"C"}}]})"));
     const std::vector<std::string> names = {"a", "b", "c"};
+    std::vector<std::promise<void>> releases(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
-      ScriptedReply reply = ScriptedReply::Text(200, i == 1 ? c.secondBody : values);
-      reply.delay = std::chrono::milliseconds(c.delaysMs[i]);
-      server.Script("/v4/spreadsheets/book/values/" + names[i], reply);
+      std::shared_future<void> released = releases[i].get_future().share();
+      const std::string body = i == 1 ? c.secondBody : values;
+      server.Script("/v4/spreadsheets/book/values/" + names[i], [released, body](const testing_support::RecordedRequest&) {
+        released.wait_for(std::chrono::seconds(30));
+        return ScriptedReply::Text(200, body);
+      });
     }
     announced = 0;
     auto& reader = CreateReader(services_testing::Settings(folder.path, server.BaseUrl(), "k", "book"));
     ASSERT_TRUE(harness.RunUntil([&] { return server.RequestCount() == 4; }));
-    harness.RunUntil([&] { return announced > 0; }, 1.0);
+    for (std::size_t step = 0; step < c.replyOrder.size(); ++step) {
+      EXPECT_EQ(announced, 0) << "announced before the last sheet's reply";
+      releases[c.replyOrder[step]].set_value();
+      const std::size_t stillOut = c.replyOrder.size() - step - 1;
+      ASSERT_TRUE(harness.RunUntil([&] { return engine::WebRequestService::Current().InFlight() == stillOut; }));
+    }
     harness.Step(3);
-    EXPECT_EQ(announced, c.announced) << c.secondBody;
+    EXPECT_EQ(announced, c.announced);
     EXPECT_EQ(reader.GetRowData("a").has_value(), true);
     if (c.secondBody == "{not json") {
       EXPECT_TRUE(harness.Log().Contains("A sheet could not be read"));

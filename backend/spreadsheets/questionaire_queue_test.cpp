@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -22,7 +24,7 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-const LocalDateTime kNow{orvo::DateTime::FromParts(2021, 5, 4, 10, 20, 30, 1234567).value(), 36000};
+const LocalDateTime kNow = LocalDateTime::Local(orvo::DateTime::FromParts(2021, 5, 4, 10, 20, 30, 1234567)->ticks, 36000);
 
 std::shared_ptr<QuestionDataUpload> Answer(const std::string& question) {
   auto row = std::make_shared<QuestionDataUpload>();
@@ -149,18 +151,26 @@ TEST_F(AnswerQueueTest, ARefusedRowStaysQueuedAndIsSentAgainAtTheNextTick) {
 }
 
 TEST_F(AnswerQueueTest, ARowUnderWayIsNotSentAgainByALaterTick) {
+  // The reply is held until the test lets it go, so the later ticks surely meet the row under way.
   testing_support::TestHttpServer webApp;
-  auto slow = testing_support::ScriptedReply::Text(200, R"({"result":"success"})");
-  slow.delay = std::chrono::milliseconds(800);
-  webApp.Script("/exec", slow);
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  webApp.Script("/exec", [released](const testing_support::RecordedRequest&) {
+    released.wait_for(std::chrono::seconds(30));
+    return testing_support::ScriptedReply::Text(200, R"({"result":"success"})");
+  });
   webAppUrl = webApp.Url("/exec");
   StartBackend();
   BuildScene();
   GoOnline();
   Enqueue({"slow"});
   harness.AdvanceTime(5.1);  // first send
-  ASSERT_EQ(queue->filesUploading.size(), 1u);
-  harness.AdvanceTime(10.1);  // two more ticks while the reply is still out
+  ASSERT_TRUE(webApp.WaitForRequests(1));
+  harness.AdvanceTime(10.1);  // two more ticks while the reply is held
+  EXPECT_EQ(queue->filesUploading.size(), 1u) << "the row is still under way";
+  EXPECT_EQ(queue->filesQueue.size(), 1u);
+  EXPECT_EQ(webApp.RequestCount(), 1u);
+  release.set_value();
   ASSERT_TRUE(harness.RunUntil([&] { return queue->filesQueue.empty(); }));
   EXPECT_EQ(webApp.RequestCount(), 1u);
   EXPECT_TRUE(StoredQuestions().empty());
@@ -185,7 +195,8 @@ TEST_F(AnswerQueueTest, WithoutAPosterNothingIsSentAndTheRowsStayStored) {
   GoOnline();
   Enqueue({"kept"});
   harness.AdvanceTime(10.2);
-  harness.RunUntil([] { return false; }, 0.3);
+  // The ticks took the row up and found nobody to give it to: no request was made.
+  ASSERT_EQ(queue->filesUploading.size(), 1u);
   EXPECT_TRUE(SentQuestions().empty());
   EXPECT_EQ(StoredQuestions(), std::vector<std::string>{"kept"});
 }
@@ -241,12 +252,13 @@ TEST_F(AnswerQueueTest, ASecondPosterIsDestroyedWithALogLine) {
 TEST(LocalDateTimeTest, TextFormsReadBackAsWritten) {
   for (const std::string text : {"2021-05-04T10:20:30+10:00", "2021-05-04T10:20:30-03:30", "2021-05-04T10:20:30.5+00:00",
                                  "0001-01-01T00:00:00"}) {
-    const auto parsed = LocalDateTime::FromText(text);
-    ASSERT_TRUE(parsed.has_value()) << text;
-    EXPECT_EQ(parsed->ToText(), text);
+    QuestionDataUpload row;
+    row.Timestamp = KestrionCommons::Firebase::Json::ReadDateTime(json(text));
+    EXPECT_EQ(json::parse(row.ToJson())["Timestamp"], text);
   }
   for (const std::string bad : {"", "yesterday", "2021-05-04T10:20:30+1x:00", "2021-13-04T10:20:30+10:00"}) {
-    EXPECT_FALSE(LocalDateTime::FromText(bad).has_value()) << bad;
+    EXPECT_THROW(KestrionCommons::Firebase::Json::ReadDateTime(json(bad)), KestrionCommons::Firebase::Json::ReadError)
+        << bad;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "backend/storage/storage_upload_pictures.h"
 
-#include <random>
+#include <sodium.h>
+
 #include <utility>
 #include <vector>
 
@@ -76,18 +77,17 @@ std::string OrvoVRFirebaseStorage::SizedPath(std::size_t copy, const std::string
 }
 
 std::string OrvoVRFirebaseStorage::RandomGuid() {
-  static thread_local std::mt19937_64 generator{std::random_device{}()};
-  std::uniform_int_distribution<int> digit(0, 15);
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string guid;
-  for (int i = 0; i < 32; ++i) {
-    int value = digit(generator);
-    if (i == 12) value = 4;                  // version 4
-    if (i == 16) value = 8 | (value & 3);    // RFC 4122 variant
-    if (i == 8 || i == 12 || i == 16 || i == 20) guid += '-';
-    guid += kHex[value];
-  }
-  return guid;
+  // Record keys in a database other clients write to: bytes from the system's generator, never a
+  // generator seeded once per process.
+  if (sodium_init() < 0) return {};
+  unsigned char bytes[16];
+  randombytes_buf(bytes, sizeof bytes);
+  bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0f) | 0x40);  // version 4
+  bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3f) | 0x80);  // RFC 4122 variant
+  char hex[33];
+  sodium_bin2hex(hex, sizeof hex, bytes, sizeof bytes);
+  const std::string h(hex);
+  return h.substr(0, 8) + "-" + h.substr(8, 4) + "-" + h.substr(12, 4) + "-" + h.substr(16, 4) + "-" + h.substr(20);
 }
 
 std::shared_ptr<Model::Media> OrvoVRFirebaseStorage::BuildMedia(const std::string& id, const std::string& title,
@@ -97,10 +97,11 @@ std::shared_ptr<Model::Media> OrvoVRFirebaseStorage::BuildMedia(const std::strin
   auto media = std::make_shared<Model::Media>();
   media->id = id;
   Model::Meta meta;
-  meta.createdDate = localClock().value;
+  meta.createdDate = localClock();
   meta.lastModifiedDate = meta.createdDate;
-  meta.CreatedBy = users->currentUser->id;
-  meta.lastModifiedBy = users->currentUser->id;
+  // The signed-in account's user id: the user record's own id is never set in real use.
+  meta.CreatedBy = users->currentUser->LocalId;
+  meta.lastModifiedBy = users->currentUser->LocalId;
   media->meta = meta;
   media->ContentType = kContentType;
   media->File = title + ".png";

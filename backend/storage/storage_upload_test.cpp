@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,7 +58,7 @@ class PictureUploadTest : public ::testing::Test {
     uploader = &object.AddComponent<OrvoVRFirebaseStorage>();
     uploader->newGuid = [] { return kGuid; };
     uploader->localClock = [] {
-      return KestrionCommons::Services::LocalDateTime{orvo::DateTime::FromParts(2026, 1, 2, 3, 4, 5).value(), 3600};
+      return orvo::DateTime::Local(orvo::DateTime::FromParts(2026, 1, 2, 3, 4, 5)->ticks, 3600);
     };
     object.AddComponent<FbStorage>();
     object.SetActive(true);
@@ -65,7 +67,7 @@ class PictureUploadTest : public ::testing::Test {
 
   void SignIn(std::string idToken = "") {
     users->currentUser = std::make_shared<Model::User>();
-    users->currentUser->id = account.local_id;
+    users->currentUser->LocalId = account.local_id;
     users->idToken = std::make_shared<KestrionCommons::Firebase::Response::Token>(
         idToken.empty() ? account.id_token : idToken, 3600.0f);
   }
@@ -135,11 +137,13 @@ TEST_F(PictureUploadTest, AContentPictureGoesUpWithItsCopiesAndItsRecord) {
   const auto record = backend->ReadDatabase("flamelink/media/files/" + kGuid);
   EXPECT_EQ(record["id"], kGuid);
   EXPECT_EQ(record["file"], "Cow.png");
-  EXPECT_EQ(record["folderId"], OrvoVRFirebaseStorage::CONTENT_FOLDER_ID);
+  EXPECT_EQ(record["folderId"], "1591942590544");
   EXPECT_EQ(record["type"], "images");
   EXPECT_EQ(record["contentType"], "image/png");
   EXPECT_EQ(record["__meta__"]["CreatedBy"], account.local_id);
-  EXPECT_EQ(record["__meta__"]["createdDate"], "2026-01-02T03:04:05");
+  EXPECT_EQ(record["__meta__"]["lastModifiedBy"], account.local_id);
+  EXPECT_EQ(record["__meta__"]["createdDate"], "2026-01-02T03:04:05+01:00");
+  EXPECT_EQ(record["__meta__"]["lastModifiedDate"], "2026-01-02T03:04:05+01:00");
   ASSERT_EQ(record["sizes"].size(), 2u);
   EXPECT_EQ(record["sizes"][0], (nlohmann::json{{"height", 9999}, {"width", 375}, {"path", "375_9999_100"}, {"quality", 1}}));
   EXPECT_EQ(record["sizes"][1]["path"], "667_9999_100");
@@ -163,7 +167,7 @@ TEST_F(PictureUploadTest, AProfilePictureKeepsTheCallersIdAndAsksForNoDownloadUr
   Run(uploader->UploadProfileBackgroundImage(Picture(), id + "_profilepic", id, Success(), Failure()));
   ASSERT_EQ(succeeded, std::vector<std::string>{id});
   const auto record = backend->ReadDatabase("flamelink/media/files/" + id);
-  EXPECT_EQ(record["folderId"], OrvoVRFirebaseStorage::PROFILE_FOLDER_ID);
+  EXPECT_EQ(record["folderId"], "1596693392859");
   EXPECT_EQ(record["file"], id + "_profilepic.png");
   EXPECT_EQ(StorageReads(), 0);
   EXPECT_NE(Stored("flamelink/media/sized/667_9999_100/" + id + "_profilepic.png"), "<missing>");
@@ -242,7 +246,7 @@ TEST_F(PictureUploadTest, MetadataThatIsNotJsonOrArrivesForAGoneOwnerCallsNothin
   FbStorage::GetMetaData(owner, server.Url("/slow"), [&](const FbStorage::MetaData&) { ++calls; });
   engine::DestroyImmediate(owner.sceneObject());
   ASSERT_TRUE(server.WaitForRequests(2));
-  harness.RunUntil([] { return false; }, 0.8);
+  ASSERT_TRUE(harness.RunUntilRequestsAnswered());
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(harness.Log().Contains("Stored-file metadata could not be read"));
   EXPECT_TRUE(FbStorage::Instance()->_cache.empty());
@@ -254,16 +258,14 @@ TEST(StorageNamesTest, ObjectNamesFollowTheMediaLibraryLayout) {
   EXPECT_EQ(OrvoVRFirebaseStorage::SizedPath(0, "Cow"), "/flamelink/media/sized/375_9999_100/Cow.png");
   EXPECT_EQ(KestrionCommons::Firebase::Storage::StorageReference("r/", "/a b/c").name(), "a b/c");
   EXPECT_EQ(EscapeObjectName("a b/c&d"), "a%20b%2Fc%26d");
-  const std::string guid = OrvoVRFirebaseStorage::RandomGuid();
-  ASSERT_EQ(guid.size(), 36u);
-  for (std::size_t i = 0; i < guid.size(); ++i) {
-    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-    EXPECT_EQ(guid[i] == '-', dash) << guid;
-    if (!dash) {
-      EXPECT_NE(std::string("0123456789abcdef").find(guid[i]), std::string::npos) << guid;
-    }
+  // Version-4 form: the version digit 4, the variant digit 8 to b; no repeats.
+  const std::regex form("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+  std::set<std::string> seen;
+  for (int n = 0; n < 1000; ++n) {
+    const std::string guid = OrvoVRFirebaseStorage::RandomGuid();
+    ASSERT_TRUE(std::regex_match(guid, form)) << guid;
+    EXPECT_TRUE(seen.insert(guid).second) << guid;
   }
-  EXPECT_NE(guid, OrvoVRFirebaseStorage::RandomGuid());
   EXPECT_EQ(FbStorage::CacheKey("http://h/o/x?alt=media&token=t"), "http://h/o/x");
 }
 

@@ -1,6 +1,7 @@
 #include "backend/testing/catalogue_fixture.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 
 namespace backend_testing {
@@ -165,12 +166,20 @@ const nlohmann::json& ValueAt(const Catalogue& catalogue, const std::string& pat
   throw std::out_of_range(path);
 }
 
-LocalBackend::LocalBackend(const Catalogue& catalogue) {
+LocalBackend::LocalBackend(const Catalogue& catalogue, const StorageFiles& files) {
   std::string pattern = (std::filesystem::temp_directory_path() / "orvo-backend-XXXXXX").string();
   if (!mkdtemp(pattern.data())) std::abort();
   folder_ = pattern;
   localbackend::Options options;
   options.data_dir = folder_ / "data";
+  if (!files.empty()) {
+    const std::filesystem::path bucket = folder_ / "seed" / "storage" / kBucket;
+    for (const auto& [name, bytes] : files) {
+      std::filesystem::create_directories((bucket / name).parent_path());
+      std::ofstream(bucket / name, std::ios::binary) << bytes;
+    }
+    options.seed_dirs.push_back(folder_ / "seed");
+  }
   options.password_hashing = localbackend::PasswordHashing::Minimal;
   server_ = std::make_unique<localbackend::Server>(options);
   started_ = server_->Start();

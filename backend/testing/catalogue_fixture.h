@@ -35,11 +35,16 @@ Catalogue GeneratedCatalogue(int videos, int images, int categories);
 // The value at a path, as the database's REST read gives it.
 const nlohmann::json& ValueAt(const Catalogue& catalogue, const std::string& path);
 
-// The local backend on a free port over its own temp folder, seeded with a catalogue. Declare it
-// before the engine harness so the engine (and its open connections) goes first.
+// Storage object names and their bytes.
+using StorageFiles = std::vector<std::pair<std::string, std::string>>;
+inline constexpr const char* kBucket = "orvovr-test.appspot.com";
+
+// The local backend on a free port over its own temp folder, seeded with a catalogue and with
+// storage objects in kBucket. Declare it before the engine harness so the engine (and its open
+// connections) goes first.
 class LocalBackend {
  public:
-  explicit LocalBackend(const Catalogue& catalogue);
+  explicit LocalBackend(const Catalogue& catalogue, const StorageFiles& files = {});
   ~LocalBackend();
   LocalBackend(const LocalBackend&) = delete;
   LocalBackend& operator=(const LocalBackend&) = delete;
@@ -47,6 +52,7 @@ class LocalBackend {
   localbackend::Server& server() { return *server_; }
   const localbackend::Server& server() const { return *server_; }
   bool started() const { return started_; }
+  std::string StorageRoot() const { return server_->StorageRoot(kBucket); }
 
  private:
   std::filesystem::path folder_;

@@ -1,4 +1,7 @@
 // UserController: start-up, sign-in, sign-up, reset mail, deletion, token refresh and sign-out.
+#include <algorithm>
+#include <array>
+#include <string_view>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -22,11 +25,24 @@ namespace Json = Firebase::Json;
 constexpr float kTokenCheckSeconds = 5.0f;
 constexpr const char* kNoBackendClient = "The backend client is missing";
 
-// The identity requests take JSON objects whose values are all texts.
-std::string TextObject(std::initializer_list<std::pair<const char*, std::string>> members) {
+// The identity request bodies: texts, and a JSON true for "returnSecureToken" (strict front ends
+// such as the service's emulator refuse the text "true").
+std::string Body(std::initializer_list<std::pair<const char*, nlohmann::ordered_json>> members) {
   nlohmann::ordered_json body = nlohmann::ordered_json::object();
   for (const auto& [key, value] : members) body[key] = value;
   return body.dump();
+}
+
+// Refresh refusals that no retry can mend: the session is over.
+bool RefreshRefusedForGood(const std::string& reply) {
+  static constexpr std::array<std::string_view, 4> kFinal = {"INVALID_REFRESH_TOKEN", "USER_NOT_FOUND",
+                                                             "USER_DISABLED", "TOKEN_EXPIRED"};
+  const auto parsed = nlohmann::json::parse(reply, nullptr, false);
+  if (!parsed.is_object() || !parsed.contains("error") || !parsed["error"].is_object()) return false;
+  const auto message = parsed["error"].value("message", std::string());
+  // The service may append a description ("USER_DISABLED : ...").
+  const std::string_view keyword = std::string_view(message).substr(0, message.find(' '));
+  return std::find(kFinal.begin(), kFinal.end(), keyword) != kFinal.end();
 }
 
 // The backend client, or nothing after telling the caller.
@@ -99,18 +115,25 @@ void UserController::RequestRefreshToken() {
   if (client == nullptr) return;
   ++refreshesInFlight_;
   engine::Ref<UserController> self(this);
+  const std::string sent = RefreshToken();
   client->RefreshToken(
-      TextObject({{"grant_type", "refresh_token"}, {"refresh_token", RefreshToken()}}),
+      Body({{"grant_type", "refresh_token"}, {"refresh_token", sent}}),
       [self](const Firebase::Response::RefreshTokenResponse& reply) {
         auto* me = self.Get();
         if (me == nullptr) return;
         --me->refreshesInFlight_;
         me->StoreTokens(reply.IdToken.value_or(""), reply.RefreshToken.value_or(""), reply.ExpiresIn);
       },
-      [self](const std::string&) {
+      [self, sent](const std::string& reply) {
         auto* me = self.Get();
         if (me == nullptr) return;
         --me->refreshesInFlight_;
+        // A refusal ends only the session it was asked for, not one signed in meanwhile.
+        if (RefreshRefusedForGood(reply) && me->currentUser && me->RefreshToken() == sent) {
+          engine::Log::Info("The token refresh was refused, signing out");
+          me->Logout();
+          return;
+        }
         engine::Log::Info("Error refreshing token");
       });
 }
@@ -141,7 +164,7 @@ void UserController::FirebaseLogin(std::string email, std::string password, Text
   if (client == nullptr) return;
   engine::Ref<UserController> self(this);
   client->LoginUser(
-      TextObject({{"email", email}, {"password", std::move(password)}, {"returnSecureToken", "true"}}),
+      Body({{"email", email}, {"password", std::move(password)}, {"returnSecureToken", true}}),
       [self, email, onSuccess, onError](const Firebase::Response::LoginTokenResponse& reply) {
         auto* me = self.Get();
         if (me == nullptr) return;
@@ -205,13 +228,13 @@ void UserController::FirebaseRegister(std::string email, std::string password, s
   user->CompanyOrSchool = companyorschool;
   user->LearningArea = learningarea;
   user->NewsUpdates = NewsUpdate;
-  const std::string body = TextObject({{"email", email},
+  const std::string body = Body({{"email", email},
                                        {"password", password},
                                        {"firstname", std::move(firstname)},
                                        {"lastname", std::move(lastname)},
                                        {"company", std::move(companyorschool)},
                                        {"learningarea", std::move(learningarea)},
-                                       {"returnSecureToken", "true"}});
+                                       {"returnSecureToken", true}});
   engine::Ref<UserController> self(this);
   auto failed = [self, Error](const std::string& text) {
     if (auto* me = self.Get()) me->RegisterError.Invoke(text);
@@ -251,7 +274,7 @@ void UserController::FirebaseResetPassword(std::string email, TextCallback onSuc
   auto* client = Client(onFailure);
   if (client == nullptr) return;
   client->ResetPassword(
-      TextObject({{"email", email}, {"requestType", "PASSWORD_RESET"}}),
+      Body({{"email", email}, {"requestType", "PASSWORD_RESET"}}),
       [onSuccess](const std::string&) {
         if (onSuccess) onSuccess("Email reset sent to");
       },
@@ -265,7 +288,7 @@ void UserController::firebasedeleteAccount(TextCallback Success, TextCallback Er
   auto* client = Client(Error);
   if (client == nullptr) return;
   client->DeleteFromFirebaseAuth(
-      TextObject({{"idToken", IdToken()}}),
+      Body({{"idToken", IdToken()}}),
       [Success](const std::string&) {
         engine::Log::Info("Delete account");
         if (Success) Success("Success");

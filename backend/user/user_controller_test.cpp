@@ -217,6 +217,106 @@ TEST_F(UserFlows, ExpiredTokenIsRefreshedByTheTokenCheck) {
   ASSERT_TRUE(RunUntil([&] { return refused.has_value(); }));
 }
 
+TEST_F(UserFlows, IdentityBodiesAskForTokensWithAJsonTrue) {
+  backend().ClearRequests();
+  SignUp("ada@example.com", "secret-1");
+  std::vector<std::string> seen;
+  for (const auto& request : backend().Requests()) {
+    for (const char* operation : {"signupNewUser", "verifyPassword"}) {
+      if (request.path != std::string("/identitytoolkit/v3/relyingparty/") + operation) continue;
+      seen.push_back(operation);
+      const auto body = nlohmann::json::parse(request.body, nullptr, false);
+      ASSERT_TRUE(body.is_object()) << operation;
+      EXPECT_EQ(body["returnSecureToken"], true) << operation << ": a text \"true\" is refused by strict front ends";
+      EXPECT_EQ(body["email"], "ada@example.com");
+    }
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"signupNewUser", "verifyPassword"}));
+}
+
+// Refresh replies: refused for good signs the user out, anything else is tried again later.
+TEST_F(UserFlows, RefreshRefusedForGoodSignsOutAndOtherFailuresRetry) {
+  struct Case {
+    std::string name;
+    int status;
+    std::string reply;
+    bool signsOut;
+  };
+  const std::vector<Case> cases = {
+      {"revoked", 400, R"({"error":{"code":400,"message":"INVALID_REFRESH_TOKEN","status":"INVALID_ARGUMENT"}})", true},
+      {"deleted", 400, R"({"error":{"code":400,"message":"USER_NOT_FOUND","status":"INVALID_ARGUMENT"}})", true},
+      {"disabled", 400, R"({"error":{"code":400,"message":"USER_DISABLED : The user account has been disabled."}})", true},
+      {"credential gone", 400, R"({"error":{"code":400,"message":"TOKEN_EXPIRED","status":"INVALID_ARGUMENT"}})", true},
+      {"service down", 503, R"({"error":{"code":503,"message":"UNAVAILABLE","status":"UNAVAILABLE"}})", false},
+      {"proxy page", 502, "<html>USER_DISABLED</html>", false},
+  };
+  testing_support::TestHttpServer tokenService;
+  SignUp("ada@example.com", "secret-1");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!users->CurrentUser()) SignIn("ada@example.com", "secret-1");
+    said.lines.clear();
+    tokenService.Script("/v1/token", testing_support::ScriptedReply::Text(c.status, c.reply));
+    FirebaseDatabaseOrvovr::REFRESH_TOKEN_ENDPOINT = tokenService.Url("/v1/token?key=k");
+    const std::size_t asked = tokenService.Requests().size();
+    utc_.Advance(3601);
+    harness_.AdvanceTime(5.1);
+    // The reply has been handled once the log tells either outcome.
+    ASSERT_TRUE(RunUntil([&] {
+      return tokenService.Requests().size() > asked && (harness_.Log().Contains("The token refresh was refused") ||
+                                                        harness_.Log().Contains("Error refreshing token"));
+    }));
+    if (c.signsOut) {
+      EXPECT_EQ(said.lines, std::vector<std::string>{"logout"});
+      EXPECT_EQ(users->CurrentUser(), nullptr);
+      EXPECT_TRUE(users->IdToken().empty());
+      EXPECT_TRUE(users->RefreshToken().empty());
+      EXPECT_TRUE(StoredSecret(Constants::USER_ID_TOKEN).empty());
+      EXPECT_TRUE(StoredSecret(Constants::USER_REFRESH_TOKEN).empty());
+    } else {
+      EXPECT_TRUE(said.lines.empty());
+      EXPECT_NE(users->CurrentUser(), nullptr);
+      EXPECT_FALSE(StoredSecret(Constants::USER_REFRESH_TOKEN).empty());
+      // The next check asks again.
+      const std::size_t before = tokenService.Requests().size();
+      harness_.AdvanceTime(5.1);
+      ASSERT_TRUE(RunUntil([&] { return tokenService.Requests().size() > before; }));
+      Settle();
+    }
+    harness_.Log().Clear();
+  }
+}
+
+TEST_F(UserFlows, RefreshOfADeletedAccountSignsOut) {
+  SignUp("ada@example.com", "secret-1");
+  bool deleted = false;
+  users->firebasedeleteAccount([&](const std::string&) { deleted = true; }, {});
+  ASSERT_TRUE(RunUntil([&] { return deleted; }));
+  said.lines.clear();
+  utc_.Advance(3601);
+  harness_.AdvanceTime(5.1);
+  ASSERT_TRUE(RunUntil([&] { return said.Count("logout") == 1; }));
+  EXPECT_EQ(users->CurrentUser(), nullptr);
+  EXPECT_TRUE(StoredSecret(Constants::USER_REFRESH_TOKEN).empty());
+}
+
+TEST_F(UserFlows, RefreshWithoutNetworkKeepsTheUserAndRetries) {
+  SignUp("ada@example.com", "secret-1");
+  const std::string refresh = users->RefreshToken();
+  StopBackend();
+  said.lines.clear();
+  utc_.Advance(3601);
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    harness_.Log().Clear();
+    harness_.AdvanceTime(5.1);
+    ASSERT_TRUE(RunUntil([&] { return harness_.Log().Contains("Error refreshing token"); })) << "attempt " << attempt;
+  }
+  EXPECT_TRUE(said.lines.empty());
+  EXPECT_NE(users->CurrentUser(), nullptr);
+  EXPECT_EQ(users->RefreshToken(), refresh);
+  EXPECT_EQ(StoredSecret(Constants::USER_REFRESH_TOKEN), refresh);
+}
+
 TEST_F(UserFlows, DeletionReportsSuccessAndLeavesTheUserSignedIn) {
   SignUp("ada@example.com", "secret-1");
   std::vector<std::string> outcomes;

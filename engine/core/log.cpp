@@ -73,7 +73,19 @@ LogCapture::~LogCapture() {
   CurrentSink() = std::move(previous_);
 }
 
+// Lines may be written on any thread (workers log too): reads take the sink's lock.
+std::vector<LogLine> LogCapture::Lines() const {
+  std::lock_guard lock(SinkMutex());
+  return lines_;
+}
+
+void LogCapture::Clear() {
+  std::lock_guard lock(SinkMutex());
+  lines_.clear();
+}
+
 bool LogCapture::Contains(std::string_view fragment) const {
+  std::lock_guard lock(SinkMutex());
   for (const auto& line : lines_) {
     if (line.text.find(fragment) != std::string::npos) return true;
   }
@@ -81,6 +93,7 @@ bool LogCapture::Contains(std::string_view fragment) const {
 }
 
 std::string LogCapture::Joined() const {
+  std::lock_guard lock(SinkMutex());
   std::string all;
   for (const auto& line : lines_) {
     all += line.text;

@@ -46,10 +46,10 @@ class LogCapture {
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
 
-  const std::vector<LogLine>& Lines() const { return lines_; }
+  std::vector<LogLine> Lines() const;
   bool Contains(std::string_view fragment) const;
   std::string Joined() const;
-  void Clear() { lines_.clear(); }
+  void Clear();
 
  private:
   std::vector<LogLine> lines_;

@@ -20,7 +20,7 @@ class InputSystem : public EngineExtension {
   InputState state_;
 };
 
-// Static reads of the running engine's input, as the Parts use them. The device's back action is Escape.
+// Static reads of the running engine's input, for code that asks wherever it runs. The device's back action is Escape.
 class Input {
  public:
   static InputState& state();

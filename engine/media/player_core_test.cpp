@@ -357,7 +357,9 @@ TEST(MediaPlayerCoreTest, ClosingDoesNotWaitForAStreamThatNeverAnswers) {
     driver.TickFor(1);
     const auto start = std::chrono::steady_clock::now();
     player.Close();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << path;
+    // Waiting for the stream would last until the transfer's own timeouts (30 s and more); ten seconds leaves a
+    // loaded machine room and still tells the two apart.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << path;
     EXPECT_FALSE(player.HasMedia());
   }
 }

@@ -58,9 +58,10 @@ TEST(MediaPlayerTest, StereoPackingAndLoopAreTakenWhenOpening) {
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(player.EyeRect(*picture, Eye::Right).y, 64);
   ASSERT_TRUE(harness.RunUntil([&] { return player.PositionMs() > 1500; }));
-  harness.RunUntil([] { return false; }, 1.0);
+  // Looping: the position goes back to the start instead of the video finishing.
+  ASSERT_TRUE(harness.RunUntil([&] { return player.IsFinished() || player.PositionMs() < 1000; }));
   EXPECT_FALSE(player.IsFinished());
-  EXPECT_LT(player.PositionMs(), 2000);
+  EXPECT_LT(player.PositionMs(), 1000);
 }
 
 TEST(MediaPlayerTest, DestroyingThePlayerWhileItDecodesEndsItsThreads) {

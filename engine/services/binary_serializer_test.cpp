@@ -58,7 +58,9 @@ TEST_F(BinarySerializerTest, RoundTripsAnObjectAndReplacesTheOldOne) {
   auto read = BinarySerializer::Read(file, &error);
   ASSERT_TRUE(read) << error;
   EXPECT_EQ(*read, user_);
-  EXPECT_FALSE(std::filesystem::exists(folder_ / "user.tmp"));
+  for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+    EXPECT_EQ(entry.path().filename().string().find(file_io::kTemporaryMarker), std::string::npos) << entry.path();
+  }
 }
 
 TEST_F(BinarySerializerTest, DamagedOrForeignFilesReadAsErrors) {

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sodium.h>
+
 namespace engine::file_io {
 namespace {
 
@@ -23,9 +25,18 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 std::optional<std::filesystem::path> Prepare(const std::filesystem::path& target, std::string_view bytes,
                                              std::string& error, mode_t mode) {
+  // A random name, created exclusively: another writer's temporary is never truncated.
+  if (sodium_init() < 0) {
+    error = "the random source cannot start";
+    return std::nullopt;
+  }
+  unsigned char random[8];
+  randombytes_buf(random, sizeof random);
+  char hex[sizeof random * 2 + 1];
+  sodium_bin2hex(hex, sizeof hex, random, sizeof random);
   std::filesystem::path temporary = target;
-  temporary += ".tmp";
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  temporary += std::string(kTemporaryMarker) + hex;
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) {
     error = Reason("cannot create the temporary file");
     return std::nullopt;

@@ -20,6 +20,7 @@ target_link_libraries(engine PUBLIC SQLite::SQLite3 PNG::PNG JPEG::JPEG PkgConfi
 list(APPEND ENGINE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/app_paths_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/binary_serializer_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file_io_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_tasks_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/open_url_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/preferences_test.cpp

@@ -47,7 +47,7 @@ TEST_F(ModelLoaderTest, TextAndBinaryFilesGiveTheirNodesMeshesAndClips) {
     EXPECT_EQ(std::vector<std::string>(model.nodeNames.end() - 2, model.nodeNames.end()),
               (std::vector<std::string>{"Body", "Arm"}));
     EXPECT_EQ(model.meshCount, 1);
-    EXPECT_EQ(model.clipNames, (std::vector<std::string>{"Wave", "Jump"}));
+    EXPECT_EQ(model.clipNames, (std::vector<std::string>{"Arm", "Jump"}));
     SceneObject* arm = Find(*model.root, "Arm");
     ASSERT_NE(arm, nullptr);
     ASSERT_NE(arm->GetComponent<MeshFilter>(), nullptr);
@@ -76,7 +76,7 @@ TEST_F(ModelLoaderTest, ClipsPlayByNameOnTheNodesTheyAnimate) {
   harness.Step();
   harness.AdvanceTime(0.5 - 1.0 / 60);
   EXPECT_NEAR(body->transform().localPosition().y, 1, 0.05);
-  animator->Play("Wave");
+  animator->Play("Arm");
   harness.Step();
   harness.AdvanceTime(0.5 - 1.0 / 60);
   const float z = arm->transform().localEulerAngles().z;

@@ -12,7 +12,8 @@
 
 namespace model_test {
 
-// "Wave" turns the arm about z by 90 degrees and back in 1 s; "Jump" lifts the body by 1 and back.
+// "Arm" (the clip named like the part it moves) turns the arm about z by 90 degrees and back in 1 s;
+// "Jump" lifts the body by 1 and back.
 // Text form: `name`.gltf beside `name`.bin; binary form: one `name`.glb.
 inline std::filesystem::path WriteModel(const std::filesystem::path& folder, const std::string& name, bool binary) {
   std::vector<std::uint8_t> bin;
@@ -58,7 +59,7 @@ inline std::filesystem::path WriteModel(const std::filesystem::path& folder, con
         {{"bufferView", 3}, {"componentType", 5126}, {"count", 3}, {"type", "VEC4"}},
         {{"bufferView", 4}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}}}},
       {"animations",
-       {{{"name", "Wave"},
+       {{{"name", "Arm"},
          {"samplers", {{{"input", 2}, {"output", 3}}}},
          {"channels", {{{"sampler", 0}, {"target", {{"node", 1}, {"path", "rotation"}}}}}}},
         {{"name", "Jump"},

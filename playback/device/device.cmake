@@ -1,0 +1,11 @@
+# Device pictures and 3D viewing: the orbit viewer and its control, tap selection in 3D scenes, buttons.
+target_sources(playback PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/model_view.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/model_view_control.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bundle_selected_controller.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/scene_controller.cpp
+)
+target_sources(playback_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/model_view_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/scene_controller_test.cpp
+)

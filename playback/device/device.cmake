@@ -4,8 +4,12 @@ target_sources(playback PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/model_view_control.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bundle_selected_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene_controller.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/access_camera.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/access_gallery.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/texture_utilities.cpp
 )
 target_sources(playback_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/model_view_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene_controller_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/access_test.cpp
 )

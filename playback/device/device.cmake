@@ -7,9 +7,11 @@ target_sources(playback PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/access_camera.cpp
   ${CMAKE_CURRENT_LIST_DIR}/access_gallery.cpp
   ${CMAKE_CURRENT_LIST_DIR}/texture_utilities.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gyro_camera.cpp
 )
 target_sources(playback_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/model_view_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene_controller_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/access_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gyro_camera_test.cpp
 )

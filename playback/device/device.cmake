@@ -8,10 +8,12 @@ target_sources(playback PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/access_gallery.cpp
   ${CMAKE_CURRENT_LIST_DIR}/texture_utilities.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gyro_camera.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/camera_facing_billboard.cpp
 )
 target_sources(playback_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/model_view_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene_controller_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/access_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gyro_camera_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/camera_facing_billboard_test.cpp
 )

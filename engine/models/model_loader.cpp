@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "engine/core/scene_object.h"
+#include "engine/models/bundle_io.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/services/texture.h"
 #include "engine/world/animator.h"
@@ -221,6 +222,7 @@ bool LoadModel(const fs::path& file, const fs::path& root, SceneObject& parent, 
                const ModelLimits& limits) {
   if (!CheckModelFile(file, root, limits, error)) return false;
   Assimp::Importer importer;
+  importer.SetIOHandler(new BundleIOSystem(root));
   // The engine's axes are left-handed: mirroring z keeps the file's front faces in front.
   const aiScene* scene = importer.ReadFile(
       file.string(), aiProcess_Triangulate | aiProcess_ValidateDataStructure | aiProcess_MakeLeftHanded);

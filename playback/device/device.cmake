@@ -1,0 +1,21 @@
+# Device pictures and 3D viewing: camera and gallery access, the orbit viewer and its control, tap selection
+# in 3D scenes, the billboard, the gyroscope camera and the press-and-hold button.
+target_sources(playback PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/model_view.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/model_view_control.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bundle_selected_controller.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/scene_controller.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/access_camera.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/access_gallery.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/texture_utilities.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gyro_camera.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/camera_facing_billboard.cpp
+)
+target_sources(playback_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/model_view_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/scene_controller_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/access_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gyro_camera_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/camera_facing_billboard_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/model_view_draw_test.cpp
+)

@@ -234,8 +234,8 @@ void BM_CatalogueLoadOnline(benchmark::State& state) {
   state.counters["metadata_reads"] = static_cast<double>(Fixture().metadataUrls.size());
 }
 
-// Reads the stored texts straight from the preferences file and parses each.
-double OfflineBaseline(const fs::path& file) {
+// Reads the stored texts straight from the preferences file and parses each; `bytes` is their size.
+double OfflineBaseline(const fs::path& file, std::size_t& bytes) {
   const auto start = Clock::now();
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
@@ -251,6 +251,7 @@ double OfflineBaseline(const fs::path& file) {
       const auto* text = static_cast<const char*>(sqlite3_column_blob(statement, 0));
       const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, 0));
       members += nlohmann::json::parse(text, text + size).size();
+      bytes += size;
     }
     sqlite3_reset(statement);
   }
@@ -269,9 +270,11 @@ void BM_CatalogueStartOffline(benchmark::State& state) {
   double startTotal = 0, baselineTotal = 0;
   long long addedBytes = 0;
   long peakKb = 0;
+  std::size_t storedBytes = 0;
   for (auto _ : state) {
     app.Stop();  // the stored copies go to disk here
-    const double baseline = OfflineBaseline(app.preferencesFile());
+    storedBytes = 0;
+    const double baseline = OfflineBaseline(app.preferencesFile(), storedBytes);
     if (baseline < 0) {
       state.SkipWithError("the preferences file could not be read");
       return;
@@ -304,6 +307,7 @@ void BM_CatalogueStartOffline(benchmark::State& state) {
   state.counters["added_MB"] = static_cast<double>(addedBytes) / (1024.0 * 1024.0);
   state.counters["KB_per_video"] = static_cast<double>(addedBytes) / 1024.0 / std::max(1, Fixture().videos);
   state.counters["peak_KB_per_video"] = static_cast<double>(peakKb) / std::max(1, Fixture().videos);
+  state.counters["json_KB_per_video"] = static_cast<double>(storedBytes) / 1024.0 / std::max(1, Fixture().videos);
 }
 
 BENCHMARK(BM_CatalogueLoadOnline)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

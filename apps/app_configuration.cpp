@@ -44,11 +44,9 @@ std::filesystem::path AppConfiguration::BackendFile(const std::filesystem::path&
   if (!changed_) return file_;
   std::error_code ec;
   std::filesystem::create_directories(scratch.parent_path(), ec);
-  std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
-  out << values_.dump(2) << '\n';
-  out.close();
-  if (!out) {
-    error = "cannot write " + scratch.string();
+  std::string reason;
+  if (!engine::file_io::WriteFileAtomically(scratch, values_.dump(2) + "\n", reason, /*ownerOnly=*/true)) {
+    error = "cannot write " + scratch.string() + ": " + reason;
     return {};
   }
   return scratch;

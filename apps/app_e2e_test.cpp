@@ -187,6 +187,13 @@ TEST_F(AppEndToEnd, DemoScriptOnlineThenOfflineRestart) {
   EXPECT_NE(offline.output.find("playing Coral reef dive, served from this device"), std::string::npos);
   EXPECT_NE(offline.output.find(" / 0:03 ["), std::string::npos) << offline.output;  // a position line
 
+  // Whatever the app wrote under its folders is readable by its user alone (the log holds the e-mail).
+  for (const auto& entry : fs::recursive_directory_iterator(root_ / "home")) {
+    if (!entry.is_regular_file()) continue;
+    const auto others = fs::perms::group_all | fs::perms::others_all;
+    EXPECT_EQ(entry.status().permissions() & others, fs::perms::none) << entry.path();
+  }
+
   // Neither the console nor the log shows a key, a token query or a password field.
   const std::string everything = online.output + offline.output + ReadAll(LogFile());
   for (const std::string& secret : {std::string(server_->ApiKey()), std::string("auth="), std::string("orvovr-demo\""),

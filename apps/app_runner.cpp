@@ -1,5 +1,6 @@
 #include "apps/app_runner.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -81,6 +82,9 @@ void DeliverAnalytics(engine::Engine& engine, const engine::Window* window, cons
 }  // namespace
 
 int RunApp(const AppOptions& options, const volatile std::sig_atomic_t& stop) {
+  // The log, the preferences, the cached configuration and the user files carry the user's data:
+  // whatever the app creates is for its user alone.
+  ::umask(077);
   const fs::path shipped = ExecutableFolder();
   engine::EngineOptions engineOptions;
   engineOptions.clock = std::make_shared<engine::WallClock>();
@@ -102,6 +106,9 @@ int RunApp(const AppOptions& options, const volatile std::sig_atomic_t& stop) {
   if (logPath != "-") {
     std::error_code ignored;
     fs::create_directories(logPath.parent_path(), ignored);
+    // A log left by an older version may be readable by others: it is narrowed before it is written.
+    std::error_code narrowed;
+    fs::permissions(logPath, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, narrowed);
     logFile.open(logPath, std::ios::app);
     if (!logFile) {
       console.Line("cannot write the log file " + logPath.string());

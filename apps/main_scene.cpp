@@ -23,6 +23,7 @@
 #include "playback/video_controller.h"
 #include "playback/video_downloader.h"
 #include "playback/video_player_backends.h"
+#include "playback/xr_tutorial.h"
 
 namespace orvovr::app {
 
@@ -43,6 +44,7 @@ void RegisterAppTypes(engine::TypeRegistry& registry) {
   registry.RegisterComponent<ConsoleView>("ConsoleView");
   Utils::RegisterBehaviourTypes(registry);
   RegisterVideoBackendTypes(registry);
+  RegisterXrTutorialTypes(registry);
 }
 
 namespace {

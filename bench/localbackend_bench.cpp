@@ -105,7 +105,8 @@ struct Servers {
     ::malloc_trim(0);  // what the seeding itself allocated is not the tree's
     resident_kb = bench_support::StatusKilobytes("VmRSS:") - before_kb;
     tree_bytes = static_cast<double>(backend->ReadDatabase("").dump().size());
-    token = backend->CreateAccount("bench@example.com", "bench-password").id_token;
+    // The counters are catalogue records: written as the administrator.
+    token = backend->CreateAdministrator("bench@example.com", "bench-password").id_token;
 
     httplib::Client client("127.0.0.1", backend->Port());
     collection_bytes = client.Get(("/db/" + kCollection + "/.json").c_str())->body;

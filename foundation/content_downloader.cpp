@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "foundation/scene_component_extensions.h"
 #include "foundation/utf16.h"
+#include "foundation/verified_download.h"
 
 namespace KestrionCommons::Utils {
 namespace fs = std::filesystem;
@@ -49,6 +50,16 @@ void ContentDownloader::Awake() {
   std::error_code error;
   fs::create_directories(VideoDir(), error);
   if (error) engine::Log::Error("Could not create " + VideoDir() + ": " + error.message());
+  RemoveLeftTemporaryFiles();
+}
+
+void ContentDownloader::RemoveLeftTemporaryFiles() {
+  // A transfer cut by a kill leaves its temporary file; no transfer runs yet to own one.
+  std::error_code error;
+  for (fs::directory_iterator it(DataRoot() + "/files/temp", error), end; !error && it != end; it.increment(error)) {
+    std::error_code ignored;
+    if (it->path().extension() == ".tmp" && it->is_regular_file(ignored)) fs::remove(it->path(), ignored);
+  }
 }
 
 void ContentDownloader::OnDestroy() {
@@ -88,27 +99,52 @@ void ContentDownloader::Start(const std::shared_ptr<Download>& download) {
     return;
   }
   download->request = std::make_shared<engine::WebRequest>(download->DownloadURL);
-  auto handler = std::make_shared<engine::DownloadHandlerFile>(download->DataTempPath());
+  auto handler = std::make_shared<DownloadHandlerVerifiedFile>(download->DataTempPath());
   std::weak_ptr<Download> weak = download;
   // The callbacks run inside the routine; it ends right after them, so they forget its handle first.
-  download->routine = StartRoutine(Common::Downloading<engine::DownloadHandlerFile>(
+  download->routine = StartRoutine(Common::Downloading<DownloadHandlerVerifiedFile>(
       handler, download->request,
       [weak](Common::Progress& record) {
         if (auto d = weak.lock(); d && d->Progress) d->Progress(record);
       },
-      [this, weak](engine::DownloadHandlerFile&) {
+      [this, weak, handler](DownloadHandlerVerifiedFile&) {
         if (auto d = weak.lock()) {
-          d->routine = {};
-          Succeeded(d);
+          d->routine = StartRoutine(VerifyThenStore(d, handler));
         }
       },
-      [this, weak](engine::DownloadHandlerFile&) {
+      [this, weak](DownloadHandlerVerifiedFile&) {
         if (auto d = weak.lock()) {
           d->routine = {};
           engine::Log::Error("Error downloading file: Rollback");
           Cancel(*d, true);
         }
       }));
+}
+
+engine::Routine ContentDownloader::VerifyThenStore(std::shared_ptr<Download> download,
+                                                   std::shared_ptr<DownloadHandlerVerifiedFile> received) {
+  // A reply can end cleanly and early (chunked, or without a length): only the storage service's
+  // own size and MD5 of the object tell a whole file from a part.
+  const std::string metadataUrl = StorageMetadataUrl(download->DownloadURL);
+  if (!metadataUrl.empty()) {
+    auto request = engine::WebRequest::Get(metadataUrl);
+    download->request = request;
+    request->SendWebRequest();
+    const engine::WebRequest* pending = request.get();
+    co_await engine::Until([pending] { return pending->IsDone(); });
+    const auto expected = request->result() == engine::WebRequest::Result::Success
+                              ? ParseStorageMetadata(request->downloadHandler()->text())
+                              : std::nullopt;
+    const std::string mismatch = expected ? Mismatch(*expected, *received) : std::string();
+    if (!mismatch.empty()) {
+      engine::Log::Error("Error downloading file: " + mismatch);
+      download->routine = {};
+      Cancel(*download, true);
+      co_return;
+    }
+  }
+  download->routine = {};
+  Succeeded(download);
 }
 
 void ContentDownloader::Succeeded(const std::shared_ptr<Download>& download) {

@@ -60,6 +60,9 @@ class ContentDownloader : public engine::Component {
 
  private:
   void Start(const std::shared_ptr<Download>& download);
+  void RemoveLeftTemporaryFiles();
+  engine::Routine VerifyThenStore(std::shared_ptr<Download> download,
+                                  std::shared_ptr<class DownloadHandlerVerifiedFile> received);
   void Cancel(Download& download, bool notify);
   void Succeeded(const std::shared_ptr<Download>& download);
 

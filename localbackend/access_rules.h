@@ -1,20 +1,38 @@
 #pragma once
 
 // The database's access rules, fixed in code:
+// - the administrator (an account marked so) reads and writes everything;
 // - catalogue collections, the media index and single activity entries: anyone reads;
-// - a user record users/en-US/<uid>: only that user's token reads or writes it;
-// - every write needs a valid token, except a video's "views" set to the stored count plus one;
-// - nothing may write at or above the users collection, and without a token nothing else is read.
+// - a user record users/en-US/<uid>: only that user reads or writes it;
+// - a signed-in user creates catalogue records, media records and their own activity entries,
+//   and changes or deletes only those they created (meta.CreatedBy, an entry's userId), never
+//   setting "approved" to true (a new record names its creator or nobody, and one that names
+//   nobody is changed later by the administrator only);
+// - anyone may step a video's "views" to the stored count plus one;
+// - nothing else is writable, nothing at or above the users collection is readable, and without
+//   a token nothing else is read.
 
 #include "identity.h"
 #include "json_tree.h"
 
 namespace localbackend {
 
-enum class Access { Read, Write };
+bool ReadAllowed(const DbPath& path, const Identity::Auth& auth);
 
-// current and incoming are stored forms (nullptr: nothing there / a removal).
-bool AccessAllowed(Access access, const DbPath& path, const Identity::Auth& auth, const Json* current,
-                   const Json* incoming);
+// Whether the requester may write anything at or below path at all: checked before the body is
+// even parsed.
+bool MayWriteBelow(const DbPath& path, const Identity::Auth& auth);
+
+// The record a write at path belongs to (a catalogue or media record, a user record, an activity
+// entry); path itself when it lies above every record.
+DbPath RecordOf(const DbPath& path);
+
+// Whether path names a record whose owner decides over it (a write above records is the
+// administrator's alone, and is refused without looking at what is stored).
+bool IsRecord(const DbPath& path);
+
+// before and after: the record as stored and as the write would leave it, in stored form
+// (nullptr: nothing there).
+bool WriteAllowed(const DbPath& record, const Identity::Auth& auth, const Json* before, const Json* after);
 
 }  // namespace localbackend

@@ -7,7 +7,7 @@ namespace {
 
 const std::string kContent = "flamelink/environments/production/content/";
 
-enum class Who { Nobody, Alice, Bob, Garbage };
+enum class Who { Nobody, Alice, Bob, Admin, Garbage };
 
 struct Case {
   std::string method;
@@ -23,6 +23,7 @@ class AccessRulesTest : public ServerTest {
     StartServer();
     alice_ = server_->CreateAccount("alice@example.com", "alice-secret");
     bob_ = server_->CreateAccount("bob@example.com", "bob-secret");
+    admin_account_ = server_->CreateAdministrator("cms@example.com", "cms-secret");
     ASSERT_FALSE(alice_.local_id.empty());
     ASSERT_FALSE(bob_.local_id.empty());
     server_->WriteDatabase(kContent + "videos360/en-US/v1", {{"title", "Reef"}, {"views", "41"}});
@@ -36,6 +37,7 @@ class AccessRulesTest : public ServerTest {
     std::string url = "/db/" + c.path + ".json";
     if (c.who == Who::Alice) url += "?auth=" + alice_.id_token;
     if (c.who == Who::Bob) url += "?auth=" + bob_.id_token;
+    if (c.who == Who::Admin) url += "?auth=" + admin_account_.id_token;
     if (c.who == Who::Garbage) url += "?auth=not.a.token";
     if (c.method == "GET") return Client().Get(url.c_str());
     if (c.method == "PUT") return Client().Put(url.c_str(), c.body, "application/json");
@@ -46,6 +48,7 @@ class AccessRulesTest : public ServerTest {
 
   TestAccount alice_;
   TestAccount bob_;
+  TestAccount admin_account_;
 };
 
 TEST_F(AccessRulesTest, EachAllowedAndRefusedCase) {
@@ -74,16 +77,44 @@ TEST_F(AccessRulesTest, EachAllowedAndRefusedCase) {
       {"PUT", kContent + alice + "ALICE/favoriteVideos/v1", Who::Alice, R"("v1")", 200},
       // Activity entries: written with a token, read one by one by anyone, never listed without one.
       {"POST", kContent + "activity/en-US", Who::Nobody, R"({"activity":"x"})", 401},
-      {"POST", kContent + "activity/en-US", Who::Alice, R"({"activity":"x"})", 200},
+      {"POST", kContent + "activity/en-US", Who::Alice, R"({"activity":"x"})", 401},
+      {"POST", kContent + "activity/en-US", Who::Alice, R"({"activity":"x","userId":"BOB"})", 401},
+      {"POST", kContent + "activity/en-US", Who::Alice, R"({"activity":"x","userId":"ALICE"})", 200},
+      {"PUT", kContent + "activity/en-US/-Kentry/activity", Who::Alice, R"("mine now")", 401},
       {"GET", kContent + "activity/en-US/-Kentry", Who::Nobody, "", 200},
       {"GET", kContent + "activity/en-US", Who::Nobody, "", 401},
       {"GET", kContent + "activity/en-US", Who::Alice, "", 200},
-      // Catalogue writes need a token.
+      // A user creates catalogue and media records in their own name and changes only those.
       {"PUT", kContent + "tags/en-US/t1", Who::Nobody, R"({"title":"Reef"})", 401},
-      {"PUT", kContent + "tags/en-US/t1", Who::Alice, R"({"title":"Reef"})", 200},
+      {"PUT", kContent + "tags/en-US/t1", Who::Alice, R"({"title":"Reef","meta":{"CreatedBy":"BOB"}})", 401},
+      {"PUT", kContent + "tags/en-US/t2", Who::Alice, R"({"title":"Nobody's"})", 200},
+      {"PUT", kContent + "tags/en-US/t2/title", Who::Alice, R"("Mine now")", 401},
+      {"PUT", kContent + "tags/en-US/t1", Who::Alice, R"({"title":"Reef","meta":{"CreatedBy":"ALICE"}})", 200},
+      {"PUT", kContent + "tags/en-US/t1/title", Who::Bob, R"("Bob's now")", 401},
+      {"DELETE", kContent + "tags/en-US/t1", Who::Bob, "", 401},
+      {"PUT", kContent + "tags/en-US/t1/meta/CreatedBy", Who::Alice, R"("BOB")", 401},
+      {"PATCH", kContent + "tags/en-US/t1", Who::Alice, R"({"title":"Reef 2"})", 200},
       {"PUT", "flamelink/media/files/m2", Who::Nobody, R"({"file":"x.png"})", 401},
-      {"PUT", "flamelink/media/files/m2", Who::Alice, R"({"file":"x.png"})", 200},
+      {"PUT", "flamelink/media/files/m2", Who::Alice, R"({"file":"x.png","meta":{"CreatedBy":"ALICE"}})", 200},
+      {"PUT", "flamelink/media/files/m1", Who::Alice, R"({"file":"x.png","meta":{"CreatedBy":"ALICE"}})", 401},
       {"DELETE", "flamelink/media/files/m2", Who::Nobody, "", 401},
+      {"DELETE", "flamelink/media/files/m2", Who::Bob, "", 401},
+      {"DELETE", "flamelink/media/files/m2", Who::Alice, "", 200},
+      // Nobody but the administrator approves or touches the catalogue as a whole.
+      {"PUT", kContent + "images360/en-US/i1", Who::Alice,
+       R"({"title":"Mine","approved":true,"meta":{"CreatedBy":"ALICE"}})", 401},
+      {"PUT", kContent + "images360/en-US/i1", Who::Alice,
+       R"({"title":"Mine","approved":false,"meta":{"CreatedBy":"ALICE"}})", 200},
+      {"PUT", kContent + "images360/en-US/i1/approved", Who::Alice, "true", 401},
+      {"PUT", kContent + "images360/en-US/i1/approved", Who::Admin, "true", 200},
+      {"PATCH", kContent + "images360/en-US/i1", Who::Alice, R"({"title":"Mine, approved"})", 200},
+      {"DELETE", kContent + "videos360", Who::Alice, "", 401},
+      {"PUT", kContent + "videos360/en-US", Who::Alice, "{}", 401},
+      {"PATCH", kContent + "videos360/en-US", Who::Alice, R"({"v1":{"title":"Hacked"}})", 401},
+      {"PUT", kContent + "videos360/en-US/v1/title", Who::Alice, R"("Hacked")", 401},
+      {"PUT", "scratch", Who::Alice, "1", 401},
+      {"PUT", kContent + "tags/en-US/t1/title", Who::Admin, R"("Curated")", 200},
+      {"GET", "", Who::Admin, "", 200},
       // The view counter: the stored count ("41", a text) plus one, as a number, needs no token.
       {"PUT", kContent + "videos360/en-US/v1/views", Who::Nobody, "43", 401},
       {"PUT", kContent + "videos360/en-US/v1/views", Who::Nobody, R"("42")", 401},
@@ -92,7 +123,8 @@ TEST_F(AccessRulesTest, EachAllowedAndRefusedCase) {
       {"PUT", kContent + "videos360/en-US/v1/views", Who::Nobody, "43", 200},
       {"PUT", kContent + "videos360/en-US/v1/title", Who::Nobody, R"("Hacked")", 401},
       {"PUT", kContent + "videos360/en-US/v9/views", Who::Nobody, "1", 401},
-      {"PUT", kContent + "videos360/en-US/v1/views", Who::Alice, "0", 200},
+      {"PUT", kContent + "videos360/en-US/v1/views", Who::Alice, "0", 401},
+      {"PUT", kContent + "videos360/en-US/v1/views", Who::Alice, "44", 200},
       // A token the server did not issue is refused even for a public read.
       {"GET", kContent + "videos360", Who::Garbage, "", 401},
       // Anything else needs a token.
@@ -100,8 +132,13 @@ TEST_F(AccessRulesTest, EachAllowedAndRefusedCase) {
       {"GET", "scratch", Who::Alice, "", 200},
   };
   for (Case c : cases) {
-    const std::size_t at = c.path.find("ALICE");
-    if (at != std::string::npos) c.path.replace(at, 5, alice_.local_id);
+    for (auto* text : {&c.path, &c.body}) {
+      for (const auto& [name, id] : {std::pair{"ALICE", alice_.local_id}, std::pair{"BOB", bob_.local_id}}) {
+        for (std::size_t at = text->find(name); at != std::string::npos; at = text->find(name)) {
+          text->replace(at, std::string_view(name).size(), id);
+        }
+      }
+    }
     SCOPED_TRACE(c.method + " " + c.path + " as " + std::to_string(static_cast<int>(c.who)) + " " + c.body);
     auto reply = Run(c);
     ASSERT_TRUE(reply);
@@ -113,6 +150,13 @@ TEST_F(AccessRulesTest, EachAllowedAndRefusedCase) {
   }
   EXPECT_EQ(server_->ReadDatabase(kContent + "videos360/en-US/v1/title"), "Reef");
   EXPECT_EQ(server_->ReadDatabase(kContent + "users/en-US/" + alice_.local_id + "/firstname"), "A");
+  EXPECT_EQ(server_->ReadDatabase(kContent + "tags/en-US/t1/title"), "Curated");
+  EXPECT_EQ(server_->ReadDatabase(kContent + "tags/en-US/t1/meta/CreatedBy"), alice_.local_id);
+  EXPECT_EQ(server_->ReadDatabase(kContent + "images360/en-US/i1/approved"), true);
+  EXPECT_EQ(server_->ReadDatabase(kContent + "activity/en-US/-Kentry/activity"), "Played Video: Reef");
+  EXPECT_EQ(server_->ReadDatabase("flamelink/media/files/m1/file"), "reef.mp4");
+  EXPECT_TRUE(server_->ReadDatabase("flamelink/media/files/m2").is_null());
+  EXPECT_EQ(server_->ReadDatabase(kContent + "videos360/en-US/v1/views"), 44);
 }
 
 TEST_F(AccessRulesTest, RefusalsSayPermissionDeniedAndChangeNothing) {

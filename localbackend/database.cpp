@@ -1,5 +1,7 @@
 #include "database.h"
 
+#include <algorithm>
+
 #include "access_rules.h"
 #include "atomic_file.h"
 #include "http_util.h"
@@ -159,17 +161,23 @@ void Database::Handle(const httplib::Request& req, const std::string& db_path, c
   if (auth.state == Identity::AuthState::Expired) return DbError(res, 401, "Auth token is expired");
 
   if (req.method == "GET") {
-    if (!open && !AccessAllowed(Access::Read, path, auth, nullptr, nullptr)) {
-      return DbError(res, 401, "Permission denied");
-    }
+    if (!open && !ReadAllowed(path, auth)) return DbError(res, 401, "Permission denied");
     if (req.get_header_value("X-Firebase-ETag") == "true") res.set_header("ETag", EtagOf(*ReadText(path)));
     if (pretty) return ReplyJsonText(res, 200, Dump(Read(path), true));
     return ReplyJsonText(res, 200, *ReadText(path));
   }
 
+  // Whoever may not write here at all is refused before their body is looked at.
+  if (!open && !MayWriteBelow(path, auth)) return DbError(res, 401, "Permission denied");
   std::vector<Target> targets;
   Json sent;
   if (req.method == "PUT" || req.method == "PATCH" || req.method == "POST") {
+    // PATCH keys and POST names add a level below the path.
+    const std::size_t below = path.size() + (req.method == "PUT" ? 0 : 1);
+    if (below > kMaxDepth || !JsonDepthWithin(body, kMaxDepth - below)) {
+      return DbError(res, 400, "Invalid data; the value is nested deeper than " + std::to_string(kMaxDepth) +
+                                   " levels below the root");
+    }
     sent = Json::parse(body, nullptr, false);
     if (sent.is_discarded()) return DbError(res, 400, kUnparsable);
   }
@@ -224,6 +232,31 @@ void Database::Handle(const httplib::Request& req, const std::string& db_path, c
   }
 }
 
+bool Database::WritesAllowed(const std::vector<Target>& targets, const Identity::Auth& auth) const {
+  if (auth.state == Identity::AuthState::Valid && auth.admin) return true;
+  // Each record the targets touch is judged as stored and as the write would leave it.
+  std::vector<std::pair<DbPath, JsonTree>> records;
+  for (const auto& target : targets) {
+    DbPath record = RecordOf(target.path);
+    if (!IsRecord(record)) return false;
+    auto it = std::find_if(records.begin(), records.end(), [&](const auto& r) { return r.first == record; });
+    if (it == records.end()) {
+      JsonTree after;
+      const Json* stored = tree_.Find(record);
+      after.Reset(stored ? *stored : Json());
+      records.emplace_back(std::move(record), std::move(after));
+      it = std::prev(records.end());
+    }
+    it->second.Set(DbPath(target.path.begin() + static_cast<std::ptrdiff_t>(it->first.size()), target.path.end()),
+                   target.stored);
+  }
+  for (const auto& [record, after] : records) {
+    const Json* result = after.Root().is_null() ? nullptr : &after.Root();
+    if (!WriteAllowed(record, auth, tree_.Find(record), result)) return false;
+  }
+  return true;
+}
+
 void Database::ApplyWrite(const httplib::Request& req, const DbPath& node, std::vector<Target> targets,
                           const Identity::Auth& auth, bool open, const std::string& reply_body,
                           httplib::Response& res) {
@@ -239,21 +272,12 @@ void Database::ApplyWrite(const httplib::Request& req, const DbPath& node, std::
       const std::string current = RenderText(tree_.Find(node));
       const std::string current_etag = EtagOf(current);
       if (req.get_header_value("If-Match") != current_etag) {
-        if (!open && !AccessAllowed(Access::Read, node, auth, nullptr, nullptr)) {
-          return DbError(res, 401, "Permission denied");
-        }
+        if (!open && !ReadAllowed(node, auth)) return DbError(res, 401, "Permission denied");
         res.set_header("ETag", current_etag);
         return ReplyJsonText(res, 412, current);
       }
     }
-    if (!open) {
-      for (const auto& target : targets) {
-        const Json* incoming = target.stored.is_null() ? nullptr : &target.stored;
-        if (!AccessAllowed(Access::Write, target.path, auth, tree_.Find(target.path), incoming)) {
-          return DbError(res, 401, "Permission denied");
-        }
-      }
-    }
+    if (!open && !WritesAllowed(targets, auth)) return DbError(res, 401, "Permission denied");
     for (auto& target : targets) tree_.Set(target.path, std::move(target.stored));
     version = ++version_;
     if (wants_etag) etag = EtagOf(RenderText(tree_.Find(node)));

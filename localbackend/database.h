@@ -49,6 +49,7 @@ class Database {
   void ApplyWrite(const httplib::Request& req, const DbPath& node, std::vector<Target> targets,
                   const Identity::Auth& auth, bool open, const std::string& reply_body, httplib::Response& res);
   bool WaitDurable(std::uint64_t version, std::string* error);
+  bool WritesAllowed(const std::vector<Target>& targets, const Identity::Auth& auth) const;  // tree lock held
 
   std::filesystem::path file_;
   std::function<std::int64_t()> now_ms_;

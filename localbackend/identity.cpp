@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include <algorithm>
+
 #include "atomic_file.h"
 #include "http_util.h"
 #include "log.h"
@@ -45,12 +47,58 @@ void IdentityError(httplib::Response& res, const std::string& keyword) {
   ReplyGoogleError(res, 400, keyword, "");
 }
 
+// Refresh tokens kept per account; a sign-in beyond them retires the oldest.
+constexpr std::size_t kRefreshTokensPerAccount = 10;
+
+// Holds a password turn for the scope that computes one hash.
+class PasswordTurn {
+ public:
+  explicit PasswordTurn(std::function<void()> end) : end_(std::move(end)) {}
+  PasswordTurn(const PasswordTurn&) = delete;
+  PasswordTurn& operator=(const PasswordTurn&) = delete;
+  ~PasswordTurn() { end_(); }
+
+ private:
+  std::function<void()> end_;
+};
+
 }  // namespace
 
-Identity::Identity(std::filesystem::path file, PasswordHashing hashing, int token_ttl_s,
-                   std::function<std::int64_t()> now_ms, JsonLines& outbox)
-    : file_(std::move(file)), hashing_(hashing), token_ttl_s_(token_ttl_s), now_ms_(std::move(now_ms)),
-      outbox_(outbox) {}
+Identity::Identity(std::filesystem::path file, std::filesystem::path tokens_file, PasswordHashing hashing,
+                   int token_ttl_s, std::function<std::int64_t()> now_ms, JsonLines& outbox, int password_checks,
+                   std::chrono::milliseconds password_wait)
+    : file_(std::move(file)), tokens_file_(std::move(tokens_file)), hashing_(hashing), token_ttl_s_(token_ttl_s),
+      now_ms_(std::move(now_ms)), outbox_(outbox), password_turns_(std::clamp(password_checks, 1, 64)),
+      password_wait_(password_wait) {}
+
+bool Identity::AwaitPasswordTurn(httplib::Response& res) {
+  if (password_turns_.try_acquire_for(password_wait_)) return true;
+  res.set_header("Retry-After", "1");
+  ReplyGoogleError(res, 503, "The service is busy checking passwords; try again shortly.", "UNAVAILABLE");
+  return false;
+}
+
+void Identity::EndPasswordTurn() { password_turns_.release(); }
+
+void Identity::PruneTokensLocked() {
+  std::map<std::string, std::vector<std::pair<std::int64_t, std::string>>> by_account;
+  for (const auto& [hash, token] : refresh_tokens_) by_account[token.uid].emplace_back(token.issued_ms, hash);
+  for (auto& [uid, tokens] : by_account) {
+    const bool deleted = !accounts_.count(uid);
+    std::sort(tokens.begin(), tokens.end(), std::greater<>());
+    for (std::size_t i = deleted ? 0 : kRefreshTokensPerAccount; i < tokens.size(); ++i) {
+      refresh_tokens_.erase(tokens[i].second);
+    }
+  }
+}
+
+bool Identity::RewriteTokensLocked(std::string* error) {
+  Json lines = Json::array();
+  for (const auto& [hash, token] : refresh_tokens_) {
+    lines.push_back({{"token", hash}, {"uid", token.uid}, {"issuedAt", token.issued_ms}});
+  }
+  return token_log_.Rewrite(lines, error);
+}
 
 bool Identity::Load(std::string* error) {
   std::lock_guard lock(mutex_);
@@ -60,7 +108,7 @@ bool Identity::Load(std::string* error) {
   if (!text) {
     secret_ = TokenIssuer::NewSecret();
     issuer_.emplace(secret_);
-    return SaveLocked(error);
+    return SaveLocked(error) && LoadTokensLocked(error);
   }
   const Json stored = Json::parse(*text, nullptr, false);
   if (!stored.is_object() || !stored.contains("secret") || !stored["secret"].is_string()) {
@@ -82,13 +130,32 @@ bool Identity::Load(std::string* error) {
       return false;
     }
     const Json created = account.value("createdAt", Json(0));
+    const Json admin = account.value("admin", Json(false));
     accounts_[uid] = Account{account["email"].get<std::string>(), account["passwordHash"].get<std::string>(),
-                             created.is_number_integer() ? created.get<std::int64_t>() : 0};
+                             created.is_number_integer() ? created.get<std::int64_t>() : 0,
+                             admin.is_boolean() && admin.get<bool>()};
   }
+  // Tokens an older accounts file still holds are taken over into the token log.
   for (const auto& [hash, uid] : refresh.items()) {
-    if (uid.is_string()) refresh_tokens_[hash] = uid.get<std::string>();
+    if (uid.is_string()) refresh_tokens_[hash] = RefreshToken{uid.get<std::string>(), 0};
   }
-  return true;
+  return LoadTokensLocked(error);
+}
+
+bool Identity::LoadTokensLocked(std::string* error) {
+  if (!token_log_.Open(tokens_file_, error)) return false;
+  for (const auto& line : token_log_.All()) {
+    if (!line.is_object() || !line.contains("token") || !line["token"].is_string() || !line.contains("uid") ||
+        !line["uid"].is_string()) {
+      continue;
+    }
+    const Json issued = line.value("issuedAt", Json(0));
+    const std::int64_t issued_ms = issued.is_number_integer() ? issued.get<std::int64_t>() : 0;
+    refresh_tokens_[line["token"].get<std::string>()] = RefreshToken{line["uid"].get<std::string>(), issued_ms};
+    last_issued_ms_ = std::max(last_issued_ms_, issued_ms);
+  }
+  PruneTokensLocked();
+  return RewriteTokensLocked(error);
 }
 
 bool Identity::SaveLocked(std::string* error) const {
@@ -97,10 +164,9 @@ bool Identity::SaveLocked(std::string* error) const {
     accounts[uid] = {{"email", account.email},
                      {"passwordHash", account.password_hash},
                      {"createdAt", account.created_ms}};
+    if (account.admin) accounts[uid]["admin"] = true;
   }
-  Json refresh = Json::object();
-  for (const auto& [hash, uid] : refresh_tokens_) refresh[hash] = uid;
-  const Json stored = {{"secret", secret_}, {"accounts", accounts}, {"refreshTokens", refresh}};
+  const Json stored = {{"secret", secret_}, {"accounts", accounts}};
   return WriteFileAtomically(file_, stored.dump(), error);
 }
 
@@ -125,12 +191,28 @@ std::optional<std::string> Identity::UidOfEmailLocked(const std::string& email) 
 std::pair<std::string, std::string> Identity::IssueLocked(const std::string& uid, const std::string& email) {
   std::string id_token = issuer_->Issue(uid, email, now_ms_() / 1000, token_ttl_s_);
   std::string refresh_token = TokenIssuer::NewRefreshToken();
-  refresh_tokens_[TokenIssuer::Sha256Hex(refresh_token)] = uid;
+  // Issue times strictly increase, so that "newest" is well defined however fast sign-ins come.
+  last_issued_ms_ = std::max(last_issued_ms_ + 1, now_ms_());
+  refresh_tokens_[TokenIssuer::Sha256Hex(refresh_token)] = RefreshToken{uid, last_issued_ms_};
   return {std::move(id_token), std::move(refresh_token)};
 }
 
+bool Identity::RecordTokenLocked(const std::string& refresh_token, std::string* error) {
+  const std::string hash = TokenIssuer::Sha256Hex(refresh_token);
+  const RefreshToken& token = refresh_tokens_[hash];
+  if (!token_log_.Append({{"token", hash}, {"uid", token.uid}, {"issuedAt", token.issued_ms}}, error)) {
+    refresh_tokens_.erase(hash);
+    return false;
+  }
+  const std::size_t live = refresh_tokens_.size();
+  PruneTokensLocked();
+  // The log is compacted once it holds far more lines than live tokens.
+  if (token_log_.Size() > 2 * live + 1000) return RewriteTokensLocked(error);
+  return true;
+}
+
 bool Identity::AddSeedAccount(const std::string& email, const std::string& password, const std::string& local_id,
-                              std::string* error) {
+                              bool admin, std::string* error) {
   const std::string normalized = AsciiLower(email);
   if (!PlausibleEmail(normalized) || CodePoints(password) < 6) {
     if (error) *error = "seed account " + email + " has an invalid e-mail or a password under 6 characters";
@@ -139,7 +221,18 @@ bool Identity::AddSeedAccount(const std::string& email, const std::string& passw
   const std::string hash = HashPassword(password);
   std::lock_guard lock(mutex_);
   if (UidOfEmailLocked(normalized)) return true;
-  accounts_[local_id.empty() ? TokenIssuer::NewUserId() : local_id] = Account{normalized, hash, now_ms_()};
+  accounts_[local_id.empty() ? TokenIssuer::NewUserId() : local_id] = Account{normalized, hash, now_ms_(), admin};
+  return SaveLocked(error);
+}
+
+bool Identity::SetAdministrator(const std::string& uid, std::string* error) {
+  std::lock_guard lock(mutex_);
+  const auto account = accounts_.find(uid);
+  if (account == accounts_.end()) {
+    if (error) *error = "no such account";
+    return false;
+  }
+  account->second.admin = true;
   return SaveLocked(error);
 }
 
@@ -152,9 +245,12 @@ Identity::Auth Identity::Authenticate(std::string_view id_token) const {
   switch (checked.state) {
     case TokenIssuer::State::Invalid: auth.state = AuthState::Invalid; break;
     case TokenIssuer::State::Expired: auth.state = AuthState::Expired; break;
-    case TokenIssuer::State::Valid:
-      auth.state = accounts_.count(checked.uid) ? AuthState::Valid : AuthState::Invalid;
+    case TokenIssuer::State::Valid: {
+      const auto account = accounts_.find(checked.uid);
+      auth.state = account != accounts_.end() ? AuthState::Valid : AuthState::Invalid;
+      auth.admin = account != accounts_.end() && account->second.admin;
       break;
+    }
   }
   return auth;
 }
@@ -208,14 +304,18 @@ void Identity::VerifyPassword(const Json& body, httplib::Response& res) {
     uid = *found;
     hash = accounts_[uid].password_hash;
   }
-  if (crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) != 0) {
-    return IdentityError(res, "INVALID_PASSWORD");
+  {
+    if (!AwaitPasswordTurn(res)) return;
+    const PasswordTurn turn([this] { EndPasswordTurn(); });
+    if (crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) != 0) {
+      return IdentityError(res, "INVALID_PASSWORD");
+    }
   }
   std::lock_guard lock(mutex_);
   if (!accounts_.count(uid)) return IdentityError(res, "EMAIL_NOT_FOUND");  // deleted meanwhile
   auto [id_token, refresh_token] = IssueLocked(uid, email);
   std::string error;
-  if (!SaveLocked(&error)) {
+  if (!RecordTokenLocked(refresh_token, &error)) {
     LogLine("identity: " + error);
     return ReplyGoogleError(res, 500, "Internal error encountered.", "INTERNAL");
   }
@@ -240,7 +340,12 @@ void Identity::SignUp(const Json& body, httplib::Response& res) {
     std::lock_guard lock(mutex_);
     if (UidOfEmailLocked(email)) return IdentityError(res, "EMAIL_EXISTS");
   }
-  const std::string hash = HashPassword(password);
+  std::string hash;
+  {
+    if (!AwaitPasswordTurn(res)) return;
+    const PasswordTurn turn([this] { EndPasswordTurn(); });
+    hash = HashPassword(password);
+  }
   if (hash.empty()) return ReplyGoogleError(res, 500, "Internal error encountered.", "INTERNAL");
   std::lock_guard lock(mutex_);
   if (UidOfEmailLocked(email)) return IdentityError(res, "EMAIL_EXISTS");  // a racing sign-up won
@@ -250,6 +355,10 @@ void Identity::SignUp(const Json& body, httplib::Response& res) {
   std::string error;
   if (!SaveLocked(&error)) {
     accounts_.erase(uid);
+    LogLine("identity: " + error);
+    return ReplyGoogleError(res, 500, "Internal error encountered.", "INTERNAL");
+  }
+  if (!RecordTokenLocked(refresh_token, &error)) {  // the account stands; a sign-in gets a token
     LogLine("identity: " + error);
     return ReplyGoogleError(res, 500, "Internal error encountered.", "INTERNAL");
   }
@@ -295,7 +404,7 @@ void Identity::DeleteAccount(const Json& body, httplib::Response& res) {
   std::lock_guard lock(mutex_);
   const auto removed = accounts_.extract(auth.uid);
   if (!removed) return IdentityError(res, "USER_NOT_FOUND");
-  std::erase_if(refresh_tokens_, [&](const auto& entry) { return entry.second == auth.uid; });
+  PruneTokensLocked();
   std::string error;
   if (!SaveLocked(&error)) {
     LogLine("identity: " + error);
@@ -313,7 +422,7 @@ void Identity::Refresh(const Json& body, httplib::Response& res) {
   std::lock_guard lock(mutex_);
   const auto entry = refresh_tokens_.find(TokenIssuer::Sha256Hex(refresh_token));
   if (entry == refresh_tokens_.end()) return IdentityError(res, "INVALID_REFRESH_TOKEN");
-  const auto account = accounts_.find(entry->second);
+  const auto account = accounts_.find(entry->second.uid);
   if (account == accounts_.end()) return IdentityError(res, "USER_NOT_FOUND");
   const std::string id_token = issuer_->Issue(account->first, account->second.email, now_ms_() / 1000, token_ttl_s_);
   ReplyJson(res, 200,

@@ -115,7 +115,7 @@ TEST_F(IdentityTest, ResetMailGoesToTheOutbox) {
   EXPECT_EQ(outbox[0]["to"], "forgot@example.com");
   EXPECT_EQ(outbox[0]["requestType"], "PASSWORD_RESET");
   EXPECT_FALSE(outbox[0]["oobCode"].get<std::string>().empty());
-  EXPECT_EQ(Body(Client().Get("/_admin/outbox")), outbox);
+  EXPECT_EQ(Body(Client().Get(("/_admin/outbox" + AdminAuth()).c_str())), outbox);
 }
 
 TEST_F(IdentityTest, RefreshGivesANewIdTokenAlsoAfterExpiry) {

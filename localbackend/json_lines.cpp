@@ -52,6 +52,17 @@ bool JsonLines::Append(const nlohmann::json& record, std::string* error) {
   return ok;
 }
 
+bool JsonLines::Rewrite(const nlohmann::json& records, std::string* error) {
+  std::lock_guard lock(mutex_);
+  std::string text;
+  for (const auto& record : records) {
+    text += record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  }
+  if (!WriteFileAtomically(path_, text, error)) return false;
+  records_ = records;
+  return true;
+}
+
 nlohmann::json JsonLines::All() const {
   std::lock_guard lock(mutex_);
   return records_;

@@ -14,6 +14,8 @@ class JsonLines {
  public:
   bool Open(const std::filesystem::path& path, std::string* error);
   bool Append(const nlohmann::json& record, std::string* error);
+  // Replaces every record at once (atomically), for compaction.
+  bool Rewrite(const nlohmann::json& records, std::string* error);
   nlohmann::json All() const;  // array, oldest first
   std::size_t Size() const;
 

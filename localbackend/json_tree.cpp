@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace localbackend {
@@ -12,12 +15,58 @@ namespace {
 
 constexpr std::size_t kMaxKeyBytes = 768;
 
+// Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates, nothing above U+10FFFF.
+bool ValidUtf8(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    std::size_t length = 0;
+    std::uint32_t point = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    if (c >= 0xC2 && c <= 0xDF) {
+      length = 2;
+      point = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      length = 3;
+      point = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      length = 4;
+      point = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      point = (point << 6) | (next & 0x3F);
+    }
+    if ((length == 3 && (point < 0x800 || (point >= 0xD800 && point <= 0xDFFF))) ||
+        (length == 4 && (point < 0x10000 || point > 0x10FFFF))) {
+      return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
 bool KeyAllowed(std::string_view key, bool slash_allowed) {
   if (key.empty() || key.size() > kMaxKeyBytes) return false;
   for (unsigned char c : key) {
     if (c < 0x20 || c == 0x7f) return false;
     if (c == '.' || c == '$' || c == '#' || c == '[' || c == ']') return false;
     if (c == '/' && !slash_allowed) return false;
+  }
+  return ValidUtf8(key);
+}
+
+bool NumberInRange(const Json& value) {
+  if (value.is_number_float()) return std::isfinite(value.get<double>());
+  if (value.is_number_unsigned()) {
+    return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
   }
   return true;
 }
@@ -30,6 +79,28 @@ bool ArrayIndex(std::string_view key, std::size_t& index) {
 }
 
 }  // namespace
+
+bool JsonDepthWithin(std::string_view text, std::size_t max_depth) {
+  std::size_t depth = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > max_depth) return false;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return true;
+}
 
 bool ParseDbPath(std::string_view text, DbPath& out, std::string* error) {
   out.clear();
@@ -77,6 +148,10 @@ bool ToStored(const Json& value, Json& out, std::string* error) {
     }
     out = result.empty() ? Json() : std::move(result);
     return true;
+  }
+  if (!NumberInRange(value)) {
+    if (error) *error = "Invalid data; a number is out of range";
+    return false;
   }
   out = value;
   return true;

@@ -14,11 +14,19 @@ namespace localbackend {
 using Json = nlohmann::json;
 using DbPath = std::vector<std::string>;
 
+// Levels a value may be nested in the tree, counted from the root, as the real service allows.
+inline constexpr std::size_t kMaxDepth = 32;
+
+// Whether the JSON text nests arrays and objects at most max_depth levels deep; read without
+// recursion and without parsing, so that it can run before anything else looks at a body.
+bool JsonDepthWithin(std::string_view text, std::size_t max_depth);
+
 // "a/b/" -> {"a","b"}; empty segments are skipped, so a trailing "/" names the same node.
 // False with a message when a segment holds a character the database does not allow.
 bool ParseDbPath(std::string_view text, DbPath& out, std::string* error);
 
-// A request value in stored form; false with a message when one of its keys is not allowed.
+// A request value in stored form; false with a message when one of its keys is not allowed or a
+// number is out of range (not finite, or a whole number above the signed 64-bit range).
 bool ToStored(const Json& value, Json& out, std::string* error);
 
 // A stored value as the REST read gives it: objects whose keys are mostly 0..n become arrays.

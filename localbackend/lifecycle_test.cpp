@@ -25,7 +25,7 @@ TEST_F(LifecycleTest, RestartKeepsEverything) {
                              ".json?auth=" + account.id_token;
   ASSERT_EQ(Client().Patch(record.c_str(), R"({"firstname":"Kept"})", "application/json")->status, 200);
   ASSERT_EQ(Client()
-                .Post("/v0/b/bk/o?name=kept.png", {{"Authorization", "Firebase " + account.id_token}}, "png bytes",
+                .Post("/v0/b/bk/o?name=flamelink%2fmedia%2fkept.png", {{"Authorization", "Firebase " + account.id_token}}, "png bytes",
                       "image/png")
                 ->status,
             200);
@@ -36,7 +36,7 @@ TEST_F(LifecycleTest, RestartKeepsEverything) {
 
   StartServer();  // same data folder
   EXPECT_EQ(Body(Client().Get(record.c_str()))["firstname"], "Kept");  // the old token is still good
-  EXPECT_EQ(Client().Get("/v0/b/bk/o/kept.png?alt=media")->body, "png bytes");
+  EXPECT_EQ(Client().Get("/v0/b/bk/o/flamelink%2fmedia%2fkept.png?alt=media")->body, "png bytes");
   EXPECT_EQ(server_->WebAppRows().size(), 1u);
   EXPECT_EQ(server_->AnalyticsEvents().size(), 1u);
   EXPECT_EQ(server_->Outbox().size(), 1u);

@@ -1,5 +1,6 @@
 // orvovr-localbackend --port N --data DIR [--seed DIR]... [--api-key KEY] [--open] [--token-ttl S]
 //                     [--host ADDR] [--body-limit BYTES] [--refuse-every-nth-row N] [--log-requests]
+//                     [--admin-reads-open]
 // Prints its base URL as the first line of standard output and serves until SIGINT or SIGTERM.
 
 #include <signal.h>
@@ -17,7 +18,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: orvovr-localbackend --port N --data DIR [--seed DIR]... [--api-key KEY] [--open]\n"
                "                           [--token-ttl SECONDS] [--host ADDR] [--body-limit BYTES]\n"
-               "                           [--refuse-every-nth-row N] [--log-requests]\n");
+               "                           [--refuse-every-nth-row N] [--log-requests] [--admin-reads-open]\n");
   return 2;
 }
 
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
       options.open = true;
     } else if (flag == "--log-requests") {
       options.log_requests = true;
+    } else if (flag == "--admin-reads-open") {
+      options.admin_reads_open = true;
     } else if (!has_value) {
       return Usage();
     } else if (flag == "--port" && ToNumber(argv[i + 1], number) && number <= 65535) {

@@ -68,7 +68,11 @@ bool ApplySeed(const std::filesystem::path& folder, const std::string& base_url,
         if (error) *error = "seed accounts.json holds an entry without an e-mail text";
         return false;
       }
-      if (!targets.identity.AddSeedAccount(text("email"), text("password"), text("localId"), error)) return false;
+      const auto admin = account.find("admin");
+      const bool is_admin = admin != account.end() && admin->is_boolean() && admin->get<bool>();
+      if (!targets.identity.AddSeedAccount(text("email"), text("password"), text("localId"), is_admin, error)) {
+        return false;
+      }
     }
   }
   if (!ReadJson(folder / "sheets.json", json, present, error)) return false;

@@ -3,7 +3,8 @@
 // A seed folder, loaded into an empty data folder on first start:
 //   project.json    {"apiKey": "..."}                       (optional)
 //   database.json   the database tree; "${BASE_URL}" in texts becomes the server's base URL
-//   accounts.json   [{"email": ..., "password": ..., "localId": ...}]
+//   accounts.json   [{"email": ..., "password": ..., "localId": ..., "admin": true}]  (admin: optional,
+//                   the administrator may write the whole catalogue and read _admin/)
 //   sheets.json     spreadsheets, see Spreadsheets::Merge
 //   storage/<bucket>/<object name>   files stored as objects
 // Every part is optional, so media made at setup time can sit in a folder of their own.

@@ -10,6 +10,7 @@
 
 #include "atomic_file.h"
 #include "database.h"
+#include "guarded_http_server.h"
 #include "http_util.h"
 #include "identity.h"
 #include "json_lines.h"
@@ -68,10 +69,20 @@ std::int64_t ToMs(std::chrono::system_clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
 }
 
+// Header lines with a bare CR or LF inside are refused: a proxy in front would split them otherwise.
+bool HeadersClean(const httplib::Request& req) {
+  for (const auto& [name, value] : req.headers) {
+    if (name.find_first_of("\r\n") != std::string::npos || value.find_first_of("\r\n") != std::string::npos) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 struct Server::Impl {
-  explicit Impl(Options o) : options(std::move(o)) {
+  explicit Impl(Options o) : options(std::move(o)), http(options.limits) {
     if (!options.clock) options.clock = [] { return std::chrono::system_clock::now(); };
   }
 
@@ -81,7 +92,7 @@ struct Server::Impl {
   bool Prepare();
   void Route();
   void Dispatch(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader* reader);
-  void HandleAdmin(const std::string& what, httplib::Response& res) const;
+  void HandleAdmin(const httplib::Request& req, const std::string& what, httplib::Response& res) const;
 
   Options options;
   std::string error;
@@ -98,7 +109,7 @@ struct Server::Impl {
   std::optional<WebApp> web_app;
   std::optional<AnalyticsSink> analytics;
 
-  httplib::Server http;
+  GuardedHttpServer http;
   socket_t listen_socket = -1;
   std::thread thread;
   bool running = false;
@@ -121,7 +132,8 @@ bool Server::Impl::Prepare() {
   }
   RemoveStaleTempFiles(dir);
   auto now = [this] { return NowMs(); };
-  identity.emplace(dir / "accounts.json", options.password_hashing, options.token_ttl_seconds, now, outbox);
+  identity.emplace(dir / "accounts.json", dir / "refresh_tokens.jsonl", options.password_hashing,
+                   options.token_ttl_seconds, now, outbox, options.password_checks, options.password_wait);
   database.emplace(dir / "database.json", now, [] { return randombytes_random(); });
   storage.emplace(dir / "storage", now);
   sheets.emplace(dir / "sheets.json");
@@ -154,7 +166,14 @@ bool Server::Impl::Prepare() {
   return true;
 }
 
-void Server::Impl::HandleAdmin(const std::string& what, httplib::Response& res) const {
+void Server::Impl::HandleAdmin(const httplib::Request& req, const std::string& what, httplib::Response& res) const {
+  if (!options.admin_reads_open) {
+    const Identity::Auth auth = identity->Authenticate(req.get_param_value("auth"));
+    if (auth.state != Identity::AuthState::Valid) {
+      return ReplyJson(res, 401, {{"error", "Administration reads need the administrator's token (?auth=)"}});
+    }
+    if (!auth.admin) return ReplyJson(res, 403, {{"error", "Administration reads are for the administrator"}});
+  }
   if (what == "outbox") return ReplyJson(res, 200, outbox.All());
   if (what == "webapp-rows") return ReplyJson(res, 200, web_app_rows.All());
   if (what == "analytics") return ReplyJson(res, 200, analytics_events.All());
@@ -197,8 +216,12 @@ void Server::Impl::Dispatch(const httplib::Request& req, httplib::Response& res,
       case BodyRead::Failed: return ReplyJson(res, 400, {{"error", "The request body could not be read"}});
     }
   }
-
+  // The database checks access first and the depth below the written path itself.
   if (StartsWith(path, "/db/")) return database->Handle(req, path.substr(4), body, *identity, options.open, res);
+  if (!JsonDepthWithin(body, kMaxDepth)) {
+    return ReplyJson(res, 400, {{"error", "Invalid data; the body is nested deeper than " +
+                                              std::to_string(kMaxDepth) + " levels"}});
+  }
 
   static const std::string kRelyingParty = "/identitytoolkit/v3/relyingparty/";
   std::string identity_operation;
@@ -242,7 +265,7 @@ void Server::Impl::Dispatch(const httplib::Request& req, httplib::Response& res,
   }
   if (StartsWith(path, "/_admin/")) {
     if (!get) return ReplyJson(res, 405, {{"error", "Administration reads take GET"}});
-    return HandleAdmin(path.substr(8), res);
+    return HandleAdmin(req, path.substr(8), res);
   }
   ReplyJson(res, 404, {{"error", "Not found: nothing is served at this path"}});
 }
@@ -250,7 +273,8 @@ void Server::Impl::Dispatch(const httplib::Request& req, httplib::Response& res,
 void Server::Impl::Route() {
   // "." would not match a decoded line break, and such a path must reach the handlers to be refused.
   static const char* kEveryPath = R"([\s\S]*)";
-  http.new_task_queue = [] { return new httplib::ThreadPool(64); };
+  const auto threads = static_cast<std::size_t>(std::max(options.threads, 1));
+  http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   http.set_keep_alive_max_count(1000);
   http.set_tcp_nodelay(true);  // replies go out in two writes; Nagle would hold the second
   // The library listens with a backlog of 5; a client opening many connections at once (the
@@ -263,7 +287,13 @@ void Server::Impl::Route() {
     listen_socket = sock;
   });
   http.set_payload_max_length(std::numeric_limits<std::size_t>::max());
-  http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
+  http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    GuardedHttpServer::BodyStarts(options.limits, req.get_header_value<std::uint64_t>("Content-Length"));
+    if (!HeadersClean(req)) {
+      res.set_header("Connection", "close");
+      ReplyJson(res, 400, {{"error", "A header line holds a bare CR or LF"}});
+      return httplib::Server::HandlerResponse::Handled;
+    }
     const std::string raw = RawPath(req);
     if (!StartsWith(raw, "/_admin/")) {
       std::lock_guard lock(requests_mutex);
@@ -365,6 +395,16 @@ void Server::WriteDatabase(const std::string& path, const nlohmann::json& value)
   if (!impl_->database || !ParseDbPath(path, parsed, &error) || !impl_->database->Write(parsed, value, &error)) {
     LogLine("database: in-process write refused: " + error);
   }
+}
+
+TestAccount Server::CreateAdministrator(const std::string& email, const std::string& password) {
+  TestAccount account = CreateAccount(email, password);
+  std::string error;
+  if (!account.local_id.empty() && !impl_->identity->SetAdministrator(account.local_id, &error)) {
+    LogLine("identity: cannot mark the administrator: " + error);
+    return {};
+  }
+  return account;
 }
 
 TestAccount Server::CreateAccount(const std::string& email, const std::string& password) {

@@ -34,6 +34,13 @@ enum class PasswordHashing {
   Minimal,      // libsodium's minimum limits, for test suites that create many accounts
 };
 
+struct ConnectionLimits {
+  std::chrono::milliseconds header_timeout{10'000};  // from a request's first byte to its last header line
+  std::chrono::milliseconds body_timeout{30'000};    // for the body, plus the time it takes at the rate below
+  std::uint64_t min_body_rate = 256u << 10;          // bytes per second a body may take, at the least
+  std::size_t connections_per_client = 128;          // further connections are answered 503 and closed
+};
+
 struct Options {
   std::filesystem::path data_dir;                  // required; created when missing
   std::vector<std::filesystem::path> seed_dirs;    // loaded only on first start (empty data folder)
@@ -48,6 +55,11 @@ struct Options {
   Clock clock;                                     // empty: the system clock
   PasswordHashing password_hashing = PasswordHashing::Interactive;
   bool log_requests = false;                       // one stdout line per request (method, path, status)
+  ConnectionLimits limits;
+  int threads = 256;                               // connections served at once (above any one client's cap)
+  int password_checks = 4;                         // password hashes computed at once (64 MiB each)
+  std::chrono::milliseconds password_wait{2'000};  // a sign-in waits this long for a turn, then gets 503
+  bool admin_reads_open = false;                   // _admin/ reads without the administrator's token (tests)
 };
 
 struct RequestRecord {
@@ -93,6 +105,8 @@ class Server {
   void WriteDatabase(const std::string& path, const nlohmann::json& value);
   // Signs up through the real identity endpoint; an empty local_id when refused.
   TestAccount CreateAccount(const std::string& email, const std::string& password);
+  // The same, marked as the administrator (as a seed account with "admin": true is).
+  TestAccount CreateAdministrator(const std::string& email, const std::string& password);
 
  private:
   struct Impl;

@@ -92,7 +92,7 @@ TEST_F(WebAppTest, RowsAreAppendedInOrder) {
     EXPECT_EQ(rows[n]["webApp"], "AKfy-script");
     EXPECT_EQ(rows[n]["row"], Row(n + 1));
   }
-  EXPECT_EQ(Body(Client().Get("/_admin/webapp-rows")), rows);
+  EXPECT_EQ(Body(Client().Get(("/_admin/webapp-rows" + AdminAuth()).c_str())), rows);
 }
 
 TEST_F(WebAppTest, EveryNthRowIsRefusedAndItsRetryLands) {

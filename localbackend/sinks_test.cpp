@@ -25,7 +25,7 @@ TEST_F(SinksTest, AnalyticsKeepsEveryEventWithItsParameters) {
   EXPECT_EQ(events[0]["event"], play);
   EXPECT_EQ(events[0]["path"], "/analytics/events");
   EXPECT_EQ(events[2]["event"]["name"], "APP_START");
-  EXPECT_EQ(Body(Client().Get("/_admin/analytics")), events);
+  EXPECT_EQ(Body(Client().Get(("/_admin/analytics" + AdminAuth()).c_str())), events);
 
   for (const char* bad : {"not json", "[]", "[1,2]", "7"}) {
     EXPECT_EQ(Client().Post("/analytics/events", bad, "application/json")->status, 400) << bad;
@@ -41,12 +41,13 @@ TEST_F(SinksTest, ProbePageAnswersAPlainGet) {
 }
 
 TEST_F(SinksTest, RequestLogKeepsMethodAndPathInOrderWithoutQueries) {
+  const std::string admin = AdminAuth();
   server_->ClearRequests();
   Client().Get("/db/flamelink/environments/production/content/Countries/.json");
   Client().Get("/db/flamelink/media/files.json?auth=secret-token");
   Client().Post("/analytics/e", "{}", "application/json");
   Client().Get("/v0/b/b/o/flamelink%2fmedia%2fa.mp4?alt=media");
-  Client().Get("/_admin/requests");
+  Client().Get(("/_admin/requests" + admin).c_str());
   const std::vector<RequestRecord> expected = {
       {"GET", "/db/flamelink/environments/production/content/Countries/.json"},
       {"GET", "/db/flamelink/media/files.json"},
@@ -54,15 +55,15 @@ TEST_F(SinksTest, RequestLogKeepsMethodAndPathInOrderWithoutQueries) {
       {"GET", "/v0/b/b/o/flamelink%2fmedia%2fa.mp4"},
   };
   EXPECT_EQ(server_->Requests(), expected);
-  const Json over_http = Body(Client().Get("/_admin/requests"));
+  const Json over_http = Body(Client().Get(("/_admin/requests" + admin).c_str()));
   ASSERT_EQ(over_http.size(), expected.size());
   EXPECT_EQ(over_http[1]["path"], "/db/flamelink/media/files.json");
 }
 
 TEST_F(SinksTest, AdministrationIndexHoldsAllThree) {
-  const Json all = Body(Client().Get("/_admin/"));
+  const Json all = Body(Client().Get(("/_admin/" + AdminAuth()).c_str()));
   for (const char* part : {"outbox", "webAppRows", "analytics"}) EXPECT_TRUE(all[part].is_array()) << part;
-  EXPECT_EQ(Client().Get("/_admin/nothing")->status, 404);
+  EXPECT_EQ(Client().Get(("/_admin/nothing" + AdminAuth()).c_str())->status, 404);
 }
 
 }  // namespace

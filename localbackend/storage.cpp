@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstring>
 #include <memory>
+#include <set>
 
 #include "atomic_file.h"
 #include "http_util.h"
@@ -23,6 +24,7 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr std::size_t kMaxNameBytes = 1024;
+constexpr std::string_view kUserMediaPrefix = "flamelink/media/";
 
 void StorageError(const httplib::Request& req, httplib::Response& res, int status, const std::string& message) {
   IgnoreRanges(req);
@@ -101,7 +103,34 @@ bool Storage::Prepare(std::string* error) {
     return false;
   }
   RemoveStaleTempFiles(folder_);
+  RemoveOrphans();
   return true;
+}
+
+void Storage::RemoveOrphans() {
+  std::error_code ec;
+  std::set<std::string> named;
+  std::vector<std::filesystem::path> contents;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+    const std::string file = entry.path().filename().string();
+    if (entry.path().extension() == ".bin") {
+      contents.push_back(entry.path());
+    } else if (entry.path().extension() == ".json") {
+      const auto metadata = MetadataOf(entry.path().stem().string());
+      if (metadata && metadata->contains("contentFile") && (*metadata)["contentFile"].is_string()) {
+        named.insert((*metadata)["contentFile"].get<std::string>());
+      }
+    }
+  }
+  for (const auto& content : contents) {
+    if (!named.count(content.filename().string())) std::filesystem::remove(content, ec);
+  }
+}
+
+bool Storage::MayReplace(const Uploader& uploader, const std::optional<Json>& metadata) {
+  if (uploader.replaces_any || !metadata) return true;
+  const auto by = metadata->find("uploadedBy");
+  return by != metadata->end() && by->is_string() && by->get_ref<const std::string&>() == uploader.uid;
 }
 
 std::optional<std::string> Storage::DecodeObjectName(std::string_view escaped, bool plus_is_space) {
@@ -150,9 +179,14 @@ std::optional<Json> Storage::MetadataOf(const std::string& key) const {
 }
 
 Storage::StoreResult Storage::Store(const std::string& bucket, const std::string& name,
-                                    const std::string& content_type, const Feed& feed, std::uint64_t limit,
-                                    Json& metadata, std::string* error) {
+                                    const std::string& content_type, const Uploader& uploader, const Feed& feed,
+                                    std::uint64_t limit, Json& metadata, std::string* error) {
   const std::string key = KeyOf(bucket, name);
+  {
+    // Refused before the body is taken in; checked again below, when the object is swapped.
+    std::lock_guard lock(mutex_);
+    if (!MayReplace(uploader, MetadataOf(key))) return StoreResult::Forbidden;
+  }
   const std::filesystem::path temp =
       folder_ / (key + std::string(kTempMarker) + TokenIssuer::NewCode(6));
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -196,6 +230,11 @@ Storage::StoreResult Storage::Store(const std::string& bucket, const std::string
   EVP_DigestFinal_ex(md5.get(), digest, &digest_length);
 
   std::lock_guard lock(mutex_);
+  const auto previous = MetadataOf(key);
+  if (!MayReplace(uploader, previous)) {
+    ::unlink(temp.c_str());
+    return StoreResult::Forbidden;
+  }
   const std::int64_t now_ms = now_ms_();
   const std::int64_t generation = std::max(last_generation_ + 1, now_ms * 1000);
   last_generation_ = generation;
@@ -205,7 +244,6 @@ Storage::StoreResult Storage::Store(const std::string& bucket, const std::string
     if (error) *error = "cannot place the object file";
     return StoreResult::Failed;
   }
-  const auto previous = MetadataOf(key);
   const std::string time = Rfc3339Millis(now_ms);
   metadata = {{"name", name},
               {"bucket", bucket},
@@ -223,6 +261,7 @@ Storage::StoreResult Storage::Store(const std::string& bucket, const std::string
               {"downloadTokens", NewDownloadToken()}};
   Json stored = metadata;
   stored["contentFile"] = content_file;
+  if (!uploader.uid.empty()) stored["uploadedBy"] = uploader.uid;
   if (!WriteFileAtomically(folder_ / (key + ".json"), stored.dump(), error)) {
     ::unlink((folder_ / content_file).c_str());
     return StoreResult::Failed;
@@ -244,7 +283,7 @@ bool Storage::Import(const std::string& bucket, const std::string& name, const s
   FileCloser closer(fd);
   Json metadata;
   const auto result = Store(
-      bucket, name, ContentTypeFor(name),
+      bucket, name, ContentTypeFor(name), Uploader{"", true},
       [fd](const std::function<bool(const char*, std::size_t)>& sink) {
         char buffer[1 << 16];
         for (;;) {
@@ -300,6 +339,7 @@ void Storage::HandleGet(const httplib::Request& req, const std::string& rest, ht
     if (!known) return StorageError(req, res, 403, "Permission denied.");
   }
   metadata->erase("contentFile");
+  metadata->erase("uploadedBy");
   if (!media) {
     IgnoreRanges(req);
     return ReplyJson(res, 200, *metadata);
@@ -371,6 +411,11 @@ void Storage::HandleUpload(const httplib::Request& req, const std::string& rest,
   }
   const auto name = DecodeObjectName(raw_name, true);
   if (!name) return StorageError(req, res, 400, "Invalid object name");
+  // Users put pictures into the media library only; the administrator anywhere.
+  const Uploader uploader{auth.uid, open || auth.admin};
+  if (!uploader.replaces_any && !StartsWith(*name, kUserMediaPrefix)) {
+    return StorageError(req, res, 403, "Permission denied.");
+  }
 
   if (req.has_header("Content-Length") &&
       req.get_header_value<std::uint64_t>("Content-Length") > upload_limit + kDrainAllowance) {
@@ -382,7 +427,7 @@ void Storage::HandleUpload(const httplib::Request& req, const std::string& rest,
   Json metadata;
   std::string error;
   const auto result = Store(
-      bucket, *name, content_type,
+      bucket, *name, content_type, uploader,
       [&reader](const std::function<bool(const char*, std::size_t)>& sink) {
         return reader([&sink](const char* data, std::size_t length) { return sink(data, length); });
       },
@@ -392,6 +437,9 @@ void Storage::HandleUpload(const httplib::Request& req, const std::string& rest,
     case StoreResult::TooLarge:
       res.set_header("Connection", "close");
       return StorageError(req, res, 413, "The upload is larger than this server accepts");
+    case StoreResult::Forbidden:
+      res.set_header("Connection", "close");
+      return StorageError(req, res, 403, "Permission denied.");
     case StoreResult::Failed:
       LogLine("storage: upload not stored: " + error);
       return StorageError(req, res, 500, "The upload could not be stored");

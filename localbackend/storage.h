@@ -39,12 +39,23 @@ class Storage {
 
  private:
   using Feed = std::function<bool(const std::function<bool(const char*, std::size_t)>& sink)>;
-  enum class StoreResult { Stored, TooLarge, Failed };
+  enum class StoreResult { Stored, TooLarge, Forbidden, Failed };
+  // Who stores an object: the uploader recorded with it, and whether they may replace anyone's.
+  struct Uploader {
+    std::string uid;
+    bool replaces_any = false;
+  };
+
+  // May uploader put an object where metadata (nothing: no object yet) is stored?
+  static bool MayReplace(const Uploader& uploader, const std::optional<nlohmann::json>& metadata);
+  // Removes content files that no metadata names (left by a kill between the two writes).
+  void RemoveOrphans();
 
   std::string KeyOf(const std::string& bucket, const std::string& name) const;
   std::optional<nlohmann::json> MetadataOf(const std::string& key) const;
   StoreResult Store(const std::string& bucket, const std::string& name, const std::string& content_type,
-                    const Feed& feed, std::uint64_t limit, nlohmann::json& metadata, std::string* error);
+                    const Uploader& uploader, const Feed& feed, std::uint64_t limit, nlohmann::json& metadata,
+                    std::string* error);
 
   std::filesystem::path folder_;
   std::function<std::int64_t()> now_ms_;

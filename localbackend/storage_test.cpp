@@ -18,7 +18,8 @@ class StorageTest : public ServerTest {
  protected:
   void SetUp() override {
     StartServer();
-    account_ = server_->CreateAccount("uploader@example.com", "secret1");
+    // The protocol tests upload anywhere, as the administrator; who may replace what is tested apart.
+    account_ = server_->CreateAdministrator("uploader@example.com", "secret1");
   }
 
   httplib::Result Upload(const std::string& escaped_name, const std::string& bytes,
@@ -173,7 +174,7 @@ TEST_F(StorageTest, LargeUploadsStreamPastTheJsonBodyLimitButNotTheUploadLimit) 
   options.body_limit = 1024;
   options.upload_limit = 8u << 20;
   StartServer(options);
-  account_ = server_->CreateAccount("big@example.com", "secret1");
+  account_ = server_->CreateAdministrator("big@example.com", "secret1");
   const std::string big = Bytes(6u << 20);
   auto up = Upload("big.bin", big, "application/octet-stream");
   ASSERT_EQ(up->status, 200);

@@ -66,12 +66,18 @@ class ServerTest : public ::testing::Test {
   void StartServer() { StartServer(DefaultOptions()); }
 
   httplib::Client& Client() { return *client_; }
+  // "?auth=" with the token of an administrator, made on first use.
+  std::string AdminAuth() {
+    if (admin_.id_token.empty()) admin_ = server_->CreateAdministrator("admin@example.com", "admin-secret");
+    return "?auth=" + admin_.id_token;
+  }
   std::string Key() const { return "?key=" + server_->ApiKey(); }
 
   std::filesystem::path folder_ = MakeTempFolder();
   ManualClock clock_;
   std::unique_ptr<Server> server_;
   std::unique_ptr<httplib::Client> client_;
+  TestAccount admin_;
 };
 
 inline Json Body(const httplib::Result& result) {

@@ -17,7 +17,11 @@ std::filesystem::path MakeTempRoot() {
 
 }  // namespace
 
-EngineHarness::EngineHarness() : root_(MakeTempRoot()) { Start(); }
+EngineHarness::EngineHarness() : root_(MakeTempRoot()) {
+  // Code under test never reaches the developer's own keyring; the keyring test brings its own bus.
+  ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  Start();
+}
 
 EngineHarness::~EngineHarness() {
   engine_.reset();

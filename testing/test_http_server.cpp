@@ -68,6 +68,13 @@ ScriptedReply ScriptedReply::Generated(std::uint64_t length) {
   return reply;
 }
 
+ScriptedReply ScriptedReply::EndsEarly(std::string body, std::size_t bytesSent) {
+  ScriptedReply reply = Text(200, std::move(body));
+  reply.delivery = Delivery::EndsEarly;
+  reply.cutAfter = bytesSent;
+  return reply;
+}
+
 struct TestHttpServer::State {
   httplib::Server server;
   std::thread thread;
@@ -236,6 +243,14 @@ void TestHttpServer::State::Serve(const httplib::Request& req, httplib::Response
                                  std::size_t start = offset % 251;
                                  return Send(sink, pattern.data() + start, std::min(length, kPiece));
                                });
+      break;
+    case ScriptedReply::Delivery::EndsEarly:
+      res.set_chunked_content_provider(
+          "", [body, token, cut = std::min(reply.cutAfter, body->size())](std::size_t offset, httplib::DataSink& sink) {
+            if (offset < cut && !sink.write(body->data() + offset, cut - offset)) return false;
+            sink.done();
+            return true;
+          });
       break;
     case ScriptedReply::Delivery::Never:
       break;

@@ -36,6 +36,7 @@ struct ScriptedReply {
     StallAfter,  // announces the whole length, sends `cutAfter` body bytes, then nothing until Stop()
     Never,       // no reply at all until Stop()
     Generated,   // `generatedLength` bytes of GeneratedByte(i), made on the fly, never held in memory
+    EndsEarly,   // no length announced (chunked), `cutAfter` body bytes, then a clean end of the reply
   };
 
   int status = 200;
@@ -59,6 +60,7 @@ struct ScriptedReply {
   static ScriptedReply Generated(std::uint64_t length);
   // The whole body, served in parts on request.
   static ScriptedReply Ranged(std::string body);
+  static ScriptedReply EndsEarly(std::string body, std::size_t bytesSent);
 };
 
 // Byte i of a generated body (a cheap pattern a test can check without keeping the body).

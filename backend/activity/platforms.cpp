@@ -3,12 +3,22 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/log.h"
+#include "engine/xr/xr_device.h"
+
 namespace KestrionCommons::Utils {
 
 namespace {
 
-// No XR runtime is wired into the desktop build yet, so there is no headset model name.
-std::string XRDeviceModelName() { return {}; }
+// The loaded XR device's model; a model that cannot be read counts as none (no headset kind).
+std::string XRDeviceModelName() {
+  try {
+    return engine::XRDevice::model();
+  } catch (const engine::XRError& e) {
+    engine::Log::Warning(e.what());
+    return {};
+  }
+}
 
 std::string AsciiLower(std::string_view text) {
   std::string lower(text);

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
+
+#include "engine/xr/simulated_headset.h"
+#include "engine/xr/xr_settings.h"
+#include "testing/engine_harness.h"
 
 namespace {
 
@@ -40,5 +45,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ModelCase{"", VRDevice::Unhandled, "Unhandled"}));
 
 TEST(Platforms, ADesktopWithoutHeadsetIsUnhandled) { EXPECT_EQ(Platforms::GetDevice(), VRDevice::Unhandled); }
+
+TEST(Platforms, TheLoadedHeadsetsModelNamesTheKind) {
+  testing_support::EngineHarness harness;
+  auto& headset = *engine::XRSystem::Current().Device<engine::SimulatedHeadset>();
+  headset.SetModelName("Oculus Quest");
+  engine::XRSettings::LoadDeviceByName(engine::XRSettings::kSimulatedHeadset);
+  EXPECT_EQ(Platforms::GetDevice(), VRDevice::Unhandled) << "loaded only at the next frame";
+  harness.Step();
+  EXPECT_EQ(Platforms::GetDevice(), VRDevice::OculusQuest);
+  headset.SetModelName(std::nullopt);
+  EXPECT_EQ(Platforms::GetDevice(), VRDevice::Unhandled);
+  EXPECT_TRUE(harness.Log().Contains("reports no model name"));
+}
 
 }  // namespace

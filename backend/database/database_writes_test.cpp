@@ -49,7 +49,9 @@ class DatabaseWrites : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(backend.started());
-    account = backend.server().CreateAccount("writer@example.org", "secret-password");
+    // The write paths as the catalogue's administrator uses them; who may write what is the
+    // local backend's own test.
+    account = backend.server().CreateAdministrator("writer@example.org", "secret-password");
     ASSERT_FALSE(account.id_token.empty());
     client = &harness.scene().CreateObject("Backend").AddComponent<FirebaseDatabaseOrvovr>();
     FirebaseDatabaseManager::DATABASE = backend.server().DatabaseRoot();

@@ -59,7 +59,9 @@ std::string UserController::RefreshToken() const {
 }
 
 engine::SecretStore& UserController::Secrets() {
-  if (!secrets_) secrets_ = std::make_unique<engine::SecretStore>(engine::AppPaths::configPath());
+  if (!secrets_) {
+    secrets_ = std::make_unique<engine::SecretStore>(engine::AppPaths::configPath(), engine::KeyKeeping::DesktopKeyring);
+  }
   return *secrets_;
 }
 

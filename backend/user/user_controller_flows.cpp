@@ -281,9 +281,17 @@ void UserController::FirebaseGetUser(std::string localID, UserCallback onSuccess
                                      std::string idToken) {
   auto* client = Client(onError);
   if (client == nullptr) return;
+  std::string expected = localID;
   client->GetUser(
       std::move(localID),
-      [onSuccess](std::shared_ptr<User> user) {
+      [onSuccess, onError, expected](std::shared_ptr<User> user) {
+        // Only the signed-in account's own record is adopted: a reply of another shape or for
+        // another id would otherwise choose where the next writes go.
+        if (!user || user->LocalId.value_or("") != expected || expected.empty()) {
+          engine::Log::Info("ERROR: the user record read is not the signed-in account's");
+          if (onError) onError("The user record read is not the signed-in account's");
+          return;
+        }
         if (onSuccess) onSuccess(std::move(user));
       },
       [onError](const std::string& text) {

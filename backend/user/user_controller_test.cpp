@@ -280,6 +280,34 @@ TEST_F(UserFlows, StoredUserIsRestoredAfterARestartAndReadAgain) {
   EXPECT_EQ(StoredRecord()["activityLog"].size(), activitiesBefore + 1) << "one login activity per start";
 }
 
+TEST_F(UserFlows, AWronglyShapedUserRecordNeverReplacesTheStoredUser) {
+  SignUp("ada@example.com", "secret-1");
+  const std::string localId = users->CurrentUser()->LocalId.value_or("");
+  const nlohmann::json good = StoredRecord();
+  const std::vector<nlohmann::json> replies = {
+      {{"localId", "someone-else"}, {"email", "eve@example.com"}},
+      {{"email", "eve@example.com"}},
+      nlohmann::json::array({1, 2}),
+      "just a text",
+  };
+  for (const auto& reply : replies) {
+    SCOPED_TRACE(reply.dump());
+    backend().WriteDatabase(UserPath(localId), reply);
+    RestartAndListen();
+    Settle();
+    ASSERT_TRUE(users->CurrentUser());
+    EXPECT_EQ(users->CurrentUser()->LocalId, localId);
+    EXPECT_EQ(users->CurrentUser()->Email, "ada@example.com");
+    EXPECT_EQ(said.lines, (std::vector<std::string>{"signin ada@example.com", "notauto"}));
+    EXPECT_TRUE(backend().ReadDatabase(UserPath("someone-else")).is_null());
+  }
+  // Once the record is whole again it is read as ever.
+  backend().WriteDatabase(UserPath(localId), good);
+  RestartAndListen();
+  Settle();
+  EXPECT_EQ(said.lines, (std::vector<std::string>{"signin ada@example.com", "signin ada@example.com"}));
+}
+
 TEST_F(UserFlows, RestartBetweenExpiryAndRefreshRefreshesOnTheNextStart) {
   SignUp("ada@example.com", "secret-1");
   const std::string before = users->IdToken();

@@ -17,8 +17,8 @@ class Engine;
 
 // A behaviour attached to a scene object. The engine calls the lifecycle functions in this order:
 // Awake when created (or on first activation), OnEnable right after it while active and enabled,
-// Start before the first Update in which it runs, Update and LateUpdate every frame, OnDisable on
-// deactivation and OnDestroy on destruction.
+// Start before the first Update in which it runs, FixedUpdate on every fixed step, Update and
+// LateUpdate every frame, OnDisable on deactivation and OnDestroy on destruction.
 class Component : public Object {
  public:
   Component();
@@ -51,6 +51,7 @@ class Component : public Object {
   virtual void OnEnable() {}
   virtual void Start() {}
   // A class that does not override these is left out of the frame's lists.
+  virtual void FixedUpdate() {}
   virtual void Update() {}
   virtual void LateUpdate() {}
   virtual void OnDisable() {}
@@ -83,7 +84,8 @@ class Component : public Object {
   bool marked_ = false;
   bool hasUpdate_ = true;
   bool hasLateUpdate_ = true;
-  int slots_[3] = {-1, -1, -1};
+  bool hasFixedUpdate_ = true;
+  int slots_[4] = {-1, -1, -1, -1};
   std::vector<std::shared_ptr<detail::RoutineTask>> routines_;
 };
 

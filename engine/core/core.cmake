@@ -21,6 +21,7 @@ list(APPEND ENGINE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/application_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/component_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fixed_step_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/log_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/object_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/routine_test.cpp

@@ -14,6 +14,9 @@ namespace {
 constexpr double kNominalFrame = 1.0 / 60;
 // Frame times summed in floating point fall a hair short of a round wait (120 x 1/120 < 1).
 constexpr double kTimeTolerance = 1e-6;
+// After a stall the fixed steps catch up at most this much game time, so one long frame does not
+// turn into hundreds of steps.
+constexpr double kMaxFixedCatchUp = 1.0 / 3;
 
 void EnsureFolder(const std::filesystem::path& folder) {
   std::error_code error;
@@ -95,6 +98,7 @@ void Engine::RunFrame() {
   mainThread_.Drain();
   DeliverApplicationEvents();
   RunStarts();
+  RunFixedSteps();
   RunUpdates();
 
   const int frame = times_.frameCount;
@@ -147,6 +151,7 @@ void Engine::Unregister(Component& c) {
   starting_.Remove(c);
   updating_.Remove(c);
   lateUpdating_.Remove(c);
+  fixedUpdating_.Remove(c);
 }
 
 void Engine::RequestAwake(Component& c) {
@@ -160,11 +165,13 @@ void Engine::RequestAwake(Component& c) {
 void Engine::StartRunning(Component& c) {
   if (c.hasUpdate_ && c.slots_[1] < 0) updating_.Add(c);
   if (c.hasLateUpdate_ && c.slots_[2] < 0) lateUpdating_.Add(c);
+  if (c.hasFixedUpdate_ && c.slots_[3] < 0) fixedUpdating_.Add(c);
 }
 
 void Engine::StopRunning(Component& c) {
   updating_.Remove(c);
   lateUpdating_.Remove(c);
+  fixedUpdating_.Remove(c);
 }
 
 void Engine::RunStarts() {
@@ -177,6 +184,23 @@ void Engine::RunStarts() {
     c->Start();
   }
   if (starting_.holes) starting_.Compact();
+}
+
+void Engine::RunFixedSteps() {
+  fixedPending_ = std::min(fixedPending_ + times_.deltaTime, kMaxFixedCatchUp);
+  times_.inFixedStep = true;
+  while (fixedPending_ + kTimeTolerance >= times_.fixedDeltaTime) {
+    fixedPending_ -= times_.fixedDeltaTime;
+    times_.fixedTime += times_.fixedDeltaTime;
+    auto& items = fixedUpdating_.items;
+    const std::size_t count = items.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (Component* c = items[i]) c->FixedUpdate();
+    }
+    if (fixedUpdating_.holes) fixedUpdating_.Compact();
+    for (std::size_t i = 0; i < extensions_.size(); ++i) extensions_[i]->FixedStep();
+  }
+  times_.inFixedStep = false;
 }
 
 // Hot path: the lists hold only running components, so a frame is one virtual call per entry.

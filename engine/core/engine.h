@@ -39,6 +39,10 @@ struct FrameTimes {
   double unscaledDeltaTime = 0;
   double timeScale = 1;
   int frameCount = 0;
+  // The fixed steps: their length, the game time they have reached, and whether one is running now.
+  double fixedDeltaTime = 0.02;
+  double fixedTime = 0;
+  bool inFixedStep = false;
 };
 
 // The one running engine of the process: scenes, the frame, routines and per-engine services.
@@ -53,7 +57,8 @@ class Engine {
   static bool Exists() { return current_ != nullptr; }
 
   // One frame: pre-frame extensions and the main-thread queue, focus and pause changes, Start of new
-  // components, Update, routines waiting for frames, time and conditions, LateUpdate, drawing,
+  // components, the fixed steps that the frame's game time covers (FixedUpdate, then the extensions'
+  // FixedStep), Update, routines waiting for frames, time and conditions, LateUpdate, drawing,
   // end-of-frame routines, deferred destroys, scene loads.
   void RunFrame();
 
@@ -79,6 +84,10 @@ class Engine {
   const Clock& clock() const { return *clock_; }
   const FrameTimes& frameTimes() const { return times_; }
   void SetTimeScale(double scale) { times_.timeScale = scale < 0 ? 0 : scale; }
+  // Ignored unless positive.
+  void SetFixedDeltaTime(double seconds) {
+    if (seconds > 0) times_.fixedDeltaTime = seconds;
+  }
   double realtimeSinceStartup() const { return clock_->Now() - startTime_; }
   const EngineOptions& options() const { return options_; }
 
@@ -128,6 +137,7 @@ class Engine {
   void StartRunning(Component& c);
   void StopRunning(Component& c);
   void RunStarts();
+  void RunFixedSteps();
   void RunUpdates();
   void RunLateUpdates();
 
@@ -175,6 +185,8 @@ class Engine {
   ComponentList starting_{0};
   ComponentList updating_{1};
   ComponentList lateUpdating_{2};
+  ComponentList fixedUpdating_{3};
+  double fixedPending_ = 0;  // game time not yet covered by a fixed step
   int creationBatchDepth_ = 0;
   std::vector<Ref<Component>> awakeQueue_;
 

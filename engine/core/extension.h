@@ -9,6 +9,8 @@ class EngineExtension {
   virtual ~EngineExtension();
   // At the start of every frame, in creation order.
   virtual void PreFrame() {}
+  // After the components' FixedUpdate on every fixed step, in creation order.
+  virtual void FixedStep() {}
   // In the frame's drawing stage, in creation order.
   virtual void Draw() {}
 };

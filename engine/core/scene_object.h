@@ -42,6 +42,7 @@ class SceneObject : public Object {
     auto* component = new T(std::forward<Args>(args)...);
     component->hasUpdate_ = !KeepsBaseUpdate<T>();
     component->hasLateUpdate_ = !KeepsBaseLateUpdate<T>();
+    component->hasFixedUpdate_ = !KeepsBaseFixedUpdate<T>();
     Attach(component);
     return *component;
   }
@@ -129,6 +130,14 @@ class SceneObject : public Object {
   static constexpr bool KeepsBaseLateUpdate() {
     if constexpr (requires { &T::LateUpdate; }) {
       return std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    } else {
+      return false;
+    }
+  }
+  template <class T>
+  static constexpr bool KeepsBaseFixedUpdate() {
+    if constexpr (requires { &T::FixedUpdate; }) {
+      return std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
     } else {
       return false;
     }

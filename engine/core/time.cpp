@@ -13,7 +13,9 @@ float Time::unscaledTime() {
 double Time::realtimeSinceStartup() { return Engine::Exists() ? Engine::Current().realtimeSinceStartup() : 0.0; }
 
 float Time::deltaTime() {
-  return Engine::Exists() ? static_cast<float>(Engine::Current().frameTimes().deltaTime) : 0.f;
+  if (!Engine::Exists()) return 0.f;
+  const FrameTimes& times = Engine::Current().frameTimes();
+  return static_cast<float>(times.inFixedStep ? times.fixedDeltaTime : times.deltaTime);
 }
 
 float Time::unscaledDeltaTime() {
@@ -29,5 +31,15 @@ float Time::timeScale() {
 void Time::SetTimeScale(float scale) {
   if (Engine::Exists()) Engine::Current().SetTimeScale(scale);
 }
+
+float Time::fixedDeltaTime() {
+  return Engine::Exists() ? static_cast<float>(Engine::Current().frameTimes().fixedDeltaTime) : 0.02f;
+}
+
+void Time::SetFixedDeltaTime(float seconds) {
+  if (Engine::Exists()) Engine::Current().SetFixedDeltaTime(seconds);
+}
+
+float Time::fixedTime() { return Engine::Exists() ? static_cast<float>(Engine::Current().frameTimes().fixedTime) : 0.f; }
 
 }  // namespace engine

@@ -11,27 +11,31 @@ void Transform::Invalidate() {
   for (SceneObject* child : children_) child->transform().Invalidate();
 }
 
-const Matrix4x4& Transform::localToWorldMatrix() const {
-  if (worldDirty_) {
-    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    localToWorld_ = parent_ ? parent_->transform().localToWorldMatrix() * local : local;
-    worldDirty_ = false;
+void Transform::UpdateWorldMatrix() const {
+  if (localDirty_) {
+    local_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    localDirty_ = false;
   }
-  return localToWorld_;
+  localToWorld_ = parent_ ? parent_->transform().localToWorldMatrix() * local_ : local_;
+  worldDirty_ = false;
+  ++worldVersion_;
 }
 
 void Transform::SetLocalPosition(Vector3 position) {
   localPosition_ = position;
+  localDirty_ = true;
   Invalidate();
 }
 
 void Transform::SetLocalRotation(Quaternion rotation) {
   localRotation_ = rotation.normalized();
+  localDirty_ = true;
   Invalidate();
 }
 
 void Transform::SetLocalScale(Vector3 scale) {
   localScale_ = scale;
+  localDirty_ = true;
   Invalidate();
 }
 

@@ -1,6 +1,7 @@
 // The scene tree and where each object sits in the world: parents, children, sibling order and poses.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -66,7 +67,13 @@ class Transform {
   // Turns the object so that its forward axis points along `direction`.
   void SetForward(Vector3 direction) { SetRotation(Quaternion::LookRotation(direction)); }
 
-  const Matrix4x4& localToWorldMatrix() const;
+  const Matrix4x4& localToWorldMatrix() const {
+    if (worldDirty_) UpdateWorldMatrix();
+    return localToWorld_;
+  }
+  // Changes whenever the world matrix is worked out anew, so that what is derived from it (a
+  // collider's world shape) can be kept until the pose moves. Read it after localToWorldMatrix().
+  std::uint32_t worldVersion() const { return worldVersion_; }
   Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().AffineInverse(); }
   // Points move with position, rotation and scale; directions only turn; vectors turn and scale.
   Vector3 TransformPoint(Vector3 point) const { return localToWorldMatrix().MultiplyPoint3x4(point); }
@@ -92,15 +99,22 @@ class Transform {
 
   // Marks this pose and every pose below it as out of date.
   void Invalidate();
+  void UpdateWorldMatrix() const;
 
+  // What a change of pose and a read of the world matrix touch comes first and together.
   SceneObject* owner_;
   SceneObject* parent_ = nullptr;
+  mutable bool localDirty_ = true;
+  mutable bool worldDirty_ = true;
+  mutable std::uint32_t worldVersion_ = 0;
   std::vector<SceneObject*> children_;  // owned
+  // Both matrices are worked out when first read after a change: the local one after a change of the
+  // local pose, the world one after a change here or above.
+  mutable Matrix4x4 localToWorld_;
+  mutable Matrix4x4 local_;
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
-  mutable Matrix4x4 localToWorld_;
-  mutable bool worldDirty_ = true;
 };
 
 }  // namespace engine

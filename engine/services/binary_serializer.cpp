@@ -77,7 +77,8 @@ std::optional<nlohmann::json> Decode(std::string_view bytes, std::string* error)
 
 bool BinarySerializer::Write(const std::filesystem::path& file, const nlohmann::json& value, std::string* error) {
   std::string reason;
-  if (!file_io::WriteFileAtomically(file, Encode(value), reason)) return Fail(error, reason);
+  // The stored objects are the user's records: readable by the owner alone.
+  if (!file_io::WriteFileAtomically(file, Encode(value), reason, /*ownerOnly=*/true)) return Fail(error, reason);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/services/preferences.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <unordered_map>
 #include <unordered_set>
@@ -33,6 +34,8 @@ class PreferenceStore : public EngineExtension {
       db_ = nullptr;
       return;
     }
+    // The preferences hold the catalogue copy and the user's settings: the owner's alone.
+    ::chmod(path.c_str(), 0600);
     sqlite3_busy_timeout(db_, 2000);
     if (!Exec("CREATE TABLE IF NOT EXISTS preferences(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)")) {
       Fail("open");

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/log.h"
+#include "engine/services/desktop_keyring.h"
 #include "engine/services/file_io.h"
 
 namespace engine {
@@ -70,7 +72,69 @@ std::string SealedText(std::string_view name, std::string_view value) {
 
 }  // namespace
 
-SecretStore::SecretStore(std::filesystem::path folder) : folder_(std::move(folder)) {}
+SecretStore::SecretStore(std::filesystem::path folder, KeyKeeping keeping)
+    : folder_(std::move(folder)), keeping_(keeping) {}
+
+bool SecretStore::KeyFromFile(unsigned char* key, bool create, std::string& error) const {
+  const std::filesystem::path keyFile = folder_ / kKeyFile;
+  std::error_code ec;
+  Key loaded;
+  const bool ok = std::filesystem::exists(keyFile, ec) ? LoadKey(keyFile, loaded, error)
+                                                        : (create ? CreateKey(keyFile, loaded, error)
+                                                                  : LoadKey(keyFile, loaded, error));
+  if (ok) std::copy(loaded.data(), loaded.data() + crypto_secretbox_KEYBYTES, key);
+  return ok;
+}
+
+bool SecretStore::ObtainKey(unsigned char* key, bool create, std::string& error) const {
+  if (keeping_ == KeyKeeping::DesktopKeyring) {
+    std::string text;
+    std::string why;
+    switch (desktop_keyring::Lookup(folder_, text, why)) {
+      case desktop_keyring::Found::Key: {
+        std::size_t length = 0;
+        const bool ok = sodium_hex2bin(key, crypto_secretbox_KEYBYTES, text.data(), text.size(), nullptr, &length,
+                                       nullptr) == 0 &&
+                        length == crypto_secretbox_KEYBYTES;
+        sodium_memzero(text.data(), text.size());
+        if (!ok) error = "the key in the desktop keyring is malformed";
+        return ok;
+      }
+      case desktop_keyring::Found::Nothing: {
+        // A key file from before moves into the keyring; otherwise a new key is made there.
+        std::error_code ec;
+        const bool hadFile = std::filesystem::exists(folder_ / kKeyFile, ec);
+        if (!hadFile && !create) {
+          error = "no key is stored for the secret store";
+          return false;
+        }
+        Key fresh;
+        if (hadFile) {
+          if (!LoadKey(folder_ / kKeyFile, fresh, error)) return false;
+        } else {
+          crypto_secretbox_keygen(fresh.data());
+        }
+        char hex[crypto_secretbox_KEYBYTES * 2 + 1];
+        sodium_bin2hex(hex, sizeof hex, fresh.data(), crypto_secretbox_KEYBYTES);
+        const bool stored = desktop_keyring::Store(folder_, hex, why);
+        sodium_memzero(hex, sizeof hex);
+        if (stored) {
+          std::copy(fresh.data(), fresh.data() + crypto_secretbox_KEYBYTES, key);
+          if (hadFile) std::filesystem::remove(folder_ / kKeyFile, ec);
+          return true;
+        }
+        break;
+      }
+      case desktop_keyring::Found::Unavailable: break;
+    }
+    if (!saidFallback_) {
+      saidFallback_ = true;
+      Log::Info("The secret store keeps its key in a file beside the secrets: the desktop keyring is not available (" +
+                why + ")");
+    }
+  }
+  return KeyFromFile(key, create, error);
+}
 
 std::filesystem::path SecretStore::EntryPath(std::string_view name) const {
   return folder_ / kEntryFolder / std::string(name);
@@ -87,9 +151,7 @@ bool SecretStore::Set(std::string_view name, std::string_view value, std::string
 
   Key key;
   std::string reason;
-  std::filesystem::path keyFile = folder_ / kKeyFile;
-  bool haveKey = std::filesystem::exists(keyFile, ec) ? LoadKey(keyFile, key, reason) : CreateKey(keyFile, key, reason);
-  if (!haveKey) return Fail(error, reason);
+  if (!ObtainKey(key.data(), /*create=*/true, reason)) return Fail(error, reason);
 
   std::string plain = SealedText(name, value);
   std::string file(kMagic);
@@ -125,7 +187,7 @@ std::optional<std::string> SecretStore::Get(std::string_view name, std::string* 
     return std::nullopt;
   }
   Key key;
-  if (!LoadKey(folder_ / kKeyFile, key, reason)) {
+  if (!ObtainKey(key.data(), /*create=*/false, reason)) {
     Fail(error, reason);
     return std::nullopt;
   }

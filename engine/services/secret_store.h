@@ -8,12 +8,21 @@
 
 namespace engine {
 
-// Named secrets encrypted at rest (XSalsa20-Poly1305). The key lives in its own file readable by
-// the user only; each entry is a file of its own. Both sit in the given folder (the config path,
-// outside the persistent data folder that a cache clear empties).
+// Where a secret store keeps its key.
+enum class KeyKeeping {
+  // In the desktop's Secret Service when the session offers one (a key file from before moves
+  // there); in the key file without one, which the store says once in the log.
+  DesktopKeyring,
+  KeyFile,  // always in the key file
+};
+
+// Named secrets encrypted at rest (XSalsa20-Poly1305); each entry is a file of its own in the
+// given folder (the config path, outside the persistent data folder that a cache clear empties).
+// The key sits apart from them in the desktop's keyring, or else in a file beside them readable
+// by the user only.
 class SecretStore {
  public:
-  explicit SecretStore(std::filesystem::path folder);
+  explicit SecretStore(std::filesystem::path folder, KeyKeeping keeping = KeyKeeping::KeyFile);
 
   // Names are letters, digits, '_', '-' and '.'; the key file is made on the first Set.
   bool Set(std::string_view name, std::string_view value, std::string* error = nullptr);
@@ -24,8 +33,13 @@ class SecretStore {
 
  private:
   std::filesystem::path EntryPath(std::string_view name) const;
+  // The key into `key` (32 bytes); made when `create` and none exists yet.
+  bool ObtainKey(unsigned char* key, bool create, std::string& error) const;
+  bool KeyFromFile(unsigned char* key, bool create, std::string& error) const;
 
   std::filesystem::path folder_;
+  KeyKeeping keeping_;
+  mutable bool saidFallback_ = false;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/ui/system.h"
+#include "engine/world/camera.h"
 
 namespace engine {
 
@@ -50,6 +51,7 @@ void Canvas::Fields(FieldVisitor& v) {
   v.Field("overrideSorting", overrideSorting);
   v.Field("sortingLayerID", sortingLayerID);
   v.Field("scaleFactor", scaleFactor);
+  v.Field("worldCamera", worldCamera);
 }
 
 float CanvasScaler::ScaleFactorFor(Vector2 screen) const {
@@ -91,8 +93,6 @@ void CanvasGroup::Fields(FieldVisitor& v) {
   v.Field("blocksRaycasts", blocksRaycasts);
   v.Field("ignoreParentGroups", ignoreParentGroups);
 }
-
-void GraphicRaycaster::Fields(FieldVisitor& v) { v.Field("ignoreReversedGraphics", ignoreReversedGraphics); }
 
 GroupState GroupStateOf(const SceneObject& object) {
   GroupState state;

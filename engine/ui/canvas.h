@@ -6,8 +6,11 @@
 #include "engine/core/component.h"
 #include "engine/data/fields.h"
 #include "engine/math/vector2.h"
+#include "engine/ui/graphic_raycaster.h"
 
 namespace engine {
+
+class Camera;
 
 // The root of a UI tree. A canvas below another one is nested: it draws with its parent's order unless
 // it overrides the sorting. A disabled canvas draws nothing and receives nothing.
@@ -20,6 +23,8 @@ class Canvas : public Component {
   bool overrideSorting = false;
   int sortingLayerID = 0;
   float scaleFactor = 1;  // used without a canvas scaler
+  // The camera events come through (for a world-space canvas: the one whose screen a hit is seen on).
+  Ref<Camera> worldCamera;
 
   bool isRootCanvas() const;
   Canvas* rootCanvas();
@@ -57,13 +62,6 @@ class CanvasGroup : public Component {
   bool blocksRaycasts = true;
   bool ignoreParentGroups = false;
 
-  void Fields(FieldVisitor& v) override;
-};
-
-// Lets the event system hit the graphics of its canvas.
-class GraphicRaycaster : public Component {
- public:
-  bool ignoreReversedGraphics = true;
   void Fields(FieldVisitor& v) override;
 };
 

@@ -1,13 +1,19 @@
 #include "engine/ui/event_system.h"
 
-#include "engine/ui/pointer_processor.h"
+#include <algorithm>
+
+#include "engine/ui/standalone_input_module.h"
 #include "engine/ui/system.h"
 
 namespace engine {
 
 EventSystem* EventSystem::current() { return UiSystem::Current().currentEventSystem(); }
 
-void EventSystem::OnEnable() { UiSystem::Current().AddEventSystem(*this); }
+void EventSystem::OnEnable() {
+  UiSystem::Current().AddEventSystem(*this);
+  UpdateModules();
+}
+
 void EventSystem::OnDisable() { UiSystem::Current().RemoveEventSystem(*this); }
 
 void EventSystem::SetSelectedGameObject(SceneObject* object) {
@@ -21,8 +27,62 @@ void EventSystem::SetSelectedGameObject(SceneObject* object) {
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
-  const PointerEventData* data = UiSystem::Current().pointers().Find(pointerId);
-  return data && data->pointerEnter.IsAlive();
+  return std::any_of(modules_.begin(), modules_.end(), [pointerId](const Ref<BaseInputModule>& m) {
+    return m.IsAlive() && m->IsPointerOverGameObject(pointerId);
+  });
+}
+
+void EventSystem::ChangeEventModule(BaseInputModule* module) {
+  BaseInputModule* old = current_.Get();
+  if (old == module) return;
+  if (old) old->DeactivateModule();
+  current_ = Ref<BaseInputModule>(module);
+  if (module) module->ActivateModule();
+}
+
+void EventSystem::UpdateModules() {
+  modules_.clear();
+  for (BaseInputModule* m : sceneObject().GetComponents<BaseInputModule>()) {
+    if (m->isActiveAndEnabled()) modules_.emplace_back(m);
+  }
+}
+
+void EventSystem::ForgetModule(const BaseInputModule& module) {
+  std::erase_if(modules_, [&](const Ref<BaseInputModule>& m) { return !m.IsAlive() || m.Get() == &module; });
+  if (current_.Get() == &module) current_.Reset();
+}
+
+void EventSystem::RunModules() {
+  if (!defaultModuleAdded_) {
+    defaultModuleAdded_ = true;
+    if (sceneObject().GetComponents<BaseInputModule>().empty()) sceneObject().AddComponent<StandaloneInputModule>();
+  }
+  std::vector<Ref<BaseInputModule>> updating = modules_;
+  for (const Ref<BaseInputModule>& m : updating) {
+    if (m.IsAlive() && m->isActiveAndEnabled()) m->UpdateModule();
+  }
+  // A module may have rearranged the list while updating: choose from the list as it is now.
+  std::erase_if(modules_, [](const Ref<BaseInputModule>& m) { return !m.IsAlive(); });
+  auto listed = [this](const BaseInputModule* module) {
+    return std::any_of(modules_.begin(), modules_.end(), [module](const Ref<BaseInputModule>& m) { return m.Get() == module; });
+  };
+  BaseInputModule* chosen = nullptr;
+  for (const Ref<BaseInputModule>& m : modules_) {
+    if (m->IsModuleSupported() && m->ShouldActivateModule()) {
+      chosen = m.Get();
+      break;
+    }
+  }
+  if (chosen == nullptr && !listed(current_.Get())) {
+    for (const Ref<BaseInputModule>& m : modules_) {
+      if (m->IsModuleSupported()) {
+        chosen = m.Get();
+        break;
+      }
+    }
+  }
+  if (chosen) ChangeEventModule(chosen);
+  if (BaseInputModule* module = current_.Get(); module && listed(module) && module->isActiveAndEnabled()) module->Process();
 }
 
 void EventSystem::Fields(FieldVisitor& v) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/ui/input_module.h"
 #include "engine/data/fields.h"
 #include "engine/core/object.h"
 #include "engine/math/vector2.h"
@@ -66,8 +67,10 @@ template <class H, class F> SceneObject* ExecuteHierarchy(SceneObject* start, F&
   return target;
 }
 
-// The scene's event system: turns pointer input into events on the topmost UI element under the pointer
-// that takes them, and keeps the selected object. One is current; without one the UI takes no input.
+// The scene's event system: its input modules turn input into events on the UI elements that take them,
+// and it keeps the selected object. One is current; without one the UI takes no input. An event system
+// without any input module gets the standalone (mouse and touch) module in its first frame, so a scene
+// that lists only the event system takes mouse and touch.
 class EventSystem : public Component {
  public:
   int pixelDragThreshold = 10;
@@ -77,7 +80,21 @@ class EventSystem : public Component {
 
   SceneObject* currentSelectedGameObject() const { return selected_.Get(); }
   void SetSelectedGameObject(SceneObject* object);
+  // Whether any module's pointer of that id is over a UI element.
   bool IsPointerOverGameObject(int pointerId = -1) const;
+
+  // The module whose Process runs each frame.
+  BaseInputModule* currentInputModule() const { return current_.Get(); }
+  void ChangeEventModule(BaseInputModule* module);
+  // Rebuilds the module list from the active, enabled modules on this object, in component order.
+  void UpdateModules();
+  const std::vector<Ref<BaseInputModule>>& systemInputModules() const { return modules_; }
+  void SetSystemInputModules(std::vector<Ref<BaseInputModule>> modules) { modules_ = std::move(modules); }
+  // The UI's step at the start of every frame: updates every module, then the first supported one that
+  // wants to be active becomes current (else the first supported one), and the current one processes.
+  void RunModules();
+  // A module that is going away.
+  void ForgetModule(const BaseInputModule& module);
 
   void Fields(FieldVisitor& v) override;
 
@@ -86,9 +103,11 @@ class EventSystem : public Component {
   void OnDisable() override;
 
  private:
-  friend class PointerProcessor;
   Ref<SceneObject> selected_;
   bool selecting_ = false;
+  std::vector<Ref<BaseInputModule>> modules_;
+  Ref<BaseInputModule> current_;
+  bool defaultModuleAdded_ = false;
 };
 
 template <class H> SceneObject* GetEventHandler(SceneObject* start) {

@@ -71,10 +71,7 @@ void PointerProcessor::Process(EventSystem& system, UiSystem& ui, const InputSta
     data.scrollDelta = input.mouseScrollDelta();
     SceneObject* over = Hit(ui, position);
     data.pointerCurrentRaycast = Ref<SceneObject>(over);
-    if (input.GetMouseButtonDown(0)) Press(system, data, over, false);
-    if (input.GetMouseButtonUp(0)) Release(data, over, false);
-    ExitAndEnter(data, over);
-    if (input.GetMouseButton(0)) Drag(system, data);
+    ProcessButtonPointer(system, data, over, input.GetMouseButtonDown(0), input.GetMouseButtonUp(0), input.GetMouseButton(0));
     if (data.scrollDelta.x != 0 || data.scrollDelta.y != 0) {
       ExecuteHierarchy<IScrollHandler>(over, [&](IScrollHandler& h) { h.OnScroll(data); });
     }
@@ -82,6 +79,14 @@ void PointerProcessor::Process(EventSystem& system, UiSystem& ui, const InputSta
   if (SceneObject* selected = system.currentSelectedGameObject()) {
     Execute<IUpdateSelectedHandler>(selected, [](IUpdateSelectedHandler& h) { h.OnUpdateSelected(); });
   }
+}
+
+void PointerProcessor::ProcessButtonPointer(EventSystem& system, PointerEventData& data, SceneObject* over, bool down, bool up,
+                                            bool held) {
+  if (down) Press(system, data, over, false);
+  if (up) Release(data, over, false);
+  ExitAndEnter(data, over);
+  if (held) Drag(system, data);
 }
 
 void PointerProcessor::Press(EventSystem& system, PointerEventData& data, SceneObject* over, bool touch) {

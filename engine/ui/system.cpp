@@ -10,7 +10,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
-#include "engine/ui/pointer_processor.h"
 
 namespace engine {
 
@@ -26,9 +25,8 @@ struct UiSystem::VisitState {
   Rect clip;
 };
 
-UiSystem::UiSystem(Engine& engine) : engine_(engine) {
+UiSystem::UiSystem(Engine& engine) {
   engine.Extension<InputSystem>();  // input is applied before the UI reads it each frame
-  pointers_ = std::make_unique<PointerProcessor>();
 }
 
 UiSystem::~UiSystem() = default;
@@ -229,7 +227,7 @@ void UiSystem::PreFrame() {
   EventSystem* system = currentEventSystem();
   if (system == nullptr || !system->isActiveAndEnabled()) return;
   UpdateCanvases();
-  pointers_->Process(*system, *this, engine_.Extension<InputSystem>().state());
+  system->RunModules();
 }
 
 void UiSystem::Draw() { UpdateCanvases(); }

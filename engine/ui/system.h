@@ -1,7 +1,6 @@
 // UI sorting layers and the drawing order of canvases.
 #pragma once
 
-#include <memory>
 #include <typeinfo>
 #include <utility>
 #include <string>
@@ -21,7 +20,6 @@ class TextGraphic;
 class Canvas;
 class SceneObject;
 class Component;
-class PointerProcessor;
 class EventSystem;
 
 // A sorting layer of the UI; canvases of a later layer draw over those of an earlier one.
@@ -47,7 +45,7 @@ struct DrawnGraphic {
 };
 
 // The UI of one engine: screen size, sorting layers, canvas updates (layout, then what is drawn where)
-// and the event system's pointer processing at the start of each frame.
+// and the event system's input modules at the start of each frame.
 class UiSystem : public EngineExtension {
  public:
   explicit UiSystem(Engine& engine);
@@ -81,7 +79,6 @@ class UiSystem : public EngineExtension {
   void AddEventSystem(EventSystem& system);
   void RemoveEventSystem(EventSystem& system);
   EventSystem* currentEventSystem() const;
-  PointerProcessor& pointers() { return *pointers_; }
 
  private:
   struct VisitState;
@@ -92,13 +89,11 @@ class UiSystem : public EngineExtension {
   void Visit(SceneObject& object, const VisitState& parent, bool isRoot);
   void FindCanvases(SceneObject& object);
 
-  Engine& engine_;
   Vector2 screen_{1080, 1920};
   float dpi_ = 160;
   std::vector<SortingLayer> layers_{{0, "Default"}, {1, "UI"}};
   std::vector<DrawnGraphic> drawn_;
   int drawCounter_ = 0;
-  std::unique_ptr<PointerProcessor> pointers_;
   std::vector<Ref<EventSystem>> systems_;
   std::vector<std::pair<const std::type_info*, Role>> roles_;
   std::shared_ptr<TextMetrics> textMetrics_;

@@ -1,6 +1,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/data/type_registry.h"
+#include "engine/physics/types.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/event_trigger.h"
@@ -9,12 +10,15 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/scroll.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/ray_pointer_input_module.h"
+#include "engine/ui/standalone_input_module.h"
 #include "engine/ui/toggle.h"
 #include "engine/world/world_types.h"
 
 namespace engine {
 
 void RegisterEngineComponents(TypeRegistry& r) {
+  RegisterPhysicsComponents(r);
   r.RegisterComponent<RectTransform>();
   r.RegisterComponent<Canvas>();
   r.RegisterComponent<CanvasScaler>();
@@ -47,6 +51,8 @@ void RegisterEngineComponents(TypeRegistry& r) {
   r.RegisterComponent<AspectRatioFitter>();
   r.RegisterComponent<EventSystem>();
   r.RegisterComponent<EventTrigger>();
+  r.RegisterComponent<StandaloneInputModule>();
+  r.RegisterComponent<RayPointerInputModule>();
   RegisterWorldRenderingTypes(r);
 }
 

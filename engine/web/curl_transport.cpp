@@ -3,6 +3,9 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <optional>
 
 namespace engine::detail {
 namespace {
@@ -43,9 +46,16 @@ std::string EscapeUnsafe(std::string_view url) {
 std::size_t CurlTransport::OnBody(char* data, std::size_t size, std::size_t count, void* context) {
   auto& transfer = *static_cast<CurlTransfer*>(context);
   std::size_t length = size * count;
-  transfer.received.fetch_add(length, std::memory_order_relaxed);
+  const std::uint64_t received = transfer.received.fetch_add(length, std::memory_order_relaxed) + length;
   if (!transfer.handler) return length;
   std::string error;
+  if (transfer.memoryLimit > 0 && received > transfer.memoryLimit) {
+    std::lock_guard lock(transfer.mutex);
+    transfer.handlerFailed = true;
+    transfer.handlerError = "The reply is larger than the " + std::to_string(transfer.memoryLimit) +
+                            " bytes a request may keep in memory";
+    return 0;
+  }
   if (transfer.handler->Receive(data, length, error)) return length;
   std::lock_guard lock(transfer.mutex);
   transfer.handlerFailed = true;
@@ -135,10 +145,15 @@ void CurlTransport::Start(const WebRequest& request, const std::shared_ptr<CurlT
   curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
   curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
   if (t.handler && t.handler->WantsLargeBuffer()) curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 512L * 1024);
+  if (t.handler && t.handler->KeepsInMemory()) {
+    t.memoryLimit = settings.maxMemoryReply;
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.memoryReplyTimeout.count()));
+  }
 
   const std::string& method = request.method();
   bool hasBody = request.body_.has_value();
   if (method == "HEAD") {
+    t.bodyExpected = false;
     curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
   } else if (hasBody) {
     t.body = *request.body_;
@@ -232,9 +247,40 @@ void CurlTransport::Run() {
   }
 }
 
+namespace {
+
+// A successful reply that announced its length and ended short (or long) of it: a cut transfer,
+// whatever the connection said.
+bool LengthBroken(CurlTransfer& transfer, long status, std::string& error) {
+  if (!transfer.bodyExpected || status < 200 || status >= 300 || status == 204) return false;
+  std::optional<std::uint64_t> announced;
+  {
+    std::lock_guard lock(transfer.mutex);
+    for (const auto& [name, value] : transfer.headers) {
+      if (SameName(name, "Content-Encoding") && !SameName(value, "identity")) return false;
+      if (SameName(name, "Content-Length")) {
+        std::uint64_t length = 0;
+        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), length);
+        if (ec == std::errc() && end == value.data() + value.size()) announced = length;
+      }
+    }
+  }
+  const std::uint64_t received = transfer.received.load(std::memory_order_relaxed);
+  if (!announced || *announced == received) return false;
+  error = "The reply ended after " + std::to_string(received) + " of its " + std::to_string(*announced) + " bytes";
+  return true;
+}
+
+}  // namespace
+
 void CurlTransport::Conclude(CurlTransfer& transfer, CURLcode code, bool aborted) {
   long status = 0;
   curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+  std::string lengthError;
+  if (code == CURLE_OK && !aborted && LengthBroken(transfer, status, lengthError)) {
+    code = CURLE_PARTIAL_FILE;
+    std::snprintf(transfer.curlError, sizeof transfer.curlError, "%s", lengthError.c_str());
+  }
   bool complete = code == CURLE_OK && !aborted;
   std::string endError;
   bool ended = transfer.handler ? transfer.handler->End(complete, endError) : true;

@@ -33,6 +33,8 @@ struct CurlTransfer {
   std::shared_ptr<DownloadHandler> handler;
   char curlError[CURL_ERROR_SIZE] = {};
 
+  std::uint64_t memoryLimit = 0;  // 0: none
+  bool bodyExpected = true;       // false for HEAD
   std::atomic<std::uint64_t> received{0};
   std::atomic<std::int64_t> expected{-1};
   std::atomic<std::uint64_t> uploaded{0};

@@ -117,6 +117,11 @@ struct WebRequestSettings {
   std::chrono::seconds lowSpeedTime{60};
   // Parallel connections per host; more requests wait for a free one.
   long maxConnectionsPerHost = 6;
+  // A reply kept in memory may be at most this large; a larger one ends as a data processing error.
+  std::size_t maxMemoryReply = std::size_t{128} << 20;
+  // Requests whose reply stays in memory (the API's) end as a connection error after this long
+  // in all; downloads to files have no overall deadline, only the stall time-out above.
+  std::chrono::milliseconds memoryReplyTimeout{std::chrono::seconds(60)};
 };
 
 // The engine's HTTP client: transfers run on a network thread (libcurl multi); what they deliver

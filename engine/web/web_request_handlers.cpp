@@ -25,7 +25,7 @@ DownloadHandlerFile::~DownloadHandlerFile() {
 }
 
 bool DownloadHandlerFile::Open(std::string& error) {
-  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd_ >= 0) return true;
   error = std::string("Cannot create the download file: ") + std::strerror(errno);
   return false;

@@ -39,6 +39,8 @@ class DownloadHandler {
   virtual void Discard() {}
   // Larger pieces for bulk bodies.
   virtual bool WantsLargeBuffer() const { return false; }
+  // Whether the body is held in memory, and so bounded in size and time (WebRequestSettings).
+  virtual bool KeepsInMemory() const { return false; }
 };
 
 // The body in memory: text and raw bytes (bundles).
@@ -48,6 +50,7 @@ class DownloadHandlerBuffer : public DownloadHandler {
 
  protected:
   bool Receive(const char* bytes, std::size_t size, std::string& error) override;
+  bool KeepsInMemory() const override { return true; }
 
  private:
   std::string body_;

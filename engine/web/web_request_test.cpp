@@ -295,6 +295,38 @@ TEST_F(WebRequestTest, LargeDownloadStreamsToAFileWithoutHoldingTheBody) {
   EXPECT_EQ(offset, kSize);
 }
 
+// A hostile or broken server: a reply too large to hold, or one trickled so slowly that only an
+// overall deadline ends it. Replies to files stream on, bounded only by the stall time-out.
+TEST_F(WebRequestTest, RepliesHeldInMemoryAreBoundedInSizeAndTimeFilesAreNot) {
+  service_->SetSettings({.maxMemoryReply = 64 * 1024, .memoryReplyTimeout = 400ms});
+  server_.Script("/huge", ScriptedReply::Generated(64 * 1024 + 1));
+  server_.Script("/trickle", ScriptedReply::Chunked(std::string(30, 't'), 2, 100ms));
+  server_.Script("/fits", ScriptedReply::Generated(64 * 1024));
+  struct Case {
+    std::string path;
+    bool toFile;
+    Result result;
+  };
+  const std::vector<Case> cases = {
+      {"/huge", false, Result::DataProcessingError}, {"/huge", true, Result::Success},
+      {"/trickle", false, Result::ConnectionError},  {"/trickle", true, Result::Success},
+      {"/fits", false, Result::Success},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path + (c.toFile ? " to a file" : " to memory"));
+    const auto file = folder_ / "reply.bin";
+    auto request = WebRequest::Get(server_.Url(c.path));
+    if (c.toFile) request->SetDownloadHandler(std::make_shared<DownloadHandlerFile>(file));
+    request->SendWebRequest(*service_);
+    ASSERT_TRUE(Run(*request, 20s));
+    EXPECT_EQ(request->result(), c.result) << request->error();
+    if (c.result != Result::Success) {
+      EXPECT_TRUE(request->downloadHandler()->data().empty() || request->downloadHandler()->data().size() <= 64 * 1024);
+    }
+    std::filesystem::remove(file);
+  }
+}
+
 TEST_F(WebRequestTest, FileUrlsReadFromDisk) {
   auto file = folder_ / "local picture é.png";
   std::string png = Texture(3, 2).EncodeToPNG();

@@ -2,6 +2,7 @@
 
 #include "engine/data/type_registry.h"
 #include "engine/world/animation.h"
+#include "engine/world/camera.h"
 #include "engine/world/animator.h"
 #include "engine/world/animator_controller.h"
 #include "engine/world/line_renderer.h"
@@ -12,6 +13,7 @@
 namespace engine {
 
 void RegisterWorldRenderingTypes(TypeRegistry& r) {
+  r.RegisterComponent<Camera>();
   r.RegisterComponent<Renderer>();
   r.RegisterComponent<MeshFilter>();
   r.RegisterComponent<MeshRenderer>();

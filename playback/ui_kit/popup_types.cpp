@@ -15,6 +15,7 @@
 #include "playback/ui_kit/widget_link.h"
 #include "playback/ui_kit/widget_rows.h"
 #include "playback/ui_kit/widget_scale_tween.h"
+#include "playback/ui_kit/widget_animated_buttons.h"
 #include "playback/ui_kit/widget_spinners.h"
 
 void RegisterPopupTypes(engine::TypeRegistry& r) {
@@ -35,6 +36,8 @@ void RegisterPopupTypes(engine::TypeRegistry& r) {
   r.RegisterComponent<FLFillAmount>("FLFillAmount");
   r.RegisterComponent<FLRotate>("FLRotate");
   r.RegisterComponent<FLRotateSkip>("FLRotateSkip");
+  r.RegisterComponent<AnimatedButton>("AnimatedButton");
+  r.RegisterComponent<AnimButtonBehaviour>("AnimButtonBehaviour");
   // The engine's own list does not name audio sources yet.
   if (r.FindComponent("AudioSource") == nullptr) r.RegisterComponent<engine::AudioSource>("AudioSource");
   r.RegisterComponent<AudioButtonComponent>("AudioButtonComponent");

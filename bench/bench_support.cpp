@@ -73,7 +73,7 @@ ScratchFolder::~ScratchFolder() {
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
   for (const Run& run : runs) {
     times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    for (const auto& [name, counter] : run.counters) counters_[run.benchmark_name()][name] = counter.value;
+    for (const auto& [name, counter] : run.counters) counters_[run.run_name.function_name][name] = counter.value;
   }
   ConsoleReporter::ReportRuns(runs);
 }

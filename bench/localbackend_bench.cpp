@@ -101,10 +101,9 @@ struct Servers {
     options.password_hashing = localbackend::PasswordHashing::Minimal;
     backend = std::make_unique<localbackend::Server>(options);
     if (!backend->Start()) std::abort();
-    Fill(bench_support::EnvMegabytes("ORVO_BENCH_TREE_MB", 10));
+    tree_bytes = static_cast<double>(Fill(bench_support::EnvMegabytes("ORVO_BENCH_TREE_MB", 10)));
     ::malloc_trim(0);  // what the seeding itself allocated is not the tree's
     resident_kb = bench_support::StatusKilobytes("VmRSS:") - before_kb;
-    tree_bytes = static_cast<double>(backend->ReadDatabase("").dump().size());
     // The counters are catalogue records: written as the administrator.
     token = backend->CreateAdministrator("bench@example.com", "bench-password").id_token;
 
@@ -135,19 +134,21 @@ struct Servers {
     baseline_thread = std::thread([this] { baseline.listen_after_bind(); });
     while (!baseline.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  // The read collection, then the rest of the tree in collections of about a megabyte each.
-  void Fill(std::uint64_t tree) {
+  // The read collection, then the rest of the tree in collections of about a megabyte each; the bytes written.
+  std::uint64_t Fill(std::uint64_t tree) {
     Json videos = Json::object();
     for (int i = 0; i < kRecords; ++i) videos[Numbered("v", i)] = Record(Numbered("v", i), i);
     backend->WriteDatabase(kCollection + "/en-US", videos);
     const std::uint64_t per_record = Record("v0", 0).dump().size() + 8;
     const int per_collection = static_cast<int>((1u << 20) / per_record);
-    for (std::uint64_t written = videos.dump().size(), c = 0; written < tree; ++c) {
+    std::uint64_t written = videos.dump().size();
+    for (int c = 0; written < tree; ++c) {
       Json filler = Json::object();
       for (int i = 0; i < per_collection; ++i) filler[Numbered("f", i)] = Record(Numbered("f", i), i);
       written += filler.dump().size();
-      backend->WriteDatabase(kContent + Numbered("archive", static_cast<int>(c)) + "/en-US", filler);
+      backend->WriteDatabase(kContent + Numbered("archive", c) + "/en-US", filler);
     }
+    return written;
   }
   ~Servers() {
     baseline.stop();

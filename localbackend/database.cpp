@@ -88,20 +88,34 @@ Json Database::Read(const DbPath& path) const { return Render(store_.Find(path))
 std::shared_ptr<const std::string> Database::ReadText(const DbPath& path) const {
   std::string key;
   for (const auto& segment : path) key += "/" + segment;
-  std::uint64_t generation = 0;
-  {
-    std::lock_guard cache_lock(cache_mutex_);
-    const auto hit = read_cache_.find(key);
-    if (hit != read_cache_.end()) return hit->second;
-    generation = cache_generation_;
+  std::unique_lock lock(cache_mutex_);
+  const std::uint64_t arrival = ++read_ticket_;
+  // One render of a node at a time: readers that arrive meanwhile wait for it and take its text
+  // when it began after they arrived (it then shows every write acknowledged before them).
+  while (true) {
+    if (const auto hit = read_cache_.find(key); hit != read_cache_.end()) return hit->second;
+    const auto pending = pending_renders_.find(key);
+    if (pending == pending_renders_.end()) break;
+    const std::shared_ptr<PendingRender> render = pending->second;
+    rendered_.wait(lock, [&] { return render->text != nullptr; });
+    if (render->ticket > arrival) return render->text;
   }
+  auto render = std::make_shared<PendingRender>();
+  render->ticket = ++read_ticket_;
+  pending_renders_[key] = render;
+  const std::uint64_t generation = cache_generation_;
+  lock.unlock();
   const Json stored = store_.Find(path);
   auto text = std::make_shared<const std::string>(RenderText(stored.is_null() ? nullptr : &stored));
-  std::lock_guard cache_lock(cache_mutex_);
+  lock.lock();
   // A write that ended meanwhile may have changed what was read: such a text is not kept.
-  if (generation != cache_generation_) return text;
-  if (read_cache_.size() >= 256) read_cache_.clear();
-  read_cache_[key] = text;
+  if (generation == cache_generation_) {
+    if (read_cache_.size() >= 256) read_cache_.clear();
+    read_cache_[key] = text;
+  }
+  render->text = text;
+  pending_renders_.erase(key);
+  rendered_.notify_all();
   return text;
 }
 

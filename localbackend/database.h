@@ -3,6 +3,7 @@
 // The realtime database behind "<base>db/<path>.json": the tree kept in SQLite by path, each
 // accepted write one durable transaction before the reply goes out.
 
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -59,8 +60,17 @@ class Database {
   std::mutex write_mutex_;
   NodeStore store_;
 
+  // A render in progress; its text is set when it is done.
+  struct PendingRender {
+    std::uint64_t ticket = 0;
+    std::shared_ptr<const std::string> text;
+  };
+
   mutable std::mutex cache_mutex_;
+  mutable std::condition_variable rendered_;
   mutable std::map<std::string, std::shared_ptr<const std::string>> read_cache_;
+  mutable std::map<std::string, std::shared_ptr<PendingRender>> pending_renders_;
+  mutable std::uint64_t read_ticket_ = 0;       // orders read arrivals and render starts
   mutable std::uint64_t cache_generation_ = 0;  // counts writes, so a read that overlapped one is not kept
 };
 

@@ -89,7 +89,7 @@ void OnReply(FirebaseDatabaseOrvovr& client, CollectionId id, const std::string&
 
 // Thousands of metadata reads are started a batch per frame, so the frame that starts them does
 // not hold back the replies that complete the catalogue.
-constexpr std::size_t kMetadataReadsPerFrame = 100;
+constexpr std::size_t kMetadataReadsPerFrame = 200;
 
 // Runs on the client, so it stops with it.
 engine::Routine RequestMetadata(FirebaseDatabaseOrvovr* client, std::vector<std::string> files) {

@@ -71,7 +71,10 @@ ScratchFolder::~ScratchFolder() {
 }
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
-  for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+  for (const Run& run : runs) {
+    times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    for (const auto& [name, counter] : run.counters) counters_[run.run_name.function_name][name] = counter.value;
+  }
   ConsoleReporter::ReportRuns(runs);
 }
 
@@ -85,6 +88,23 @@ void RatioReporter::PrintRatio(const std::string& measured, const std::string& b
   const auto m = Time(measured), b = Time(baseline);
   if (!m || !b || *b <= 0) return;
   std::printf("%s / %s = %.2fx %s\n", measured.c_str(), baseline.c_str(), *m / *b, note);
+}
+
+std::optional<double> RatioReporter::Counter(const std::string& name, const std::string& counter) const {
+  const auto run = counters_.find(name);
+  if (run == counters_.end()) return std::nullopt;
+  const auto it = run->second.find(counter);
+  if (it == run->second.end()) return std::nullopt;
+  return it->second;
+}
+
+void RatioReporter::PrintCounterRatio(const std::string& measured, const std::string& measuredCounter,
+                                      const std::string& baseline, const std::string& baselineCounter,
+                                      const char* note) const {
+  const auto m = Counter(measured, measuredCounter), b = Counter(baseline, baselineCounter);
+  if (!m || !b || *b <= 0) return;
+  std::printf("%s:%s / %s:%s = %.2fx %s\n", measured.c_str(), measuredCounter.c_str(), baseline.c_str(),
+              baselineCounter.c_str(), *m / *b, note);
 }
 
 int RunWithRatios(int argc, char** argv, const std::function<void(const RatioReporter&)>& printRatios) {

@@ -59,9 +59,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::optional<double> Time(const std::string& name) const;
   // "measured / baseline = N.NNx note", when both ran.
   void PrintRatio(const std::string& measured, const std::string& baseline, const char* note) const;
+  // A counter of a case that ran, by the case's function name (without its run settings).
+  std::optional<double> Counter(const std::string& name, const std::string& counter) const;
+  // The same line for two counters: "measured:counter / baseline:counter = N.NNx note".
+  void PrintCounterRatio(const std::string& measured, const std::string& measuredCounter, const std::string& baseline,
+                         const std::string& baselineCounter, const char* note) const;
 
  private:
   std::map<std::string, double> times_;
+  std::map<std::string, std::map<std::string, double>> counters_;
 };
 
 // A benchmark main that prints the ratio lines after all runs.

@@ -1,26 +1,33 @@
-// The catalogue client with a generated catalogue (5,000 videos, 5,000 360 images, 200 categories)
-// on the loopback local backend, each iteration against its baseline in the same run:
-// - Online: from the connectivity event to "catalogue ready" (both end events raised), against the
-//   same 12 reads made with the curl command-line tool (group by group, each group in parallel)
-//   followed by a plain nlohmann-json parse of the replies. Aim: ratio within 1.5.
-// - Offline: a start over the stored copies to the same lists, against a plain parse of the stored
-//   texts. Aim: ratio within 1.5 and under 50 MB of added resident memory.
+// The catalogue client with a generated catalogue on the loopback local backend, driven as the app
+// runs it (wall clock, 60 frames a second), each iteration against a baseline in the same process:
+// - Online: from the connectivity event until the catalogue is ready and every video metadata read
+//   has ended, against the same reads (the same order of groups, the same metadata addresses) made
+//   over libcurl's multi interface, each reply parsed with a plain nlohmann-json parse.
+// - Offline: an app start over the stored copies, from the engine's start to the lists, against
+//   reading the same stored texts from the preferences file with SQLite and parsing them.
+// Aims: both within 1.3x, and under 2 KB of added memory per video.
 // ORVO_BENCH_VIDEOS, ORVO_BENCH_IMAGES and ORVO_BENCH_CATEGORIES change the catalogue's size.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "backend/testing/catalogue_fixture.h"
 #include "bench_support.h"
-#include "engine/services/preferences.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/web/web_request.h"
 #include "foundation/constants.h"
-#include "testing/engine_harness.h"
+#include "http_batch.h"
 
 namespace {
 
@@ -38,37 +45,42 @@ long long AllocatedBytes() {
   return static_cast<long long>(info.uordblks + info.hblkhd);
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+const std::vector<const char*>& StoredKeys() {
+  static const std::vector<const char*> keys = {
+      Constants::LOCAL_KEY_COUNTRIES,    Constants::LOCAL_KEY_AUTHORS, Constants::LOCAL_KEY_MAPCATEGORY,
+      Constants::LOCAL_KEY_TAGS,         Constants::LOCAL_KEY_QUESTIONAIRES, Constants::LOCAL_KEY_MEDIA,
+      Constants::LOCAL_KEY_EXPERIENCES,  Constants::LOCAL_KEY_IMAGES, Constants::LOCAL_KEY_MESH3D,
+      Constants::LOCAL_KEY_TRACKERIMAGE, Constants::LOCAL_KEY_VIDEOS, Constants::LOCAL_KEY_CATEGORIES};
+  return keys;
 }
 
-// The 12 collection paths in the chain's groups.
-const std::vector<std::vector<std::string>>& Groups() {
-  const std::string content = backend_testing::kContentRoot;
-  static const std::vector<std::vector<std::string>> groups = {
-      {content + "Countries/.json", content + "authors/en-US/.json", content + "mapcategories/en-US/.json",
-       content + "tags/.json", content + "questionaires/.json", "flamelink/media/files.json"},
-      {content + "experiences/.json", content + "images360/.json", content + "mesh3D/.json",
-       content + "trackerImage/.json", content + "videos360/.json"},
-      {content + "categories/.json"},
-  };
-  return groups;
+// The collection reads in the order the client chains them: the first group at once, the second
+// after the media reply, the categories and the metadata after the videos reply.
+struct Chain {
+  std::vector<std::string> first, second;
+  std::string media, videos, categories;
+};
+
+Chain CollectionChain(const std::string& root) {
+  const std::string content = root + backend_testing::kContentRoot;
+  Chain chain;
+  chain.media = root + backend_testing::kMediaFiles + ".json";
+  chain.first = {content + "Countries/.json", content + "authors/en-US/.json", content + "mapcategories/en-US/.json",
+                 content + "tags/.json", content + "questionaires/.json"};
+  chain.videos = content + "videos360/.json";
+  chain.second = {content + "experiences/.json", content + "images360/.json", content + "mesh3D/.json",
+                  content + "trackerImage/.json"};
+  chain.categories = content + "categories/.json";
+  return chain;
 }
 
 struct Shared {
-  backend_testing::Catalogue catalogue =
-      backend_testing::GeneratedCatalogue(Setting("ORVO_BENCH_VIDEOS", 5000), Setting("ORVO_BENCH_IMAGES", 5000),
-                                          Setting("ORVO_BENCH_CATEGORIES", 200));
+  int videos = Setting("ORVO_BENCH_VIDEOS", 5000);
+  backend_testing::Catalogue catalogue = backend_testing::GeneratedCatalogue(
+      videos, Setting("ORVO_BENCH_IMAGES", 5000), Setting("ORVO_BENCH_CATEGORIES", 200));
   backend_testing::LocalBackend backend{catalogue};
-  bench_support::ScratchFolder folder{"orvo-bench-catalogue-"};
-
-  backend_testing::Endpoints Online() {
-    auto& server = backend.server();
-    return {server.DatabaseRoot(), server.StorageRoot("bucket"), server.BaseUrl() + "probe"};
-  }
+  // The storage addresses the client read metadata from, as it sent them (known after its first load).
+  std::vector<std::string> metadataUrls;
 };
 
 Shared& Fixture() {
@@ -76,110 +88,226 @@ Shared& Fixture() {
   return shared;
 }
 
-// Loads the catalogue once through the client; the seconds from the online event to ready.
-double LoadChain(testing_support::EngineHarness& harness) {
-  auto scene = backend_testing::CreateBackendScene(harness.scene(), Fixture().Online());
+// An engine as the app runs it: wall clock, a frame every 1/60 s, its own folders and a quiet log.
+class App {
+ public:
+  App() { engine::Log::SetSink({}); }
+  ~App() {
+    engine_.reset();
+    engine::Log::ResetSink();
+  }
+
+  void Start() {
+    engine::EngineOptions options;
+    options.dataFolder = folder_.path() / "data";
+    options.cacheFolder = folder_.path() / "cache";
+    options.configFolder = folder_.path() / "config";
+    engine_ = std::make_unique<engine::Engine>(std::move(options));
+    engine::SceneManager::SetActiveScene(engine::SceneManager::CreateScene("Bench"));
+  }
+  void Stop() { engine_.reset(); }
+
+  engine::Engine& engine() { return *engine_; }
+  fs::path preferencesFile() const { return folder_.path() / "config" / "preferences.sqlite"; }
+
+  bool RunUntil(const std::function<bool()>& done, double limitSeconds) {
+    const auto start = Clock::now();
+    auto next = start;
+    while (SecondsSince(start) < limitSeconds) {
+      next += std::chrono::microseconds(16667);
+      std::this_thread::sleep_until(next);
+      engine_->RunFrame();
+      if (done()) return true;
+    }
+    return false;
+  }
+
+ private:
+  bench_support::ScratchFolder folder_{"orvo-bench-catalogue-app-"};
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+struct OnlineRun {
+  double seconds = -1;
+  long long addedBytes = 0;
+  long peakKb = 0;  // the whole process's resident peak above its size at the start
+};
+
+// One load through the client in a fresh engine; the engine stays up with the client's data.
+OnlineRun LoadOnline(App& app) {
+  auto& server = Fixture().backend.server();
+  server.ClearRequests();
+  app.Start();
+  OnlineRun run;
+  ::malloc_trim(0);
+  bench_support::ResetPeakResident();
+  const long residentBefore = bench_support::StatusKilobytes("VmRSS:");
+  const long long before = AllocatedBytes();
+  auto scene = backend_testing::CreateBackendScene(engine::SceneManager::GetActiveScene(),
+                                                   {server.DatabaseRoot(), server.StorageRoot("bucket"),
+                                                    server.BaseUrl() + "probe"});
   Clock::time_point online{};
   // Added before the client's own listener (at its scene start), so it runs first.
-  scene.probe->InternetStateChange.AddListener(*scene.object->GetComponent<FirebaseDatabaseOrvovr>(), [&](bool on) {
+  scene.probe->InternetStateChange.AddListener(*scene.client, [&](bool on) {
     if (on && online == Clock::time_point{}) online = Clock::now();
   });
   bool ready = false;
   scene.client->VideosReceived.AddListener([&](const auto&) { ready = true; });
-  if (!harness.RunUntil([&] { return ready; }, 120)) return -1;
-  return SecondsSince(online);
+  auto& web = app.engine().Extension<engine::WebRequestService>();
+  // The metadata reads start in batches after the videos reply, and every batch after the first
+  // starts in the frame that delivers the previous one: nothing in flight after "ready" means all ended.
+  const bool ended = app.RunUntil([&] { return ready && web.InFlight() == 0; }, 600);
+  if (!ended) return run;
+  run.seconds = SecondsSince(online);
+  run.addedBytes = AllocatedBytes() - before;
+  run.peakKb = bench_support::StatusKilobytes("VmHWM:") - residentBefore;
+  if (Fixture().metadataUrls.empty()) {
+    for (const auto& request : server.Requests()) {
+      if (request.path.find("/o/") != std::string::npos) {
+        Fixture().metadataUrls.push_back(server.BaseUrl() + request.path.substr(1));
+      }
+    }
+  }
+  return run;
 }
 
-// The same reads with the curl tool, group after group, then a plain parse of every reply.
-double CurlBaseline() {
-  const auto start = Clock::now();
-  int index = 0;
-  std::vector<fs::path> files;
-  for (const auto& group : Groups()) {
-    std::vector<std::string> args = {"curl", "-s", "--parallel", "--parallel-max", "6"};
-    for (const auto& path : group) {
-      files.push_back(Fixture().folder.path() / ("reply-" + std::to_string(index++)));
-      args.insert(args.end(), {"-o", files.back().string(), Fixture().backend.server().DatabaseRoot() + path});
-    }
-    // Only a curl that cannot start fails the baseline; its exit status is not looked at.
-    const pid_t child = bench_support::Spawn(std::move(args), bench_support::ToolOutput::Discarded);
-    if (child < 0) return -1;
-    bench_support::Wait(child);
-  }
+// The same reads in one process with libcurl, every reply parsed once.
+double OnlineBaseline() {
+  const Chain chain = CollectionChain(Fixture().backend.server().DatabaseRoot());
+  bench_support::HttpBatch batch;
   std::size_t members = 0;
-  for (const auto& file : files) members += nlohmann::json::parse(ReadFile(file)).size();
+  const auto parse = [&members](std::string body) { members += nlohmann::json::parse(body).size(); };
+  const auto start = Clock::now();
+  for (const auto& url : chain.first) batch.Get(url, parse);
+  batch.Get(chain.media, [&](std::string body) {
+    parse(std::move(body));
+    for (const auto& url : chain.second) batch.Get(url, parse);
+    batch.Get(chain.videos, [&](std::string videos) {
+      parse(std::move(videos));
+      batch.Get(chain.categories, parse);
+      for (const auto& url : Fixture().metadataUrls) {
+        batch.Get(url, [&](std::string reply) { members += nlohmann::json::parse(reply, nullptr, false).size(); });
+      }
+    });
+  });
+  if (!batch.Run()) return -1;
   benchmark::DoNotOptimize(members);
   return SecondsSince(start);
 }
 
 void BM_CatalogueLoadOnline(benchmark::State& state) {
   Fixture();
-  double chainTotal = 0, curlTotal = 0;
-  for (auto _ : state) {
-    double chain = 0;
-    {
-      testing_support::EngineHarness harness;
-      chain = LoadChain(harness);
-    }
-    const double curl = CurlBaseline();
-    if (chain < 0 || curl < 0) {
+  {
+    App warmUp;  // learns the metadata addresses and lets the backend render its replies once
+    if (LoadOnline(warmUp).seconds < 0) {
       state.SkipWithError("the load did not complete");
       return;
     }
-    state.SetIterationTime(chain);
-    chainTotal += chain;
-    curlTotal += curl;
+  }
+  double chainTotal = 0, baselineTotal = 0;
+  long long addedBytes = 0;
+  long peakKb = 0;
+  for (auto _ : state) {
+    const double baseline = OnlineBaseline();
+    OnlineRun run;
+    {
+      App app;
+      run = LoadOnline(app);
+    }
+    if (run.seconds < 0 || baseline < 0) {
+      state.SkipWithError("the load did not complete");
+      return;
+    }
+    state.SetIterationTime(run.seconds);
+    chainTotal += run.seconds;
+    baselineTotal += baseline;
+    addedBytes = std::max(addedBytes, run.addedBytes);
+    peakKb = std::max(peakKb, run.peakKb);
   }
   const double n = static_cast<double>(state.iterations());
-  state.counters["chain_ms"] = chainTotal / n * 1000;
-  state.counters["curl_parse_ms"] = curlTotal / n * 1000;
-  state.counters["ratio"] = chainTotal / curlTotal;
+  state.counters["app_ms"] = chainTotal / n * 1000;
+  state.counters["baseline_ms"] = baselineTotal / n * 1000;
+  state.counters["ratio"] = chainTotal / baselineTotal;
+  state.counters["added_MB"] = static_cast<double>(addedBytes) / (1024.0 * 1024.0);
+  state.counters["KB_per_video"] = static_cast<double>(addedBytes) / 1024.0 / std::max(1, Fixture().videos);
+  state.counters["peak_KB_per_video"] = static_cast<double>(peakKb) / std::max(1, Fixture().videos);
+  state.counters["metadata_reads"] = static_cast<double>(Fixture().metadataUrls.size());
+}
+
+// Reads the stored texts straight from the preferences file and parses each; `bytes` is their size.
+double OfflineBaseline(const fs::path& file, std::size_t& bytes) {
+  const auto start = Clock::now();
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return -1;
+  }
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db, "SELECT value FROM preferences WHERE key = ?", -1, &statement, nullptr);
+  std::size_t members = 0;
+  for (const char* key : StoredKeys()) {
+    sqlite3_bind_text(statement, 1, key, -1, SQLITE_STATIC);
+    if (sqlite3_step(statement) == SQLITE_ROW) {
+      const auto* text = static_cast<const char*>(sqlite3_column_blob(statement, 0));
+      const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, 0));
+      members += nlohmann::json::parse(text, text + size).size();
+      bytes += size;
+    }
+    sqlite3_reset(statement);
+  }
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  benchmark::DoNotOptimize(members);
+  return SecondsSince(start);
 }
 
 void BM_CatalogueStartOffline(benchmark::State& state) {
-  testing_support::EngineHarness harness;
-  if (LoadChain(harness) < 0) {
+  App app;
+  if (LoadOnline(app).seconds < 0) {
     state.SkipWithError("the first load did not complete");
     return;
   }
-  std::vector<std::string> stored;
-  for (const char* key :
-       {Constants::LOCAL_KEY_COUNTRIES, Constants::LOCAL_KEY_AUTHORS, Constants::LOCAL_KEY_MAPCATEGORY,
-        Constants::LOCAL_KEY_TAGS, Constants::LOCAL_KEY_QUESTIONAIRES, Constants::LOCAL_KEY_MEDIA,
-        Constants::LOCAL_KEY_EXPERIENCES, Constants::LOCAL_KEY_IMAGES, Constants::LOCAL_KEY_MESH3D,
-        Constants::LOCAL_KEY_TRACKERIMAGE, Constants::LOCAL_KEY_VIDEOS, Constants::LOCAL_KEY_CATEGORIES}) {
-    stored.push_back(engine::Preferences::GetString(key));
-  }
-  double startTotal = 0, parseTotal = 0;
+  double startTotal = 0, baselineTotal = 0;
   long long addedBytes = 0;
+  long peakKb = 0;
+  std::size_t storedBytes = 0;
   for (auto _ : state) {
-    harness.Restart();
+    app.Stop();  // the stored copies go to disk here
+    storedBytes = 0;
+    const double baseline = OfflineBaseline(app.preferencesFile(), storedBytes);
+    if (baseline < 0) {
+      state.SkipWithError("the preferences file could not be read");
+      return;
+    }
+    ::malloc_trim(0);
+    bench_support::ResetPeakResident();
+    const long residentBefore = bench_support::StatusKilobytes("VmRSS:");
     const long long before = AllocatedBytes();
     const auto start = Clock::now();
-    auto& client = harness.scene().CreateObject("Backend").AddComponent<FirebaseDatabaseOrvovr>();
+    app.Start();
+    auto& client = engine::SceneManager::GetActiveScene().CreateObject("Backend").AddComponent<FirebaseDatabaseOrvovr>();
     std::size_t shown = client.Videos().size() + client.Images360().size() + client.CategoriesWithVideos().size() +
                         client.Experiences().size() + client.Mesh3D().size() + client.TagsNoFilter().size() +
                         client.Questionaires().size() + client.MediaFiles().size() + client.Countries().size() +
                         client.AuthorsCollection().size() + client.TrakerImageCollection().size();
+    app.engine().RunFrame();
     const double startSeconds = SecondsSince(start);
     benchmark::DoNotOptimize(shown);
     addedBytes = std::max(addedBytes, AllocatedBytes() - before);
-
-    const auto parseStart = Clock::now();
-    std::size_t members = 0;
-    for (const auto& text : stored) members += nlohmann::json::parse(text).size();
-    benchmark::DoNotOptimize(members);
-    const double parseSeconds = SecondsSince(parseStart);
+    peakKb = std::max(peakKb, bench_support::StatusKilobytes("VmHWM:") - residentBefore);
 
     state.SetIterationTime(startSeconds);
     startTotal += startSeconds;
-    parseTotal += parseSeconds;
+    baselineTotal += baseline;
   }
   const double n = static_cast<double>(state.iterations());
-  state.counters["start_ms"] = startTotal / n * 1000;
-  state.counters["plain_parse_ms"] = parseTotal / n * 1000;
-  state.counters["ratio"] = startTotal / parseTotal;
+  state.counters["app_ms"] = startTotal / n * 1000;
+  state.counters["baseline_ms"] = baselineTotal / n * 1000;
+  state.counters["ratio"] = startTotal / baselineTotal;
   state.counters["added_MB"] = static_cast<double>(addedBytes) / (1024.0 * 1024.0);
+  state.counters["KB_per_video"] = static_cast<double>(addedBytes) / 1024.0 / std::max(1, Fixture().videos);
+  state.counters["peak_KB_per_video"] = static_cast<double>(peakKb) / std::max(1, Fixture().videos);
+  state.counters["json_KB_per_video"] = static_cast<double>(storedBytes) / 1024.0 / std::max(1, Fixture().videos);
 }
 
 BENCHMARK(BM_CatalogueLoadOnline)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,7 +1,7 @@
-// The file store fetching 20 files of 50 MB at once from the loopback test server, against 20 curl
-// command-line tools fetching the same files in parallel, in the same run. Counters: both total times,
+// The file store fetching 20 files of 50 MB at once from the loopback test server, against one curl
+// process fetching the same files in parallel (`curl --parallel`), in the same run. Counters: both total times,
 // their ratio (aim: store within 1.1x of curl), the time of the same 20 bare engine requests (what the
-// store adds on top of its transport), the store's peak resident memory growth and the largest curl
+// store adds on top of its transport), the store's peak resident memory growth and the curl
 // process's peak. ORVO_BENCH_FILE_MB changes the file size.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -51,14 +51,13 @@ bool EngineInParallel(testing_support::EngineHarness& harness, const std::vector
   return true;
 }
 
+// One process, every transfer at once, as the store runs them.
 bool CurlInParallel(const std::vector<std::string>& urls, const fs::path& folder) {
-  std::vector<pid_t> children;
+  std::vector<std::string> args = {"curl", "-s", "-f", "--parallel", "--parallel-max", std::to_string(urls.size())};
   for (std::size_t i = 0; i < urls.size(); ++i) {
-    children.push_back(bench_support::Spawn({"curl", "-s", "-f", "-o", (folder / std::to_string(i)).string(), urls[i]}));
+    args.insert(args.end(), {"-o", (folder / std::to_string(i)).string(), urls[i]});
   }
-  bool ok = true;
-  for (pid_t child : children) ok = ok && bench_support::Wait(child);
-  return ok;
+  return bench_support::RunTool(std::move(args));
 }
 
 void BM_FileStoreVsCurl(benchmark::State& state) {

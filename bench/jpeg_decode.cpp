@@ -1,5 +1,5 @@
 // Decoding a 4096x2048 JPEG (a 360 picture) into a texture, against the djpeg tool decoding the
-// same file in the same run. Counters: both times and their ratio (aim: engine within 1.2x).
+// same file in the same run. Counters: both times and their ratio (aim: engine within 1.1x).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

@@ -1,4 +1,5 @@
-# The local backend under 50 concurrent clients, against a plain cpp-httplib reply of the same bytes.
+# The local backend's database under reads, writes and a mix of both, against a static reply of the same
+# bytes and a durable SQLite insert.
 orvo_add_benchmark(bench_localbackend
   SOURCES localbackend_bench.cpp
-  LIBS localbackend PkgConfig::HTTPLIB)
+  LIBS localbackend PkgConfig::HTTPLIB SQLite::SQLite3)

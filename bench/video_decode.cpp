@@ -1,5 +1,7 @@
 // A 10 s 3840x1920 H.264 clip (a 360 video) decoded as fast as possible through the media player,
-// against `ffmpeg -benchmark -i clip -f null -` on the same clip in the same run (aim: within 1.15x);
+// against `ffmpeg -i clip -f null -` on the same clip in the same run, compared per picture: ffmpeg's
+// start-up (a run that stops after the first frame) is taken off its time, the player keeps its own
+// open in its time (aim: within 1.15x);
 // then played in real time for 10 s at 60 frames a second, converting each new picture as a renderer
 // would, reporting dropped frames (aim: none), buffering and peak memory.
 #include <benchmark/benchmark.h>
@@ -64,11 +66,18 @@ void BM_DecodeAsFastAsPossible(benchmark::State& state) {
     state.SkipWithError("ffmpeg could not make the clip");
     return;
   }
-  double playerSeconds = 0, ffmpegSeconds = 0;
+  double playerSeconds = 0, ffmpegSeconds = 0, ffmpegStartSeconds = 0;
   int64_t pictures = 0;
   for (auto _ : state) {
     auto start = Clock::now();
-    if (!bench_support::RunTool({"ffmpeg", "-benchmark", "-i", clip.string(), "-f", "null", "-"}, ToolOutput::Discarded)) {
+    if (!bench_support::RunTool({"ffmpeg", "-i", clip.string(), "-frames:v", "1", "-f", "null", "-"},
+                                ToolOutput::Discarded)) {
+      state.SkipWithError("ffmpeg could not decode the clip");
+      break;
+    }
+    ffmpegStartSeconds += SecondsSince(start);
+    start = Clock::now();
+    if (!bench_support::RunTool({"ffmpeg", "-i", clip.string(), "-f", "null", "-"}, ToolOutput::Discarded)) {
       state.SkipWithError("ffmpeg could not decode the clip");
       break;
     }
@@ -83,10 +92,16 @@ void BM_DecodeAsFastAsPossible(benchmark::State& state) {
   }
   const auto n = static_cast<double>(state.iterations());
   if (n == 0 || ffmpegSeconds == 0) return;
+  // The clip's frames at its rate (30 a second for 10 s); the first one belongs to ffmpeg's start-up run.
+  constexpr double kClipFrames = 300;
+  const double ffmpegPerFrame = (ffmpegSeconds - ffmpegStartSeconds) / n / (kClipFrames - 1);
+  const double playerPerPicture = pictures ? playerSeconds / n / static_cast<double>(pictures) : 0;
   state.counters["player_s"] = playerSeconds / n;
   state.counters["ffmpeg_s"] = ffmpegSeconds / n;
-  state.counters["ratio"] = playerSeconds / ffmpegSeconds;
+  state.counters["ffmpeg_start_s"] = ffmpegStartSeconds / n;
+  state.counters["ratio"] = ffmpegPerFrame > 0 ? playerPerPicture / ffmpegPerFrame : 0;
   state.counters["pictures"] = static_cast<double>(pictures);
+  state.counters["ffmpeg_frames"] = kClipFrames;
   state.counters["player_fps"] = static_cast<double>(pictures) * n / playerSeconds;
 }
 BENCHMARK(BM_DecodeAsFastAsPossible)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

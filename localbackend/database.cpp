@@ -15,14 +15,6 @@ void DbError(httplib::Response& res, int status, const std::string& message) {
   ReplyJson(res, status, {{"error", message}});
 }
 
-void MergeInto(Json& into, const Json& from) {
-  if (!into.is_object() || !from.is_object()) {
-    into = from;
-    return;
-  }
-  for (const auto& [key, child] : from.items()) MergeInto(into[key], child);
-}
-
 bool IsPrefix(const DbPath& a, const DbPath& b) {
   if (a.size() > b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -40,95 +32,121 @@ constexpr const char* kUnparsable = "Invalid data; couldn't parse JSON object, a
 }  // namespace
 
 Database::Database(std::filesystem::path file, std::function<std::int64_t()> now_ms, PushIdGenerator::Random random)
-    : file_(std::move(file)), now_ms_(std::move(now_ms)), push_ids_(std::move(random)) {}
+    : legacy_file_(std::move(file)),
+      now_ms_(std::move(now_ms)),
+      push_ids_(std::move(random)),
+      store_(std::filesystem::path(legacy_file_).replace_extension(".sqlite")) {}
 
 bool Database::Load(std::string* error) {
-  const auto text = ReadWholeFile(file_);
-  std::unique_lock lock(tree_mutex_);
-  if (!text) {
-    tree_.Reset(Json());
-    return true;
-  }
+  std::lock_guard lock(write_mutex_);
+  if (!store_.Open(error)) return false;
+  // A folder from before the tree moved into SQLite: its tree file is taken over once.
+  const auto text = ReadWholeFile(legacy_file_);
+  if (!text || !store_.Empty()) return true;
   Json stored = Json::parse(*text, nullptr, false);
   if (stored.is_discarded()) {
-    if (error) *error = "database file " + file_.filename().string() + " is damaged";
+    if (error) *error = "database file " + legacy_file_.filename().string() + " is damaged";
     return false;
   }
-  tree_.Reset(std::move(stored));
+  if (!store_.Begin(error)) return false;
+  if (!store_.Set({}, stored, error)) {
+    store_.Rollback();
+    return false;
+  }
+  if (!store_.Commit(error)) return false;
+  std::error_code ignored;
+  std::filesystem::remove(legacy_file_, ignored);
+  return true;
+}
+
+bool Database::MergeAt(const DbPath& path, const Json& stored, std::string* error) {
+  if (!stored.is_object() || !store_.HasChildren(path)) return store_.Set(path, stored, error);
+  for (const auto& [key, child] : stored.items()) {
+    DbPath below = path;
+    below.push_back(key);
+    if (!MergeAt(below, child, error)) return false;
+  }
   return true;
 }
 
 bool Database::Merge(const Json& value, std::string* error) {
   Json stored;
   if (!ToStored(value, stored, error)) return false;
-  std::uint64_t version = 0;
-  {
-    std::unique_lock lock(tree_mutex_);
-    Json root = tree_.Root();
-    MergeInto(root, stored);
-    tree_.Reset(std::move(root));
-    version = ++version_;
+  std::lock_guard lock(write_mutex_);
+  if (!store_.Begin(error)) return false;
+  if (!MergeAt({}, stored, error)) {
+    store_.Rollback();
+    return false;
   }
-  return WaitDurable(version, error);
+  if (!store_.Commit(error)) return false;
+  Invalidate({{}});
+  return true;
 }
 
-Json Database::Read(const DbPath& path) const {
-  std::shared_lock lock(tree_mutex_);
-  return tree_.Read(path);
-}
+Json Database::Read(const DbPath& path) const { return Render(store_.Find(path)); }
 
 std::shared_ptr<const std::string> Database::ReadText(const DbPath& path) const {
   std::string key;
   for (const auto& segment : path) key += "/" + segment;
-  std::shared_lock lock(tree_mutex_);
-  {
-    std::lock_guard cache_lock(cache_mutex_);
-    const auto hit = read_cache_.find(key);
-    if (hit != read_cache_.end() && hit->second.first == version_) return hit->second.second;
+  std::unique_lock lock(cache_mutex_);
+  const std::uint64_t arrival = ++read_ticket_;
+  // One render of a node at a time: readers that arrive meanwhile wait for it and take its text
+  // when it began after they arrived (it then shows every write acknowledged before them).
+  while (true) {
+    if (const auto hit = read_cache_.find(key); hit != read_cache_.end()) return hit->second;
+    const auto pending = pending_renders_.find(key);
+    if (pending == pending_renders_.end()) break;
+    const std::shared_ptr<PendingRender> render = pending->second;
+    rendered_.wait(lock, [&] { return render->text != nullptr; });
+    if (render->ticket > arrival) return render->text;
   }
-  auto text = std::make_shared<const std::string>(RenderText(tree_.Find(path)));
-  std::lock_guard cache_lock(cache_mutex_);
-  if (read_cache_.size() >= 256) read_cache_.clear();
-  read_cache_[key] = {version_, text};
+  auto render = std::make_shared<PendingRender>();
+  render->ticket = ++read_ticket_;
+  pending_renders_[key] = render;
+  const std::uint64_t generation = cache_generation_;
+  lock.unlock();
+  const Json stored = store_.Find(path);
+  auto text = std::make_shared<const std::string>(RenderText(stored.is_null() ? nullptr : &stored));
+  lock.lock();
+  // A write that ended meanwhile may have changed what was read: such a text is not kept.
+  if (generation == cache_generation_) {
+    if (read_cache_.size() >= 256) read_cache_.clear();
+    read_cache_[key] = text;
+  }
+  render->text = text;
+  pending_renders_.erase(key);
+  rendered_.notify_all();
   return text;
+}
+
+void Database::Invalidate(const std::vector<DbPath>& written) const {
+  std::lock_guard cache_lock(cache_mutex_);
+  ++cache_generation_;
+  for (const auto& path : written) {
+    std::string key;
+    for (const auto& segment : path) key += "/" + segment;
+    // The written node's ancestors and descendants show the change; siblings do not.
+    std::erase_if(read_cache_, [&](const auto& entry) {
+      const std::string& cached = entry.first;
+      const auto within = [](const std::string& outer, const std::string& inner) {
+        return inner.compare(0, outer.size(), outer) == 0 && (inner.size() == outer.size() || inner[outer.size()] == '/');
+      };
+      return within(cached, key) || within(key, cached);
+    });
+  }
 }
 
 bool Database::Write(const DbPath& path, const Json& value, std::string* error) {
   Json stored;
   if (!ToStored(value, stored, error)) return false;
-  std::uint64_t version = 0;
-  {
-    std::unique_lock lock(tree_mutex_);
-    tree_.Set(path, std::move(stored));
-    version = ++version_;
+  std::lock_guard lock(write_mutex_);
+  if (!store_.Begin(error)) return false;
+  if (!store_.Set(path, stored, error)) {
+    store_.Rollback();
+    return false;
   }
-  return WaitDurable(version, error);
-}
-
-bool Database::WaitDurable(std::uint64_t version, std::string* error) {
-  std::unique_lock lock(flush_mutex_);
-  while (durable_version_ < version) {
-    if (flushing_) {
-      flushed_.wait(lock);
-      continue;
-    }
-    // This writer flushes for everyone waiting: one file write covers every version so far.
-    flushing_ = true;
-    lock.unlock();
-    std::string text;
-    std::uint64_t snapshot = 0;
-    {
-      std::shared_lock tree_lock(tree_mutex_);
-      text = tree_.Root().dump(-1, ' ', false, Json::error_handler_t::replace);
-      snapshot = version_;
-    }
-    const bool ok = WriteFileAtomically(file_, text, error);
-    lock.lock();
-    flushing_ = false;
-    if (ok) durable_version_ = std::max(durable_version_, snapshot);
-    flushed_.notify_all();
-    if (!ok) return false;
-  }
+  if (!store_.Commit(error)) return false;
+  Invalidate({path});
   return true;
 }
 
@@ -242,8 +260,7 @@ bool Database::WritesAllowed(const std::vector<Target>& targets, const Identity:
     auto it = std::find_if(records.begin(), records.end(), [&](const auto& r) { return r.first == record; });
     if (it == records.end()) {
       JsonTree after;
-      const Json* stored = tree_.Find(record);
-      after.Reset(stored ? *stored : Json());
+      after.Reset(store_.FindInWrite(record));
       records.emplace_back(std::move(record), std::move(after));
       it = std::prev(records.end());
     }
@@ -252,7 +269,8 @@ bool Database::WritesAllowed(const std::vector<Target>& targets, const Identity:
   }
   for (const auto& [record, after] : records) {
     const Json* result = after.Root().is_null() ? nullptr : &after.Root();
-    if (!WriteAllowed(record, auth, tree_.Find(record), result)) return false;
+    const Json before = store_.FindInWrite(record);
+    if (!WriteAllowed(record, auth, before.is_null() ? nullptr : &before, result)) return false;
   }
   return true;
 }
@@ -262,30 +280,48 @@ void Database::ApplyWrite(const httplib::Request& req, const DbPath& node, std::
                           httplib::Response& res) {
   const bool conditional = req.has_header("If-Match");
   const bool wants_etag = conditional || req.get_header_value("X-Firebase-ETag") == "true";
-  std::uint64_t version = 0;
   std::string etag;
+  std::string error;
+  std::vector<DbPath> written;
   {
-    std::unique_lock lock(tree_mutex_);
+    // The tag check, the rules and the write are one transaction; readers keep the last commit meanwhile.
+    std::lock_guard lock(write_mutex_);
+    if (!store_.Begin(&error)) {
+      LogLine("database: " + error);
+      return DbError(res, 500, "The write could not be stored");
+    }
     // A stale tag is answered first, with the value now stored, to whoever may read it: the
     // view counter's loser must learn the new count, not be refused for writing the old one.
     if (conditional) {
-      const std::string current = RenderText(tree_.Find(node));
+      const Json stored = store_.FindInWrite(node);
+      const std::string current = RenderText(stored.is_null() ? nullptr : &stored);
       const std::string current_etag = EtagOf(current);
       if (req.get_header_value("If-Match") != current_etag) {
+        store_.Rollback();
         if (!open && !ReadAllowed(node, auth)) return DbError(res, 401, "Permission denied");
         res.set_header("ETag", current_etag);
         return ReplyJsonText(res, 412, current);
       }
     }
-    if (!open && !WritesAllowed(targets, auth)) return DbError(res, 401, "Permission denied");
-    for (auto& target : targets) tree_.Set(target.path, std::move(target.stored));
-    version = ++version_;
-    if (wants_etag) etag = EtagOf(RenderText(tree_.Find(node)));
-  }
-  std::string error;
-  if (!WaitDurable(version, &error)) {
-    LogLine("database: " + error);
-    return DbError(res, 500, "The write was applied but could not be stored");
+    if (!open && !WritesAllowed(targets, auth)) {
+      store_.Rollback();
+      return DbError(res, 401, "Permission denied");
+    }
+    bool stored_all = true;
+    for (const auto& target : targets) {
+      stored_all = stored_all && store_.Set(target.path, target.stored, &error);
+      written.push_back(target.path);
+    }
+    if (stored_all && wants_etag) {
+      const Json after = store_.FindInWrite(node);
+      etag = EtagOf(RenderText(after.is_null() ? nullptr : &after));
+    }
+    if (!stored_all) store_.Rollback();
+    if (!stored_all || !store_.Commit(&error)) {
+      LogLine("database: " + error);
+      return DbError(res, 500, "The write could not be stored");
+    }
+    Invalidate(written);
   }
   if (wants_etag) res.set_header("ETag", etag);
   ReplyJsonText(res, 200, reply_body);

@@ -1,7 +1,7 @@
 #pragma once
 
-// The realtime database: one JSON tree behind "<base>db/<path>.json", written to its file
-// atomically after every accepted write, before the reply goes out.
+// The realtime database behind "<base>db/<path>.json": the tree kept in SQLite by path, each
+// accepted write one durable transaction before the reply goes out.
 
 #include <condition_variable>
 #include <cstdint>
@@ -10,13 +10,14 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <shared_mutex>
 #include <string>
+#include <vector>
 
 #include <httplib.h>
 
 #include "identity.h"
 #include "json_tree.h"
+#include "node_store.h"
 #include "push_id.h"
 
 namespace localbackend {
@@ -44,28 +45,33 @@ class Database {
     Json stored;     // null: removal
   };
 
-  // Applies targets under the tree lock after the rules and the entity tag; then waits until the
-  // tree that holds them is on disk.
+  // Applies targets in one transaction after the entity tag and the rules; durable before the reply.
   void ApplyWrite(const httplib::Request& req, const DbPath& node, std::vector<Target> targets,
                   const Identity::Auth& auth, bool open, const std::string& reply_body, httplib::Response& res);
-  bool WaitDurable(std::uint64_t version, std::string* error);
-  bool WritesAllowed(const std::vector<Target>& targets, const Identity::Auth& auth) const;  // tree lock held
+  bool WritesAllowed(const std::vector<Target>& targets, const Identity::Auth& auth) const;  // write lock held
+  bool MergeAt(const DbPath& path, const Json& stored, std::string* error);                 // write lock held
+  // Drops the rendered texts that show a written node.
+  void Invalidate(const std::vector<DbPath>& written) const;
 
-  std::filesystem::path file_;
+  std::filesystem::path legacy_file_;  // the whole-tree file of earlier versions, taken over once
   std::function<std::int64_t()> now_ms_;
   PushIdGenerator push_ids_;
 
-  mutable std::shared_mutex tree_mutex_;
-  JsonTree tree_;
-  std::uint64_t version_ = 0;
+  std::mutex write_mutex_;
+  NodeStore store_;
+
+  // A render in progress; its text is set when it is done.
+  struct PendingRender {
+    std::uint64_t ticket = 0;
+    std::shared_ptr<const std::string> text;
+  };
 
   mutable std::mutex cache_mutex_;
-  mutable std::map<std::string, std::pair<std::uint64_t, std::shared_ptr<const std::string>>> read_cache_;
-
-  std::mutex flush_mutex_;
-  std::condition_variable flushed_;
-  std::uint64_t durable_version_ = 0;
-  bool flushing_ = false;
+  mutable std::condition_variable rendered_;
+  mutable std::map<std::string, std::shared_ptr<const std::string>> read_cache_;
+  mutable std::map<std::string, std::shared_ptr<PendingRender>> pending_renders_;
+  mutable std::uint64_t read_ticket_ = 0;       // orders read arrivals and render starts
+  mutable std::uint64_t cache_generation_ = 0;  // counts writes, so a read that overlapped one is not kept
 };
 
 }  // namespace localbackend

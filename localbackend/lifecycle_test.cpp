@@ -96,13 +96,33 @@ TEST_F(LifecycleTest, ATempFileOfAnInterruptedWriteIsIgnored) {
   }
 }
 
+// The tree's own file, and the whole-tree file an earlier version left to be taken over.
 TEST_F(LifecycleTest, ADamagedTreeStopsTheStartInsteadOfStartingEmpty) {
-  StartServer();
+  for (const char* file : {"database.sqlite", "database.json"}) {
+    SCOPED_TRACE(file);
+    StartServer();
+    server_.reset();
+    std::ofstream(folder_ / "data" / file, std::ios::trunc) << "{\"cut\": this is no tree";
+    Server server(DefaultOptions());
+    EXPECT_FALSE(server.Start());
+    EXPECT_NE(server.LastError().find("damaged"), std::string::npos);
+    std::filesystem::remove_all(folder_ / "data");
+  }
+}
+
+TEST_F(LifecycleTest, TheWholeTreeFileOfAnEarlierVersionIsTakenOverOnce) {
+  const auto data = folder_ / "data";
+  std::filesystem::create_directories(data);
+  std::ofstream(data / "database.json") << R"({"videos":{"v1":{"title":"Kept"}}})";
+  Options options = DefaultOptions();
+  options.open = true;
+  StartServer(options);
+  EXPECT_EQ(Client().Get("/db/videos/v1/title.json")->body, R"("Kept")");
+  EXPECT_FALSE(std::filesystem::exists(data / "database.json"));
+  Client().Put("/db/videos/v1/title.json", R"("Changed")", "application/json");
   server_.reset();
-  std::ofstream(folder_ / "data" / "database.json") << "{\"cut\": ";
-  Server server(DefaultOptions());
-  EXPECT_FALSE(server.Start());
-  EXPECT_NE(server.LastError().find("damaged"), std::string::npos);
+  StartServer(options);
+  EXPECT_EQ(Client().Get("/db/videos/v1/title.json")->body, R"("Changed")");
 }
 
 TEST_F(LifecycleTest, ATakenPortIsAClearError) {

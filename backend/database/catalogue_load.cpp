@@ -6,6 +6,7 @@
 #include "engine/services/preferences.h"
 #include "engine/core/log.h"
 #include "engine/core/routine.h"
+#include "engine/web/web_request.h"
 #include "foundation/constants.h"
 #include "foundation/internet_controller.h"
 
@@ -88,15 +89,21 @@ void OnReply(FirebaseDatabaseOrvovr& client, CollectionId id, const std::string&
   if (id == detail::kExperiences) client.ExperiencesReceived.Invoke(client.Experiences());
 }
 
-// Thousands of metadata reads are started a batch per frame, so the frame that starts them does
-// not hold back the replies that complete the catalogue.
-constexpr std::size_t kMetadataReadsPerFrame = 100;
+// Thousands of metadata reads are topped up once a frame to this many requests in flight: enough
+// to keep the connections busy between frames, few enough that no read waits long in the queue
+// (a queued read's connect time runs from its start, so a long queue ends in timeouts).
+constexpr std::size_t kMetadataReadsInFlight = 256;
 
 // Runs on the client, so it stops with it.
 engine::Routine RequestMetadata(FirebaseDatabaseOrvovr* client, std::vector<std::string> files) {
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    if (i > 0 && i % kMetadataReadsPerFrame == 0) co_await engine::NextFrame();
-    client->GetVideoMetadata(files[i], {}, [](const std::string& failure) { engine::Log::Info(failure); });
+  const auto& web = engine::WebRequestService::Current();
+  std::size_t next = 0;
+  while (true) {
+    while (next < files.size() && web.InFlight() < kMetadataReadsInFlight) {
+      client->GetVideoMetadata(files[next++], {}, [](const std::string& failure) { engine::Log::Info(failure); });
+    }
+    if (next == files.size()) co_return;
+    co_await engine::NextFrame();
   }
 }
 

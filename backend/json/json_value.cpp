@@ -67,6 +67,9 @@ Integer IntegerFrom(const Value& value, std::string_view type) {
   Fail(value, type);
 }
 
+// Builds the document bottom-up: the members of an open object or array collect in a frame (keys
+// that can still be moved), and the finished container is made once at its exact size. Growing
+// the document's own member lists instead copies every key each time a list is reallocated.
 class OrderedBuilder {
  public:
   explicit OrderedBuilder(Value& root) : root_(root) {}
@@ -78,31 +81,29 @@ class OrderedBuilder {
   bool number_float(Value::number_float_t v, const std::string&) { return Put(Value(v)); }
   bool string(std::string& v) { return Put(Value(std::move(v))); }
   bool binary(Value::binary_t& v) { return Put(Value::binary(std::move(v))); }
-  bool start_object(std::size_t) {
-    Value* slot = Slot();
-    *slot = Value::object();
-    stack_.push_back(slot);
-    return true;
-  }
+  bool start_object(std::size_t) { return Open(); }
   bool key(std::string& k) {
-    auto& object = stack_.back()->get_ref<Value::object_t&>();
-    object.emplace_back(std::move(k), nullptr);
-    pending_ = &object.back().second;
+    frames_[depth_ - 1].keys.push_back(std::move(k));
     return true;
   }
   bool end_object() {
-    stack_.pop_back();
-    return true;
+    Frame& frame = frames_[depth_ - 1];
+    Value object = Value::object();
+    auto& members = object.get_ref<Value::object_t&>();
+    members.reserve(frame.values.size());
+    for (std::size_t i = 0; i < frame.values.size(); ++i) {
+      members.emplace_back(std::move(frame.keys[i]), std::move(frame.values[i]));
+    }
+    return Close(std::move(object));
   }
-  bool start_array(std::size_t) {
-    Value* slot = Slot();
-    *slot = Value::array();
-    stack_.push_back(slot);
-    return true;
-  }
+  bool start_array(std::size_t) { return Open(); }
   bool end_array() {
-    stack_.pop_back();
-    return true;
+    Frame& frame = frames_[depth_ - 1];
+    Value array = Value::array();
+    auto& items = array.get_ref<Value::array_t&>();
+    items.reserve(frame.values.size());
+    for (auto& item : frame.values) items.push_back(std::move(item));
+    return Close(std::move(array));
   }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) {
     error_ = ex.what();
@@ -111,27 +112,36 @@ class OrderedBuilder {
   const std::string& error() const { return error_; }
 
  private:
-  // Where the next value goes: the root, the member whose key was just read, or a new array entry.
-  Value* Slot() {
-    if (stack_.empty()) return &root_;
-    Value* top = stack_.back();
-    if (top->is_array()) {
-      auto& array = top->get_ref<Value::array_t&>();
-      array.emplace_back();
-      return &array.back();
-    }
-    Value* slot = pending_;
-    pending_ = nullptr;
-    return slot;
+  // Frames stay allocated when they close, so their lists keep their room for the next container.
+  struct Frame {
+    std::vector<std::string> keys;
+    std::vector<Value> values;
+  };
+
+  bool Open() {
+    if (depth_ == frames_.size()) frames_.emplace_back();
+    ++depth_;
+    return true;
+  }
+  bool Close(Value container) {
+    Frame& frame = frames_[depth_ - 1];
+    frame.keys.clear();
+    frame.values.clear();
+    --depth_;
+    return Put(std::move(container));
   }
   bool Put(Value v) {
-    *Slot() = std::move(v);
+    if (depth_ == 0) {
+      root_ = std::move(v);
+    } else {
+      frames_[depth_ - 1].values.push_back(std::move(v));
+    }
     return true;
   }
 
   Value& root_;
-  std::vector<Value*> stack_;
-  Value* pending_ = nullptr;
+  std::vector<Frame> frames_;
+  std::size_t depth_ = 0;
   std::string error_;
 };
 

@@ -212,7 +212,7 @@ TEST_F(VideoDownloaderTest, RequestsThatCannotStartQueueNothing) {
 TEST_F(VideoDownloaderTest, AFailedVideoFileReportsAnErrorAndAFailedSubtitleOnlyLogs) {
   server.Script(kSubsPath, ScriptedReply::Text(404, ""));
   downloader->DownloadVideo("v1", true);
-  ASSERT_TRUE(harness.RunUntil([&] { return Count("ended " + hdUrl) == 1; }));
+  ASSERT_TRUE(harness.RunUntil([&] { return Count("ended " + hdUrl) == 2; }));
   EXPECT_TRUE(harness.Log().Contains("error subs download " + engine::Log::Url(subsUrl)));
   EXPECT_FALSE(harness.Log().Contains("subs-secret")) << harness.Log().Joined();
   EXPECT_EQ(Count("error"), 0);

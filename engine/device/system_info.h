@@ -8,7 +8,7 @@
 
 namespace engine {
 
-// Static reads of the running device, as the Parts use them. Battery and model come from the kernel's
+// Static reads of the running device, as the app reads them. Battery and model come from the kernel's
 // system folder (/sys; a test points it at a fake one), read anew on every call.
 class SystemInfo {
  public:

@@ -91,7 +91,7 @@ TEST_F(SceneControllerTest, ATapOnAPartSelectsItsObjectAndPlaysTheClipNamedLikeT
 }
 
 TEST_F(SceneControllerTest, TheLastColliderHitChoosesAndEmptySpaceDeselects) {
-  // Through (0, 0.75, 0) the ray passes over the parts, through the robot's box and then the crate's.
+  // Through (0, 0.75, 0) the ray passes above the robot's arm and body, through its box and then the crate's.
   controller->RayDetection(ScreenOf({0, 0.75f, 0}));
   EXPECT_EQ(controller->ObjectSelected(), crate);
   controller->RayDetection(ScreenOf({-5, 5, 0}));

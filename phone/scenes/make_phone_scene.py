@@ -17,6 +17,7 @@ MUTED = [0.620, 0.651, 0.710, 1]
 BAR = [0.094, 0.110, 0.149, 1]
 
 TOP_H, SEARCH_H, BOTTOM_H = 170, 130, 190
+HEADING_INSET = 30  # headings keep off the screen edges
 PAGE_TOP = TOP_H + SEARCH_H
 
 
@@ -32,9 +33,10 @@ def stretch(left=0, bottom=0, right=0, top=0):
                                                 "sizeDelta": [-(left + right), -(bottom + top)]}}
 
 
-def top_strip(height, offset=0):
+# A full-width strip along the top, `offset` down; `inset` keeps it off both sides (headings).
+def top_strip(height, offset=0, inset=0):
     return {"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
-                                                "anchoredPosition": [0, -offset], "sizeDelta": [0, height]}}
+                                                "anchoredPosition": [0, -offset], "sizeDelta": [-2 * inset, height]}}
 
 
 def image(color, raycast=True):
@@ -108,11 +110,11 @@ def video_tile():
                                  "LoadingIcon": p + "/Thumbnail/Loading"}}],
                [obj("Thumbnail", [rect(20, 0, 420, 260, (0, 0.5), pivot=(0, 0.5)), image(SURFACE, False)],
                     [label("Loading", "Loading", stretch(), 34, 4, MUTED)]),
-                label("Title", "", rect(470, 80, 500, 70, (0, 0.5), pivot=(0, 0.5)), 44, 3),
+                label("Title", "", rect(470, 85, 450, 70, (0, 0.5), pivot=(0, 0.5)), 38, 3),
                 label("Description", "", rect(470, 5, 500, 80, (0, 0.5), pivot=(0, 0.5)), 30, 0, MUTED),
                 label("Duration", "", rect(470, -100, 200, 50, (0, 0.5), pivot=(0, 0.5)), 32, 3, MUTED),
                 obj("Author", [rect(-130, -100, 60, 60, (1, 0.5)), image(SURFACE, False)]),
-                button("Options", "...", rect(-50, 100, 80, 80, (1, 0.5)), SURFACE, path=p + "/Options", size=44),
+                button("Options", "...", rect(-45, 105, 70, 70, (1, 0.5)), SURFACE, path=p + "/Options", size=40),
                 obj("Downloading", [rect(470, -60, 500, 40, (0, 0.5), pivot=(0, 0.5)), image(SURFACE, False)], [
                     obj("Bar", [rect(0, 0, 340, 16, (0, 0.5), pivot=(0, 0.5)), image(PRIMARY, False)]),
                     label("Percent", "", rect(-140, 0, 120, 40, (1, 0.5)), 30, 5),
@@ -217,10 +219,10 @@ def list_object(name, path, template, r=None, active=True, sideways=False):
 def category_video_gallery():
     p = PAGES + "/CategoryVideos"
     return page_object("CategoryVideos", 4, "CategoryVideosGallery", [
-        label("FeaturedTitle", "Featured", top_strip(70, 10), 46, 3),
+        label("FeaturedTitle", "Featured", top_strip(70, 10, HEADING_INSET), 46, 3),
         obj("Featured", [top_strip(320, 80), {"type": "FeaturedVideosUI", "fields": {"FeaturedContent": p + "/Featured/List:ContentUI"}}],
             [list_object("List", p + "/Featured/List", T + "/VideoTile", sideways=True)]),
-        label("CategoriesTitle", "Categories", top_strip(70, 410), 46, 3),
+        label("CategoriesTitle", "Categories", top_strip(70, 410, HEADING_INSET), 46, 3),
         obj("Categories", [stretch(0, 0, 0, 480), {"type": "CategoriesVideosUI", "fields": {
             "CategoryContent": p + "/Categories/List:ContentUI"}}],
             [list_object("List", p + "/Categories/List", T + "/CategoryTile")])],
@@ -230,7 +232,7 @@ def category_video_gallery():
 def category_environment_gallery():
     p = PAGES + "/CategoryImages"
     return page_object("CategoryImages", 10, "CategoryEnvironmentGallery", [
-        label("Title", "360 image categories", top_strip(80, 10), 46, 3),
+        label("Title", "360 image categories", top_strip(80, 10, HEADING_INSET), 46, 3),
         obj("Categories", [stretch(0, 0, 0, 100), {"type": "CategoriesEnvironmentsUI", "fields": {
             "CategoryContent": p + "/Categories/List:ContentUI"}}],
             [list_object("List", p + "/Categories/List", T + "/CategoryTile")])],
@@ -259,7 +261,7 @@ def images_in_category():
 def scenario_gallery():
     p = PAGES + "/Scenarios"
     return page_object("Scenarios", 15, "ScenarioGallery", [
-        label("Title", "Scenarios", top_strip(80, 10), 46, 3),
+        label("Title", "Scenarios", top_strip(80, 10, HEADING_INSET), 46, 3),
         list_object("List", p + "/List", T + "/EnvironmentTile", stretch(0, 0, 0, 100))],
         {"ScenariosContent": p + "/List:ContentUI"})
 

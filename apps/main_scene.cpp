@@ -15,36 +15,16 @@
 #include "engine/core/scene.h"
 #include "engine/data/scene_file.h"
 #include "engine/data/type_registry.h"
-#include "foundation/behaviours/behaviour_types.h"
-#include "foundation/content_downloader.h"
-#include "foundation/file_controller.h"
-#include "foundation/image_manager.h"
 #include "foundation/internet_controller.h"
+#include "playback/shared_core_types.h"
 #include "playback/video_controller.h"
 #include "playback/video_downloader.h"
-#include "playback/video_player_backends.h"
-#include "playback/xr_tutorial.h"
 
 namespace orvovr::app {
 
 void RegisterAppTypes(engine::TypeRegistry& registry) {
-  using namespace KestrionCommons;
-  registry.RegisterComponent<Utils::InternetController>("InternetController");
-  registry.RegisterComponent<Utils::FileController>("FileController");
-  registry.RegisterComponent<Utils::ContentDownloader>("ContentDownloader");
-  registry.RegisterComponent<Utils::ImageManager>("ImageManager");
-  registry.RegisterComponent<OrvoVRFirebaseConfig>("OrvoVRFirebaseConfig");
-  registry.RegisterComponent<Firebase::Database::FirebaseDatabaseOrvovr>("FirebaseDatabaseOrvovr");
-  registry.RegisterComponent<Firebase::Database::FirebaseActivityLogger>("FirebaseActivityLogger");
-  registry.RegisterComponent<OrvoVRPlayer::Library::OrvoPlayerLibrary>("OrvoPlayerLibrary");
-  registry.RegisterComponent<Controllers::UserController>("UserController");
-  registry.RegisterComponent<engine::MediaPlayer>("MediaPlayer");
-  registry.RegisterComponent<VideoController>("VideoController");
-  registry.RegisterComponent<VideoDownloader>("VideoDownloader");
+  RegisterSharedCoreTypes(registry);
   registry.RegisterComponent<ConsoleView>("ConsoleView");
-  Utils::RegisterBehaviourTypes(registry);
-  RegisterVideoBackendTypes(registry);
-  RegisterXrTutorialTypes(registry);
 }
 
 namespace {

@@ -13,26 +13,15 @@
 #include "engine/core/engine.h"
 #include "engine/data/scene_file.h"
 #include "engine/data/type_registry.h"
-#include "foundation/content_downloader.h"
-#include "foundation/file_controller.h"
-#include "foundation/image_manager.h"
 #include "foundation/internet_controller.h"
 #include "phone/app/phone_app.h"
+#include "playback/shared_core_types.h"
 
 namespace phone_testing {
 
 void RegisterSceneTypes() {
-  using namespace KestrionCommons;
   auto& registry = engine::TypeRegistry::Current();
-  registry.RegisterComponent<Utils::InternetController>("InternetController");
-  registry.RegisterComponent<Utils::FileController>("FileController");
-  registry.RegisterComponent<Utils::ContentDownloader>("ContentDownloader");
-  registry.RegisterComponent<Utils::ImageManager>("ImageManager");
-  registry.RegisterComponent<OrvoVRFirebaseConfig>("OrvoVRFirebaseConfig");
-  registry.RegisterComponent<Firebase::Database::FirebaseDatabaseOrvovr>("FirebaseDatabaseOrvovr");
-  registry.RegisterComponent<Firebase::Database::FirebaseActivityLogger>("FirebaseActivityLogger");
-  registry.RegisterComponent<OrvoVRPlayer::Library::OrvoPlayerLibrary>("OrvoPlayerLibrary");
-  registry.RegisterComponent<Controllers::UserController>("UserController");
+  RegisterSharedCoreTypes(registry);
   OrvoMobilePlayer::UI::RegisterPhoneTypes(registry);
 }
 

@@ -37,19 +37,21 @@ bool MeshCollider::IntersectRay(const Vector3& origin, const Vector3& direction,
   if (!sharedMesh) return false;
   const Matrix4x4& world = *Pose().localToWorld;
   const auto& vertices = sharedMesh->vertices();
-  const std::vector<std::int32_t> triangles = sharedMesh->triangles();
   bool found = false;
   float best = maxDistance;
-  for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
-    const Vector3 a = world.MultiplyPoint3x4(vertices[static_cast<std::size_t>(triangles[i])]);
-    const Vector3 b = world.MultiplyPoint3x4(vertices[static_cast<std::size_t>(triangles[i + 1])]);
-    const Vector3 c = world.MultiplyPoint3x4(vertices[static_cast<std::size_t>(triangles[i + 2])]);
-    float t = 0;
-    Vector3 n;
-    if (RayTriangle(origin, direction, a, b, c, t, n) && t <= best) {
-      best = t;
-      normal = n;
-      found = true;
+  for (int s = 0; s < sharedMesh->subMeshCount(); ++s) {
+    const std::vector<std::int32_t>& triangles = sharedMesh->GetTriangles(s);
+    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+      const Vector3 a = world.MultiplyPoint3x4(vertices[static_cast<std::size_t>(triangles[i])]);
+      const Vector3 b = world.MultiplyPoint3x4(vertices[static_cast<std::size_t>(triangles[i + 1])]);
+      const Vector3 c = world.MultiplyPoint3x4(vertices[static_cast<std::size_t>(triangles[i + 2])]);
+      float t = 0;
+      Vector3 n;
+      if (RayTriangle(origin, direction, a, b, c, t, n) && t <= best) {
+        best = t;
+        normal = n;
+        found = true;
+      }
     }
   }
   if (found) distance = best;

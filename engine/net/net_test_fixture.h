@@ -162,6 +162,9 @@ class RawPeer {
     const ssize_t size = recv(fd_, buffer, sizeof buffer, 0);
     return size > 0 ? std::string(buffer, static_cast<std::size_t>(size)) : std::string();
   }
+  // Ends the stream after what was sent: a plain close with unread bytes from the host would reset
+  // the connection and could discard what the host has not read yet.
+  void FinishSending() { shutdown(fd_, SHUT_WR); }
   void Close() {
     if (fd_ >= 0) close(fd_);
     fd_ = -1;

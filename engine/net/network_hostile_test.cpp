@@ -60,9 +60,10 @@ TEST_F(HostileTest, TheHostRefusesEveryBadMessageAndKeepsServingTheOthers) {
 
   // A message cut off by the close is dropped; the peer's object goes with its connection.
   hostile.Send(OnChannel0(Bytes({0x10, 0x00, 0x05})));
-  hostile.Close();
+  hostile.FinishSending();
   ASSERT_TRUE(RunUntil(
       [&] { return harness_.Log().Contains("A truncated message was dropped") && Devices(host).size() == 2; }));
+  hostile.Close();
   ASSERT_TRUE(RunUntil([&] { return Devices(honest).size() == 2; }));
 
   Own(honest)->Say("still served");

@@ -3,8 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include <unordered_map>
-#include <unordered_set>
+#include <functional>
 
 #include "engine/services/app_paths.h"
 #include "engine/core/engine.h"
@@ -15,147 +14,119 @@ namespace {
 
 enum class Kind : int { String = 0, Int = 1, Float = 2 };
 
-struct Value {
-  Kind kind = Kind::String;
-  std::string text;
-  int32_t integer = 0;
-  float real = 0;
-};
-
-// Values live in memory; Save() writes the changed keys in one transaction, so a save either
-// lands whole or not at all.
+// Values stay in SQLite, not in memory: the stored catalogue copies run to megabytes. Changes go into
+// one open transaction that Save() commits, so a save lands whole or not at all and a crash before it
+// loses only what was not saved yet.
 class PreferenceStore : public EngineExtension {
  public:
   PreferenceStore() {
     const std::string path = (AppPaths::configPath() / "preferences.sqlite").string();
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (!Open(path.c_str())) {
+      // A file that is no database is left alone; the session keeps its settings in memory.
       Fail("open");
-      sqlite3_close(db_);
-      db_ = nullptr;
+      Close();
+      Open(":memory:");
       return;
     }
     // The preferences hold the catalogue copy and the user's settings: the owner's alone.
     ::chmod(path.c_str(), 0600);
-    sqlite3_busy_timeout(db_, 2000);
-    if (!Exec("CREATE TABLE IF NOT EXISTS preferences(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)")) {
-      Fail("open");
-      return;
-    }
-    Load();
   }
 
   ~PreferenceStore() override {
     Save();
-    sqlite3_close(db_);
+    Close();
   }
 
-  const Value* Find(const std::string& key) const {
-    auto found = values_.find(key);
-    return found == values_.end() ? nullptr : &found->second;
+  // Calls `read` with the row (kind, value) when `key` holds a value of `kind`.
+  bool Read(const std::string& key, Kind kind, const std::function<void(sqlite3_stmt*)>& read) {
+    if (!select_) return false;
+    sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    const bool found = sqlite3_step(select_) == SQLITE_ROW && static_cast<Kind>(sqlite3_column_int(select_, 0)) == kind;
+    if (found) read(select_);
+    sqlite3_reset(select_);
+    return found;
   }
 
-  void Set(const std::string& key, Value value) {
-    values_[key] = std::move(value);
-    dirty_.insert(key);
+  bool Has(const std::string& key) {
+    if (!select_) return false;
+    sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    const bool found = sqlite3_step(select_) == SQLITE_ROW;
+    sqlite3_reset(select_);
+    return found;
+  }
+
+  void Write(const std::string& key, Kind kind, const std::function<void(sqlite3_stmt*)>& bindValue) {
+    if (!Begin()) return Fail("save");
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(upsert_, 2, static_cast<int>(kind));
+    bindValue(upsert_);
+    Step(upsert_);
   }
 
   void Delete(const std::string& key) {
-    if (values_.erase(key)) dirty_.insert(key);
+    if (!Begin()) return Fail("save");
+    sqlite3_bind_text(remove_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    Step(remove_);
   }
 
   void DeleteAll() {
-    values_.clear();
-    dirty_.clear();
-    cleared_ = true;
+    if (!Begin() || !Exec("DELETE FROM preferences")) Fail("save");
   }
 
   void Save() {
-    if (!db_ || (!cleared_ && dirty_.empty())) return;
-    if (!Exec("BEGIN IMMEDIATE")) return Fail("save");
-    bool ok = !cleared_ || Exec("DELETE FROM preferences");
-    for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
-      const Value* value = Find(*it);
-      ok = value ? Write(*it, *value) : Remove(*it);
-    }
-    if (ok && Exec("COMMIT")) {
-      dirty_.clear();
-      cleared_ = false;
+    if (!open_) return;
+    if (Exec("COMMIT")) {
+      open_ = false;
       return;
     }
     Fail("save");
     Exec("ROLLBACK");
+    open_ = false;
   }
 
  private:
+  bool Open(const char* path) {
+    if (sqlite3_open_v2(path, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) return false;
+    sqlite3_busy_timeout(db_, 2000);
+    return Exec("CREATE TABLE IF NOT EXISTS preferences(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)") &&
+           Prepare("SELECT kind, value FROM preferences WHERE key = ?", select_) &&
+           Prepare("INSERT OR REPLACE INTO preferences(key, kind, value) VALUES(?, ?, ?)", upsert_) &&
+           Prepare("DELETE FROM preferences WHERE key = ?", remove_);
+  }
+
+  void Close() {
+    for (sqlite3_stmt* statement : {select_, upsert_, remove_}) sqlite3_finalize(statement);
+    select_ = upsert_ = remove_ = nullptr;
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+  bool Prepare(const char* sql, sqlite3_stmt*& statement) {
+    return sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) == SQLITE_OK;
+  }
+
+  bool Begin() {
+    if (!open_ && db_) open_ = Exec("BEGIN IMMEDIATE");
+    return open_;
+  }
+
+  void Step(sqlite3_stmt* statement) {
+    if (sqlite3_step(statement) != SQLITE_DONE) Fail("save");
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+  }
+
   bool Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
   void Fail(const char* what) {
     Log::Error(std::string("Preferences could not ") + what + ": " + (db_ ? sqlite3_errmsg(db_) : "no database"));
   }
 
-  void Load() {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM preferences", -1, &statement, nullptr) != SQLITE_OK) {
-      return Fail("load");
-    }
-    int step;
-    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-      std::string key(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
-                      static_cast<std::size_t>(sqlite3_column_bytes(statement, 0)));
-      Value value;
-      value.kind = static_cast<Kind>(sqlite3_column_int(statement, 1));
-      switch (value.kind) {
-        case Kind::String: {
-          const void* blob = sqlite3_column_blob(statement, 2);
-          const int size = sqlite3_column_bytes(statement, 2);
-          if (blob) value.text.assign(static_cast<const char*>(blob), static_cast<std::size_t>(size));
-          break;
-        }
-        case Kind::Int: value.integer = static_cast<int32_t>(sqlite3_column_int64(statement, 2)); break;
-        case Kind::Float: value.real = static_cast<float>(sqlite3_column_double(statement, 2)); break;
-        default: continue;
-      }
-      values_[std::move(key)] = std::move(value);
-    }
-    if (step != SQLITE_DONE) Fail("load");
-    sqlite3_finalize(statement);
-  }
-
-  bool Write(const std::string& key, const Value& value) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO preferences(key, kind, value) VALUES(?, ?, ?)", -1,
-                           &statement, nullptr) != SQLITE_OK) {
-      return false;
-    }
-    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(statement, 2, static_cast<int>(value.kind));
-    switch (value.kind) {
-      case Kind::String:
-        sqlite3_bind_blob64(statement, 3, value.text.data(), value.text.size(), SQLITE_STATIC);
-        break;
-      case Kind::Int: sqlite3_bind_int64(statement, 3, value.integer); break;
-      case Kind::Float: sqlite3_bind_double(statement, 3, value.real); break;
-    }
-    const bool ok = sqlite3_step(statement) == SQLITE_DONE;
-    sqlite3_finalize(statement);
-    return ok;
-  }
-
-  bool Remove(const std::string& key) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_, "DELETE FROM preferences WHERE key = ?", -1, &statement, nullptr) != SQLITE_OK) {
-      return false;
-    }
-    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    const bool ok = sqlite3_step(statement) == SQLITE_DONE;
-    sqlite3_finalize(statement);
-    return ok;
-  }
-
   sqlite3* db_ = nullptr;
-  std::unordered_map<std::string, Value> values_;
-  std::unordered_set<std::string> dirty_;
-  bool cleared_ = false;
+  sqlite3_stmt* select_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* remove_ = nullptr;
+  bool open_ = false;  // a transaction holds changes not saved yet
 };
 
 PreferenceStore& Store() { return Engine::Current().Extension<PreferenceStore>(); }
@@ -163,29 +134,39 @@ PreferenceStore& Store() { return Engine::Current().Extension<PreferenceStore>()
 }  // namespace
 
 void Preferences::SetString(const std::string& key, const std::string& value) {
-  Store().Set(key, Value{Kind::String, value, 0, 0});
+  Store().Write(key, Kind::String, [&](sqlite3_stmt* s) { sqlite3_bind_blob64(s, 3, value.data(), value.size(), SQLITE_STATIC); });
 }
 
 std::string Preferences::GetString(const std::string& key, const std::string& defaultValue) {
-  const Value* value = Store().Find(key);
-  return value && value->kind == Kind::String ? value->text : defaultValue;
+  std::string value = defaultValue;
+  Store().Read(key, Kind::String, [&](sqlite3_stmt* s) {
+    const void* blob = sqlite3_column_blob(s, 1);
+    value.assign(blob ? static_cast<const char*>(blob) : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
+  });
+  return value;
 }
 
-void Preferences::SetInt(const std::string& key, int32_t value) { Store().Set(key, Value{Kind::Int, {}, value, 0}); }
+void Preferences::SetInt(const std::string& key, int32_t value) {
+  Store().Write(key, Kind::Int, [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 3, value); });
+}
 
 int32_t Preferences::GetInt(const std::string& key, int32_t defaultValue) {
-  const Value* value = Store().Find(key);
-  return value && value->kind == Kind::Int ? value->integer : defaultValue;
+  int32_t value = defaultValue;
+  Store().Read(key, Kind::Int, [&](sqlite3_stmt* s) { value = static_cast<int32_t>(sqlite3_column_int64(s, 1)); });
+  return value;
 }
 
-void Preferences::SetFloat(const std::string& key, float value) { Store().Set(key, Value{Kind::Float, {}, 0, value}); }
+void Preferences::SetFloat(const std::string& key, float value) {
+  Store().Write(key, Kind::Float, [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, value); });
+}
 
 float Preferences::GetFloat(const std::string& key, float defaultValue) {
-  const Value* value = Store().Find(key);
-  return value && value->kind == Kind::Float ? value->real : defaultValue;
+  float value = defaultValue;
+  Store().Read(key, Kind::Float, [&](sqlite3_stmt* s) { value = static_cast<float>(sqlite3_column_double(s, 1)); });
+  return value;
 }
 
-bool Preferences::HasKey(const std::string& key) { return Store().Find(key) != nullptr; }
+bool Preferences::HasKey(const std::string& key) { return Store().Has(key); }
 
 void Preferences::DeleteKey(const std::string& key) { Store().Delete(key); }
 

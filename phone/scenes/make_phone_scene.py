@@ -280,7 +280,7 @@ def detail_common(p, extra):
         label("Views", "", rect(150, -590, 400, 60, (0, 1), pivot=(0, 0.5)), 36, 3, MUTED),
         label("Description", "", rect(0, -700, -60, 100, (0, 1), (1, 1)), 36, 0, MUTED),
         button("Heart", "Fav", rect(-80, -520, 110, 110, (1, 1)), [0.5, 0.5, 0.5, 1], path=p + "/Heart", size=36),
-        button("Options", "Options", rect(-200, -595, 300, 70, (1, 1)), CARD, path=p + "/Options", size=36),
+        button("Options", "Options", rect(-200, -612, 300, 70, (1, 1)), CARD, path=p + "/Options", size=36),
         button("Play360", "Play 360", rect(-260, 220, 460, 130, (0.5, 0)), PRIMARY, path=p + "/Play360", size=46),
         button("PlayVR", "Play VR", rect(260, 220, 460, 130, (0.5, 0)), CARD, path=p + "/PlayVR", size=46),
         button("Download", "", rect(0, 400, 960, 110, (0.5, 0)), CARD, path=p + "/Download", size=40),
@@ -347,7 +347,7 @@ def top_bar():
         "username": p + "/Name/Label:Text", "Profilepic": p + "/Profile:Image", "guestColor": MUTED}}], [
         button("Back", "Back", rect(140, 0, 240, 110, (0, 0.5)), CARD, path=p + "/Back", size=40, active=False),
         button("Profile", "Me", rect(90, 0, 120, 120, (0, 0.5)), CARD, path=p + "/Profile", size=40),
-        button("Name", "Guest", rect(400, 0, 420, 110, (0, 0.5)), BAR, path=p + "/Name", size=42),
+        button("Name", "Guest", rect(450, 0, 340, 110, (0, 0.5)), BAR, path=p + "/Name", size=42),
         button("Logo", "OrvoVR", rect(-330, 0, 250, 110, (1, 0.5)), BAR, path=p + "/Logo", size=44),
         button("Sort", "Sort", rect(-100, 0, 170, 110, (1, 0.5)), CARD, path=p + "/Sort", size=40, active=False),
         button("SortCategory", "Sort", rect(-100, 0, 170, 110, (1, 0.5)), CARD, path=p + "/SortCategory", size=40, active=False),

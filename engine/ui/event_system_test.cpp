@@ -150,6 +150,27 @@ TEST_F(EventSystemTest, MasksClipHits) {
   EXPECT_EQ(ClicksOf("Canvas/View/Inside"), 1);
 }
 
+// Rows out of a mask's view are skipped; one scrolled in is laid out before it takes a tap.
+TEST_F(EventSystemTest, ARowScrolledIntoAMaskedViewIsLaidOutAndTakesTaps) {
+  const std::string rowLayout = R"(, {"type": "HorizontalLayoutGroup", "fields": {"childForceExpandWidth": false, "childForceExpandHeight": false}})";
+  std::string rows;
+  for (int i = 0; i < 10; ++i) {
+    const std::string row = "Row" + std::to_string(i);
+    // Until its row arranges it, the button sits far outside the view.
+    rows += (i ? "," : "") + Box(row, {0, 0}, {200, 100}, rowLayout, ButtonBox("View/Content/" + row + "/Go", {5000, 0}));
+  }
+  Load(Box("View", {0, 0}, {200, 200}, R"(, {"type": "RectMask2D"})",
+           Box("Content", {0, 0}, {200, 1000},
+               R"(, {"type": "VerticalLayoutGroup", "fields": {"childForceExpandWidth": false, "childForceExpandHeight": false}})",
+               rows)));
+  ui_.Tap("Canvas/View/Content/Row4/Go");
+  EXPECT_EQ(ClicksOf("Canvas/View/Content/Row4/Go"), 1);
+  ui_.Find<engine::RectTransform>("Canvas/View/Content")->SetAnchoredPosition({0, -400});
+  ui_.Frame();
+  ui_.Tap("Canvas/View/Content/Row0/Go");
+  EXPECT_EQ(ClicksOf("Canvas/View/Content/Row0/Go"), 1);
+}
+
 TEST_F(EventSystemTest, DragsPastTheThresholdAndOnlyThen) {
   Load(ButtonBox("Pad", {0, 0}));
   ui_.Drag({500, 500}, {505, 505}, 2);

@@ -130,13 +130,24 @@ HorizontalOrVerticalLayoutGroup::Sizes HorizontalOrVerticalLayoutGroup::ChildSiz
   return s;
 }
 
+std::vector<HorizontalOrVerticalLayoutGroup::Sizes> HorizontalOrVerticalLayoutGroup::AllChildSizes(
+    const std::vector<RectTransform*>& children, int axis) const {
+  std::vector<Sizes> sizes;
+  sizes.reserve(children.size());
+  for (const RectTransform* child : children) sizes.push_back(ChildSizes(*child, axis));
+  return sizes;
+}
+
 HorizontalOrVerticalLayoutGroup::Sizes HorizontalOrVerticalLayoutGroup::Totals(int axis) const {
+  return Totals(axis, AllChildSizes(Children(), axis));
+}
+
+HorizontalOrVerticalLayoutGroup::Sizes HorizontalOrVerticalLayoutGroup::Totals(int axis, const std::vector<Sizes>& sizes) const {
   float pad = static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
   bool alongOther = vertical_ != (axis == 1);
   Sizes total;
-  auto children = Children();
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    Sizes c = ChildSizes(*children[i], axis);
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    const Sizes& c = sizes[i];
     if (alongOther) {
       total.min = std::max(total.min, c.min);
       total.preferred = std::max(total.preferred, c.preferred);
@@ -155,18 +166,21 @@ HorizontalOrVerticalLayoutGroup::Sizes HorizontalOrVerticalLayoutGroup::Totals(i
 }
 
 void HorizontalOrVerticalLayoutGroup::Arrange(const Vector2& size) {
-  ArrangeAxis(0, size.x);
-  ArrangeAxis(1, size.y);
+  // Children and their sizes are gathered once per axis: a long list's rows are many.
+  const auto children = Children();
+  ArrangeAxis(children, 0, size.x);
+  ArrangeAxis(children, 1, size.y);
 }
 
-void HorizontalOrVerticalLayoutGroup::ArrangeAxis(int axis, float size) {
+void HorizontalOrVerticalLayoutGroup::ArrangeAxis(const std::vector<RectTransform*>& children, int axis, float size) {
   bool control = axis == 0 ? childControlWidth : childControlHeight;
   bool alongOther = vertical_ != (axis == 1);
-  auto children = Children();
+  const std::vector<Sizes> sizes = AllChildSizes(children, axis);
   if (alongOther) {
     float inner = size - static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
-    for (RectTransform* child : children) {
-      Sizes c = ChildSizes(*child, axis);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      RectTransform* child = children[i];
+      const Sizes& c = sizes[i];
       float required = std::clamp(inner, c.min, c.flexible > 0 ? size : std::max(c.min, c.preferred));
       float start = StartOffset(axis, required, size);
       if (control) {
@@ -179,7 +193,7 @@ void HorizontalOrVerticalLayoutGroup::ArrangeAxis(int axis, float size) {
     return;
   }
   float pos = static_cast<float>(axis == 0 ? padding.left : padding.top);
-  Sizes total = Totals(axis);
+  Sizes total = Totals(axis, sizes);
   float flexMultiplier = 0, minMaxLerp = 0;
   float surplus = size - total.preferred;
   if (surplus > 0) {
@@ -187,8 +201,9 @@ void HorizontalOrVerticalLayoutGroup::ArrangeAxis(int axis, float size) {
     else flexMultiplier = surplus / total.flexible;
   }
   if (total.min != total.preferred) minMaxLerp = std::clamp((size - total.min) / (total.preferred - total.min), 0.0f, 1.0f);
-  for (RectTransform* child : children) {
-    Sizes c = ChildSizes(*child, axis);
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    RectTransform* child = children[i];
+    const Sizes& c = sizes[i];
     float childSize = c.min + (c.preferred - c.min) * minMaxLerp + c.flexible * flexMultiplier;
     if (control) {
       SetChildAlongAxis(*child, axis, pos, childSize);

@@ -68,8 +68,10 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
     float min = 0, preferred = 0, flexible = 0;
   };
   Sizes ChildSizes(const RectTransform& child, int axis) const;
+  std::vector<Sizes> AllChildSizes(const std::vector<RectTransform*>& children, int axis) const;
   Sizes Totals(int axis) const;
-  void ArrangeAxis(int axis, float size);
+  Sizes Totals(int axis, const std::vector<Sizes>& sizes) const;
+  void ArrangeAxis(const std::vector<RectTransform*>& children, int axis, float size);
   bool vertical_;
 };
 

@@ -143,8 +143,15 @@ void UiSystem::Visit(SceneObject& object, const VisitState& parent, bool isRoot)
       s.sortingOrder = nested->sortingOrder;
     }
   }
-  if (group) group->Arrange(s.space.local.size());
   Rect screen = s.space.Screen();
+  // A rectangle wholly outside its mask shows nothing and takes no touch: long scrolled lists skip the
+  // rows out of view. Its own size and place are kept up to date above; its content is laid out once it
+  // comes into view.
+  if (!isRoot && s.clipped && s.space.onScreen && screen.width > 0 && screen.height > 0 &&
+      Rect::Intersect(s.clip, screen).width <= 0) {
+    return;
+  }
+  if (group) group->Arrange(s.space.local.size());
   if (mask) {
     s.clip = s.clipped ? Rect::Intersect(s.clip, screen) : screen;
     s.clipped = true;

@@ -1,0 +1,25 @@
+// A surface of the player view (plane or sphere): its own material of a shader, and optionally the
+// scene's video drawn on it.
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+
+namespace OrvoMobilePlayer::UI {
+
+// The scene has one media player, on an object that stays active; the plane and the sphere that show its
+// picture come and go, so each takes the picture from the player instead of holding a player itself.
+class MediaSurface : public engine::Component {
+ public:
+  std::string shader;
+  bool showsVideo = false;
+
+  void Fields(engine::FieldVisitor& v) override;
+
+ protected:
+  void Awake() override;
+  void LateUpdate() override;
+};
+
+}  // namespace OrvoMobilePlayer::UI

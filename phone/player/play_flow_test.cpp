@@ -13,6 +13,7 @@
 #include "engine/xr/xr_settings.h"
 #include "phone/app/phone_app.h"
 #include "phone/hub/video_player_ui_manager.h"
+#include "phone/player/player_overlays.h"
 #include "phone/player/ui_player_environment_controller.h"
 #include "phone/testing/phone_paths.h"
 #include "phone/testing/phone_scene_setup.h"
@@ -29,7 +30,7 @@ using KestrionCommons::Firebase::Database::FirebaseDatabaseOrvovr;
 
 const std::string kMain = "Canvas/MainUI";
 
-class PlayFlow : public PhoneWorld {
+class PlayFlowBase : public PhoneWorld {
  protected:
   // The phone scene with a questionnaire manager, as an app that asks questionnaires has.
   void StartWithQuestionaires() {
@@ -110,6 +111,8 @@ class PlayFlow : public PhoneWorld {
   }
   std::vector<VideoQuestionaireRun> runs_;
 };
+
+class PlayFlow : public PlayFlowBase {};
 
 TEST_F(PlayFlow, AStreamedVideoPlaysOnTheSphereIsRecordedAndBackLeavesTheViewOnce) {
   StartAsGuest();
@@ -272,6 +275,57 @@ TEST_F(PlayFlow, PlaysThatCannotShowAnythingLeaveTheMenusOnScreen) {
   harness_->Step(2);
   EXPECT_EQ(backs, 1);
   EXPECT_TRUE(Active(kMain));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace phone_testing;
+using namespace OrvoMobilePlayer::UI;
+
+class PlayerOverlays : public PlayFlowBase {};
+
+TEST_F(PlayerOverlays, EachButtonOfTheSplitScreenOverlayActsOnce) {
+  StartAsGuest();
+  OpenVideo("Ocean", "Kelp forest");
+  Play("PlayVR");
+  auto* overlay = view().UIVRCanvas.Get();
+  ASSERT_NE(overlay, nullptr);
+  int pauses = 0, plays = 0, backs = 0;
+  overlay->PausePressed.AddListener([&] { ++pauses; });
+  overlay->PlayPressed.AddListener([&] { ++plays; });
+  view().BackFromPlayer.AddListener([&] { ++backs; });
+  const std::string bottom = "Canvas/VideoVR/Bottom";
+  ASSERT_TRUE(Active(bottom + "/Pause"));
+  EXPECT_FALSE(Active(bottom + "/Play"));
+  TapAndSettle(bottom + "/Pause", 2);
+  EXPECT_EQ(pauses, 1);
+  EXPECT_FALSE(player().IsPlaying);
+  EXPECT_TRUE(Active(bottom + "/Play"));
+  EXPECT_FALSE(Active(bottom + "/Pause"));
+  TapAndSettle(bottom + "/Play", 2);
+  EXPECT_EQ(plays, 1);
+  EXPECT_TRUE(player().IsPlaying);
+  TapAndSettle("Canvas/VideoVR/Top/Back", 2);
+  EXPECT_EQ(backs, 1);
+  EXPECT_EQ(pauses, 1);
+  EXPECT_EQ(plays, 1);
+}
+
+TEST_F(PlayerOverlays, TheImageOverlayShowsItsLoadingIndicatorUntilThePictureIsOnTheSphere) {
+  StartAsGuest();
+  OpenImage("Harbour panorama");
+  TapAndSettle(kImageDetail + "/Play360", 1);
+  EXPECT_TRUE(Active("Canvas/Image360"));
+  EXPECT_TRUE(Active("Canvas/Image360/Loading"));
+  auto* sphere = driver_->Find<engine::Renderer>("EnvironmentSphere");
+  ASSERT_NE(sphere, nullptr);
+  ASSERT_TRUE(harness_->RunUntil([&] { return sphere->sharedMaterial()->mainTexture() != nullptr; }, 30));
+  EXPECT_FALSE(Active("Canvas/Image360/Loading"));
+  EXPECT_TRUE(Active("EnvironmentSphere"));
+  EXPECT_TRUE(sphere->sharedMaterial()->IsKeywordEnabled("STEREO_NONE"));
+  EXPECT_TRUE(Shows("Harbour panorama")) << driver_->ScreenText();
 }
 
 }  // namespace

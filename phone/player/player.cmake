@@ -11,4 +11,6 @@ target_sources(phone PRIVATE
 )
 list(APPEND PHONE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/play_flow_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/player_overlays_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/player_pixels_test.cpp
 )

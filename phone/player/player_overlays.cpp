@@ -105,6 +105,8 @@ void UIMobilePlayerCanvas::OnBack() { BackPressed.Invoke(); }
 
 void UIMobilePlayerCanvas::OnPause() {
   PausePressed.Invoke();
+  // A paused video is not loading, though its position stands still as if it were.
+  SetShown(bufferingFeedback, false);
   SetShown(playButton, true);
   SetShown(pauseButton, false);
 }
@@ -141,7 +143,11 @@ void UIMobilePlayerCanvas::Fields(engine::FieldVisitor& v) {
   v.Operation("OnPlay", this, &UIMobilePlayerCanvas::OnPlay);
 }
 
-void UIVRCanvas::StartPlaying() { SetShown(confirmMenu, false); }
+// The buttons are set as for every video: a new play never starts with Play showing while it plays.
+void UIVRCanvas::StartPlaying() {
+  UIMobilePlayerCanvas::StartPlaying();
+  SetShown(confirmMenu, false);
+}
 
 void UIVRCanvas::Fields(engine::FieldVisitor& v) {
   UIMobilePlayerCanvas::Fields(v);

@@ -63,7 +63,7 @@ class UI360Canvas : public UIMobilePlayerCanvas {
   void Start() override {}
 };
 
-// Videos in split-screen VR.
+// Videos in split-screen VR, with a confirmation menu that every play closes.
 class UIVRCanvas : public UIMobilePlayerCanvas {
  public:
   engine::Ref<engine::SceneObject> confirmMenu;

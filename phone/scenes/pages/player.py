@@ -16,9 +16,9 @@ def _video_overlay(ui, name, component, extra=None):
     return ui.obj(name, [ui.stretch(), {"type": "CanvasGroup"}, {"type": component, "fields": fields}], [
         _top(ui, p),
         ui.obj("Bottom", [_bottom_strip(220), ui.image(DIM, False)], [
-            ui.button("Play", "Play", ui.rect(130, 30, 200, 110, (0, 0.5)), ui.PRIMARY, path=p + "/Bottom/Play"),
+            ui.button("Play", "Play", ui.rect(130, 30, 200, 110, (0, 0.5)), ui.PRIMARY, path=p + "/Bottom/Play", active=False),
             ui.button("Pause", "Pause", ui.rect(130, 30, 200, 110, (0, 0.5)), ui.CARD, path=p + "/Bottom/Pause"),
-            ui.obj("Track", [ui.rect(140, 30, -340, 20, (0, 0.5), (1, 0.5), (0, 0.5)), ui.image(ui.SURFACE, False),
+            ui.obj("Track", [ui.rect(270, 30, -310, 20, (0, 0.5), (1, 0.5), (0, 0.5)), ui.image(ui.SURFACE, False),
                              {"type": "ProgressBar", "fields": {"target": p + "/Bottom/Track/Fill:RectTransform"}}],
                    [ui.obj("Fill", [ui.rect(0, 0, 0, 0, (0, 0), (1, 1), (0, 0.5)), ui.image(ui.PRIMARY, False)])]),
             ui.label("Subtitles", "", ui.rect(0, 190, 1000, 120, (0.5, 1)), 40)]),

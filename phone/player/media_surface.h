@@ -1,5 +1,4 @@
-// A surface of the player view (plane or sphere): its own material of a shader, and optionally the
-// scene's video drawn on it.
+// A surface of the player view (plane or sphere) with its own material, optionally showing the video.
 #pragma once
 
 #include <string>

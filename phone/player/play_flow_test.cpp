@@ -8,6 +8,7 @@
 #include "backend/database/firebase_database_orvovr.h"
 #include "backend/user/user_controller.h"
 #include "engine/data/type_registry.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/screen.h"
 #include "engine/world/renderer.h"
 #include "engine/xr/xr_settings.h"
@@ -131,6 +132,9 @@ TEST_F(PlayFlow, AStreamedVideoPlaysOnTheSphereIsRecordedAndBackLeavesTheViewOnc
   EXPECT_TRUE(Shows("Coral reef dive")) << driver_->ScreenText();
   // Streamed: the HLS address of a video that is not stored.
   EXPECT_TRUE(harness_->Log().Contains("reef.m3u8")) << harness_->Log().Joined();
+  auto* subtitles = driver_->Find<engine::TextGraphic>("Canvas/Subtitles");
+  ASSERT_NE(subtitles, nullptr);
+  EXPECT_TRUE(harness_->RunUntil([&] { return subtitles->text() == "Welcome to the reef."; }, 30)) << subtitles->text();
   ASSERT_TRUE(harness_->RunUntil([&] { return !ActivityNames().empty(); }, 30));
   EXPECT_EQ(ActivityNames(), (std::vector<std::string>{"Played Video: Coral reef dive 0"}));
 
@@ -138,6 +142,7 @@ TEST_F(PlayFlow, AStreamedVideoPlaysOnTheSphereIsRecordedAndBackLeavesTheViewOnc
   EXPECT_EQ(backs, 1);
   EXPECT_FALSE(player().IsPlaying);
   EXPECT_EQ(view().currentPlayingVideo, nullptr);
+  EXPECT_EQ(subtitles->text(), "");
   for (const char* group : {"Canvas/Video360", "Canvas/Video2D", "Canvas/VideoVR", "Canvas/Image360", "Canvas/ImageVR"}) {
     EXPECT_FALSE(Active(group)) << group;
   }

@@ -1,5 +1,4 @@
-// The control overlays over the phone's media views: thumbnail, title, back, play and pause, progress and
-// a loading indicator, fading out when left alone and back in on a touch or gaze.
+// The control overlays over the phone's media views, fading out when left alone.
 #pragma once
 
 #include <memory>
@@ -16,6 +15,8 @@
 
 namespace OrvoMobilePlayer::UI {
 
+// Thumbnail, title, back, play and pause, progress and a loading indicator over a video; a touch or gaze
+// fades it back in for `maxWaitTime`.
 class UIMobilePlayerCanvas : public engine::Component {
  public:
   CustomEvent<> BackPressed, PausePressed, PlayPressed;

@@ -170,6 +170,7 @@ void UIPlayerEnvironmentController::Update() {
   auto* video = VideoController::Instance();
   if (video != nullptr && video->IsPlaying) VideoProgressReceived.Invoke(video->GetPercentageProgress() / 100);
   const bool playing = currentPlayingVideo != nullptr;
+  if (playing && video != nullptr && video->player) ShowSubtitle(video->player->SubtitleText());
   if (TwoD) {
     if (Videoplane) {
       if (playing) {
@@ -199,6 +200,13 @@ void UIPlayerEnvironmentController::Update() {
   }
 }
 
+// The player draws on surfaces it does not sit on, so its subtitle line is put in the view's labels.
+void UIPlayerEnvironmentController::ShowSubtitle(const std::string& line) {
+  for (const auto& label : {subtitles360Text, subtitlesVR360Text}) {
+    if (auto* l = label.Get(); l != nullptr && l->text() != line) l->SetText(line);
+  }
+}
+
 void UIPlayerEnvironmentController::OnPlayerBackPressed() {
   BackFromPlayer.Invoke();
   ShowAll(VRObjects, false);
@@ -207,6 +215,7 @@ void UIPlayerEnvironmentController::OnPlayerBackPressed() {
   ShowAll(environmentVR360Objects, false);
   ShowAll(video2dObjects, false);
   OnBack360();
+  ShowSubtitle("");
   for (const auto& surface : {VideoSphere, EnvironmentSphere, Videoplane}) {
     auto* object = surface.Get();
     auto* renderer = object != nullptr ? object->GetComponent<engine::Renderer>() : nullptr;

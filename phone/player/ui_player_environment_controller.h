@@ -1,5 +1,4 @@
-// The phone's player view: the menu or one of the media views (plane, sphere, split-screen), the XR mode
-// and screen orientation they need, the overlays wired to the player, and an activity record per play.
+// The phone's player view: the menu or a media view (plane, sphere, split-screen) with its XR mode.
 #pragma once
 
 #include <memory>
@@ -105,6 +104,7 @@ class UIPlayerEnvironmentController : public engine::Component {
  private:
   void StartSwitch(engine::Routine routine);
   void OnBack360();
+  void ShowSubtitle(const std::string& line);
   void WriteActivity(const std::string& name, int progress, const char* savedLog);
   int PlayerPercentage() const;
   engine::Routine HideMessageLater(float seconds);

@@ -6,7 +6,7 @@ DIM = [0, 0, 0, 0.55]
 VIEW = "PlayerView"
 
 
-def _video_overlay(ui, name, component, extra=None):
+def _video_overlay(ui, name, component, extra=None, subtitles=False):
     p = ui.C + "/" + name
     fields = {"playButton": p + "/Bottom/Play:Button", "pauseButton": p + "/Bottom/Pause:Button",
               "VideoThumbnail": p + "/Top/Thumb:Image", "BackButton": p + "/Top/Back:Button",
@@ -20,9 +20,14 @@ def _video_overlay(ui, name, component, extra=None):
             ui.button("Pause", "Pause", ui.rect(130, 30, 200, 110, (0, 0.5)), ui.CARD, path=p + "/Bottom/Pause"),
             ui.obj("Track", [ui.rect(270, 30, -310, 20, (0, 0.5), (1, 0.5), (0, 0.5)), ui.image(ui.SURFACE, False),
                              {"type": "ProgressBar", "fields": {"target": p + "/Bottom/Track/Fill:RectTransform"}}],
-                   [ui.obj("Fill", [ui.rect(0, 0, 0, 0, (0, 0), (1, 1), (0, 0.5)), ui.image(ui.PRIMARY, False)])]),
-            ui.label("Subtitles", "", ui.rect(0, 190, 1000, 120, (0.5, 1)), 40)]),
+                   [ui.obj("Fill", [ui.rect(0, 0, 0, 0, (0, 0), (1, 1), (0, 0.5)), ui.image(ui.PRIMARY, False)])])]
+            + ([_subtitles(ui)] if subtitles else [])),
         ui.label("Loading", "Loading", ui.rect(0, 0, 600, 120), 52, 4, ui.TEXT, active=False)], active=False)
+
+
+# The subtitle line, just above the bottom strip of the view it belongs to.
+def _subtitles(ui):
+    return ui.label("Subtitles", "", ui.rect(0, 250, 1000, 120, (0.5, 0), pivot=(0.5, 0)), 44)
 
 
 def _image_overlay(ui, name, component):
@@ -57,9 +62,11 @@ def add_player_view(scene, ui):
     canvas["children"] += [
         _video_overlay(ui, "Video360", "UIMobilePlayerCanvas"),
         _video_overlay(ui, "Video2D", "UIMobilePlayerCanvas"),
-        _video_overlay(ui, "VideoVR", "UIVRCanvas", {"confirmMenu": c + "/VideoVR/Confirm"}),
+        _video_overlay(ui, "VideoVR", "UIVRCanvas", {"confirmMenu": c + "/VideoVR/Confirm"}, subtitles=True),
         _image_overlay(ui, "Image360", "UIImage360PlayerCanvas"),
         _image_overlay(ui, "ImageVR", "UIImage360VRPlayerCanvas"),
+        # The phone view's subtitles, for the plane and the sphere alike.
+        _subtitles(ui),
         ui.obj("PlayMessage", [ui.rect(0, 260, 1000, 160, (0.5, 0)), ui.image(ui.CARD, False)],
                [ui.label("Text", "", ui.stretch(20, 0, 20, 0), 40)], active=False),
     ]
@@ -73,7 +80,7 @@ def add_player_view(scene, ui):
         "UIEnvironmentVRCanvas": c + "/ImageVR:UIImage360VRPlayerCanvas",
         "video360Objects": [c + "/Video360"], "video2dObjects": [c + "/Video2D"], "VRObjects": [c + "/VideoVR"],
         "environment360Objects": [c + "/Image360"], "environmentVR360Objects": [c + "/ImageVR"],
-        "subtitles360Text": c + "/Video360/Bottom/Subtitles:Text", "subtitlesVR360Text": c + "/VideoVR/Bottom/Subtitles:Text",
+        "subtitles360Text": c + "/Subtitles:Text", "subtitlesVR360Text": c + "/VideoVR/Bottom/Subtitles:Text",
         "main360Cam": "Head:Camera", "cameraGyro": "Head:GyroCamera", "playMessagePanel": c + "/PlayMessage",
         "playMessage": c + "/PlayMessage/Text:Text"}}
     scene["objects"] += [

@@ -13,6 +13,7 @@
 #include "engine/world/renderer.h"
 #include "engine/xr/xr_settings.h"
 #include "phone/app/phone_app.h"
+#include "phone/detail/environment_detail_ui.h"
 #include "phone/hub/video_player_ui_manager.h"
 #include "phone/player/player_overlays.h"
 #include "phone/player/ui_player_environment_controller.h"
@@ -321,9 +322,13 @@ TEST_F(PlayerOverlays, EachButtonOfTheSplitScreenOverlayActsOnce) {
 TEST_F(PlayerOverlays, TheImageOverlayShowsItsLoadingIndicatorUntilThePictureIsOnTheSphere) {
   StartAsGuest();
   OpenImage("Harbour panorama");
+  // Seen right after the hub handed the image over: the picture cannot have arrived yet.
+  bool loadingShown = false;
+  EnvironmentDetailUI::OnPlayEnvironment360.AddListener(*driver_->Find("PlayerView"),
+                                                        [&](const std::shared_ptr<Image360>&) { loadingShown = Active("Canvas/Image360/Loading"); });
   TapAndSettle(kImageDetail + "/Play360", 1);
+  EXPECT_TRUE(loadingShown);
   EXPECT_TRUE(Active("Canvas/Image360"));
-  EXPECT_TRUE(Active("Canvas/Image360/Loading"));
   auto* sphere = driver_->Find<engine::Renderer>("EnvironmentSphere");
   ASSERT_NE(sphere, nullptr);
   ASSERT_TRUE(harness_->RunUntil([&] { return sphere->sharedMaterial()->mainTexture() != nullptr; }, 30));

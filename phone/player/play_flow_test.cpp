@@ -8,6 +8,7 @@
 #include "backend/database/firebase_database_orvovr.h"
 #include "backend/user/user_controller.h"
 #include "engine/data/type_registry.h"
+#include "foundation/file_controller.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/screen.h"
 #include "engine/world/renderer.h"
@@ -159,6 +160,15 @@ TEST_F(PlayFlow, AStreamedVideoPlaysOnTheSphereIsRecordedAndBackLeavesTheViewOnc
   EXPECT_EQ(engine::Screen::orientation(), engine::ScreenOrientation::Portrait);
   EXPECT_FALSE(engine::XRSettings::enabled());
   EXPECT_EQ(backs, 1);
+
+  // In split-screen too, one record per play.
+  Play("PlayVR");
+  ASSERT_TRUE(player().IsPlaying);
+  ASSERT_TRUE(harness_->RunUntil([&] { return ActivityNames().size() == 2; }, 30));
+  EXPECT_EQ(ActivityNames(), (std::vector<std::string>{"Played Video: Coral reef dive 0", "Played Video: Coral reef dive 0"}));
+  TapAndSettle("Canvas/VideoVR/Top/Back", 10);
+  EXPECT_EQ(backs, 2);
+  EXPECT_TRUE(Active(kMain));
 }
 
 // Split-screen needs the viewer device and landscape, and keeps both; a flat video stays on the plane.
@@ -336,6 +346,56 @@ TEST_F(PlayerOverlays, TheImageOverlayShowsItsLoadingIndicatorUntilThePictureIsO
   EXPECT_TRUE(Active("EnvironmentSphere"));
   EXPECT_TRUE(sphere->sharedMaterial()->IsKeywordEnabled("STEREO_NONE"));
   EXPECT_TRUE(Shows("Harbour panorama")) << driver_->ScreenText();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace phone_testing;
+using namespace OrvoMobilePlayer::UI;
+
+class PlayerSyncClient : public PlayFlowBase {};
+
+TEST_F(PlayerSyncClient, AHostsPlayShowsAStoredFileAndRefusesOneThatIsNot) {
+  StartAsGuest();
+  OpenVideo("Ocean", "Kelp forest");
+  auto kelp = VideoTitled("Kelp forest");
+  auto* files = KestrionCommons::Utils::FileController::Instance.Get();
+  const std::string hd = kelp->HDUrl().value_or("");
+  driver_->Tap(kVideoDetail + "/Download");
+  ASSERT_TRUE(harness_->RunUntil([&] { return files->HasFileInPrefs(hd); }, 60));
+  EXPECT_EQ(view().ForcePlayHDIfAvailable(*kelp), hd);
+  EXPECT_EQ(view().ForcePlayHDIfAvailable(*VideoTitled("Coral reef dive")), "");
+
+  view().OnEnteredRoom();
+  EXPECT_TRUE(view().synced());
+  view().OnRemotePlayReceived("v-kelp", 12);
+  harness_->Step(5);
+  EXPECT_TRUE(player().IsPlaying);
+  EXPECT_TRUE(harness_->Log().Contains("Ready from disk:")) << "the stored HD file, not the stream";
+  EXPECT_EQ(view().currentPlayingVideo, kelp);
+  EXPECT_EQ(view().syncedvideo, kelp);
+  EXPECT_TRUE(Active("VideoSphere"));
+  EXPECT_FALSE(Active(kMain));
+
+  view().OnRemotePauseReceived();
+  EXPECT_FALSE(player().IsPlaying);
+  view().OnEnteredRoom();
+  EXPECT_EQ(view().currentPlayingVideo, nullptr) << "entering while nothing plays forgets the video";
+
+  view().OnRemotePlayReceived("v-reef", 0);
+  harness_->Step(5);
+  EXPECT_FALSE(player().IsPlaying);
+  EXPECT_EQ(view().currentPlayingVideo, nullptr);
+  EXPECT_EQ(view().syncedvideo, VideoTitled("Coral reef dive"));
+  EXPECT_TRUE(Active(kMain));
+
+  view().OnRemotePlayReceived("no-such-video", 0);
+  EXPECT_EQ(view().syncedvideo, VideoTitled("Coral reef dive")) << "an unknown id is ignored";
+  view().OnPlayerDisconnected();
+  EXPECT_FALSE(view().synced());
+  EXPECT_TRUE(Active(kMain));
 }
 
 }  // namespace

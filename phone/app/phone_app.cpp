@@ -19,6 +19,7 @@
 #include "phone/galleries/picture_tiles.h"
 #include "phone/galleries/video_button.h"
 #include "phone/hub/video_player_ui_manager.h"
+#include "phone/player/player_types.h"
 #include "phone/saved/saved_videos_ui.h"
 #include "phone/slots/login_ui.h"
 #include "phone/slots/profile_ui.h"
@@ -63,6 +64,7 @@ void RegisterPhoneTypes(engine::TypeRegistry& r) {
   r.RegisterComponent<MobileSavedVideosPage>("MobileSavedVideosPage");
   r.RegisterComponent<LoginUI>("LoginUI");
   r.RegisterComponent<ProfileUI>("ProfileUI");
+  RegisterPlayerTypes(r);
 }
 
 std::filesystem::path PhoneMainSceneFile(const std::filesystem::path& scenesFolder) {

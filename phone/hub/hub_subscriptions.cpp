@@ -65,7 +65,7 @@ void VideoPlayerUIManager::Subscribe() {
   } else {
     Missing("the video detail page");
   }
-  // The play requests (rows of the play flow) are heard by the player view's step.
+  SubscribePlayFlow();
   ProfileUI::OnSignupProfilePressed.AddListener(this, &VideoPlayerUIManager::OnUserSignUp);
   ProfileUI::OnLoginProfilePressed.AddListener(this, &VideoPlayerUIManager::OnUserLogin);
   TopBarUI::OnBackClickEvent.AddListener(*this, [this] { PageBack(); });

@@ -10,6 +10,7 @@
 #include "phone/framework/catalogue_types.h"
 #include "phone/framework/mobile_paginator_page.h"
 #include "playback/ui_kit/paginator_controller.h"
+#include "playback/video_questionaire_dto.h"
 
 namespace KestrionCommons::Firebase::Model {
 struct Author;
@@ -83,6 +84,18 @@ class VideoPlayerUIManager : public PaginatorController {
   void OnImageDownloadedButtonPressed();
   void OnBackVideoViewer();
 
+  // --- Plays (phone/player/play_flow.cpp).
+  void OnPlay360(const std::shared_ptr<Video>& video, bool isHd);
+  void OnPlayVR(const std::shared_ptr<Video>& video, bool isHd);
+  bool OnPlayVideo(const std::shared_ptr<Video>& video, bool isHd, bool isVR);
+  bool PlayVideo(const std::shared_ptr<Video>& video, bool isHd);
+  void OnQuestionaireFinished(const VideoQuestionaireRun& data);
+  void OnStop();
+  void OnErrorLoading(const std::string& message);
+  void OnBackVideoViewerFromPlayer();
+  void OnPlayEnvironment360(const std::shared_ptr<Image360>& image);
+  void OnPlayEnvironmentVR(const std::shared_ptr<Image360>& image);
+
   void Fields(engine::FieldVisitor& v) override;
 
  protected:
@@ -92,6 +105,9 @@ class VideoPlayerUIManager : public PaginatorController {
 
  private:
   void Subscribe();
+  void SubscribePlayFlow();
+  // Set while a video play the hub started waits for its one after-view questionnaire.
+  bool afterViewPending_ = false;
   engine::Routine OpenSignInPage();
   template <class T>
   void Open(PanelType p, const T& data);

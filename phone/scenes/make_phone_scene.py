@@ -5,6 +5,9 @@ bars and sheets, laid out for a 1080 x 1920 portrait screen. Run it after changi
 """
 import json
 import os
+import sys
+
+from pages.player import add_player_view
 
 # Theme colours (the dark theme of the product).
 BG = [0.071, 0.082, 0.114, 1]
@@ -490,7 +493,7 @@ def scene():
                         {"type": "FirebaseActivityLogger"}, {"type": "OrvoPlayerLibrary"}, {"type": "UserController"}]),
         obj("Events", [{"type": "EventSystem"}]),
     ]
-    return {"objects": core + [hub, canvas, templates]}
+    return add_player_view({"objects": core + [hub, canvas, templates]}, sys.modules[__name__])
 
 
 if __name__ == "__main__":

@@ -1,21 +1,14 @@
-// The events and instance slots of the phone screens built in later steps (player view, map, sync
-// screen, uploads), so the hub and the bars can subscribe to them now. Each screen's own step fills
+// The events and instance slots of the phone screens built in later steps (map, sync screen,
+// uploads), so the hub and the bars can subscribe to them now. Each screen's own step fills
 // its class in; until then no instance exists and nothing is raised.
 #pragma once
 
 #include "engine/core/component.h"
 #include "foundation/custom_event.h"
 #include "phone/framework/catalogue_types.h"
+#include "phone/player/ui_player_environment_controller.h"
 
 namespace OrvoMobilePlayer::UI {
-
-// The player view.
-class UIPlayerEnvironmentController : public engine::Component {
- public:
-  static inline engine::Ref<UIPlayerEnvironmentController> instance;
-  static constinit inline CustomEvent<std::shared_ptr<Video>> OnGotoVideoGallery;
-  CustomEvent<> BackFromPlayer;
-};
 
 // The map of located items.
 class MapGalleryUI : public engine::Component {

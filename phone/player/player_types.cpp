@@ -1,0 +1,27 @@
+#include "phone/player/player_types.h"
+
+#include "engine/data/type_registry.h"
+#include "phone/player/media_surface.h"
+#include "phone/player/mouse_gyroscope.h"
+#include "phone/player/player_overlays.h"
+#include "phone/player/ui_player_environment_controller.h"
+#include "playback/device/gyro_camera.h"
+#include "playback/ui_kit/progress_bar.h"
+
+namespace OrvoMobilePlayer::UI {
+
+void RegisterPlayerTypes(engine::TypeRegistry& r) {
+  r.RegisterComponent<UIPlayerEnvironmentController>("UIPlayerEnvironmentController");
+  r.RegisterComponent<UIMobilePlayerCanvas>("UIMobilePlayerCanvas");
+  r.RegisterComponent<UI360Canvas>("UI360Canvas");
+  r.RegisterComponent<UIVRCanvas>("UIVRCanvas");
+  r.RegisterComponent<UIImage360PlayerCanvas>("UIImage360PlayerCanvas");
+  r.RegisterComponent<UIImage360VRPlayerCanvas>("UIImage360VRPlayerCanvas");
+  r.RegisterComponent<MediaSurface>("MediaSurface");
+  r.RegisterComponent<MouseGyroscope>("MouseGyroscope");
+  // Shared core classes the player view's scene data names, unless an app registered them already.
+  if (r.FindComponent("GyroCamera") == nullptr) r.RegisterComponent<GyroCamera>("GyroCamera");
+  if (r.FindComponent("ProgressBar") == nullptr) r.RegisterComponent<ProgressBar>("ProgressBar");
+}
+
+}  // namespace OrvoMobilePlayer::UI

@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "foundation/custom_event.h"
 #include "phone/framework/catalogue_types.h"
+#include "phone/map/map_gallery_ui.h"
 
 namespace OrvoMobilePlayer::UI {
 
@@ -15,14 +16,6 @@ class UIPlayerEnvironmentController : public engine::Component {
   static inline engine::Ref<UIPlayerEnvironmentController> instance;
   static constinit inline CustomEvent<std::shared_ptr<Video>> OnGotoVideoGallery;
   CustomEvent<> BackFromPlayer;
-};
-
-// The map of located items.
-class MapGalleryUI : public engine::Component {
- public:
-  static constinit inline CustomEvent<std::shared_ptr<Video>> GoMarkerVideoSelected;
-  static constinit inline CustomEvent<std::shared_ptr<Image360>> GoMarkerEnvironmentSelected;
-  static constinit inline CustomEvent<bool> MarkerSelected;
 };
 
 // The phone's sync screen.

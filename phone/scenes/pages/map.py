@@ -29,7 +29,8 @@ def page():
     m = p + "/Map"
     fields = dict(START, locationService=m + ":LocationService")
     return base.page_object("Map", 13, "MobileMapGalleryPage", [
-        base.obj("Map", [base.stretch(), {"type": "RawImage", "fields": {"raycastTarget": True}}, {"type": "RectMask2D"},
+        # The hub hides the search bar on this page; the map takes its place.
+        base.obj("Map", [base.stretch(0, 0, 0, -base.SEARCH_H), {"type": "RawImage", "fields": {"raycastTarget": True}}, {"type": "RectMask2D"},
                          {"type": "LocationService", "fields": {"markerScale": 1.2}}, {"type": "MapView", "fields": fields}], [
             # Under the pins, which stay tappable while the card is open.
             base.obj("Deselect", [base.stretch(), base.image([0, 0, 0, 0]), {"type": "Button"}], active=False)]),

@@ -171,6 +171,26 @@ TEST_F(MapPage, TheHeartOfAnImageChangesOnlyTheImageFavouritesAndTellsTheSavedPa
   ASSERT_TRUE(harness_->RunUntil([&] { return !UserRecord(kDemoUser)["favoriteImages"].contains("i-bay"); }, 60));
 }
 
+TEST_F(MapPage, TheDeviceMarkerTakesTheLocationServicesScaleOnce) {
+  StartAsGuest();
+  OpenMap();
+  auto* service = driver_->Find<Maps::LocationService>(kMap + "/Map");
+  auto* map = driver_->Find<Maps::MapView>(kMap + "/Map");
+  service->SetScriptedPosition(Maps::GeoPoint{174.765, -36.847});
+  driver_->Frame(2);
+  const auto device = map->FindMarker([&](const Maps::MapMarker& m) { return m.picture == service->markerTexture; });
+  ASSERT_NE(device, nullptr);
+  EXPECT_EQ(device->scale, service->markerScale);
+  device->scale = 1;
+  driver_->Frame(2);
+  EXPECT_EQ(device->scale, 1);
+  // Opening the page again rebuilds the pins; the device's marker stays as it was.
+  TapAndSettle(kBottomBar + "/Videos", 3);
+  OpenMap();
+  EXPECT_EQ(map->FindMarker([&](const Maps::MapMarker& m) { return m.picture == service->markerTexture; }), device);
+  EXPECT_EQ(map->markers().size(), 5u);  // the four located items and the device
+}
+
 TEST_F(MapPage, AGuestsHeartDoesNothing) {
   StartAsGuest();
   OpenMap();

@@ -93,13 +93,14 @@ void MapView::AddMarker(std::shared_ptr<MapMarker> marker) {
   shown_.push_back({marker, engine::Ref<engine::SceneObject>(view), nullptr});
 }
 
+// The device's marker belongs to the location service, not to whoever placed the others, so it stays.
 void MapView::RemoveAllMarkers() {
-  for (const Shown& s : shown_) {
+  std::erase_if(shown_, [this](const Shown& s) {
+    if (s.marker == locationMarker_) return false;
     if (engine::SceneObject* view = s.view.Get()) engine::Destroy(*view);
-  }
-  shown_.clear();
-  markers_.clear();
-  locationMarker_.reset();
+    return true;
+  });
+  std::erase_if(markers_, [this](const auto& m) { return m != locationMarker_; });
 }
 
 std::shared_ptr<MapMarker> MapView::FindMarker(const std::function<bool(const MapMarker&)>& match) const {

@@ -141,6 +141,10 @@ TEST_F(MapViewTest, TheDeviceMarkerAppearsOnlyOnceAPositionIsKnown) {
   EXPECT_EQ(found->position, (GeoPoint{-5, 5}));
   ui_.Frame(2);
   EXPECT_EQ(map_->markers().size(), 1u);
+  Add({1, 1});
+  map_->RemoveAllMarkers();
+  ui_.Frame();
+  EXPECT_EQ(map_->markers(), (std::vector<std::shared_ptr<MapMarker>>{found}));
 }
 
 TEST_F(MapViewTest, DraggingPansWheelAndPinchZoom) {

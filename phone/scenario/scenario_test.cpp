@@ -174,6 +174,33 @@ TEST_F(ScenarioPage, ReportsOfAnotherBundleLeaveThePageAsItIs) {
   EXPECT_EQ(Label(), ScenarioDetailUI::kDownload);
 }
 
+TEST_F(ScenarioPage, TheGalleryOffersItsButtonsOnlyForMoreThanOnePicture) {
+  StartAsGuest();
+  ASSERT_NO_FATAL_FAILURE(OpenScenario());
+  auto* detail = driver_->Find<ScenarioDetailUI>(kDetail + "/Logic");
+  auto* snap = driver_->Find<HorizontalScrollSnap>(kDetail + "/Gallery");
+  const struct {
+    std::vector<std::string> pictures;
+    bool buttons;
+  } cases[] = {{{"m-pano-thumb"}, false}, {{"m-pano-thumb", "m-reef-thumb", "m-forest-thumb"}, true}};
+  for (const auto& c : cases) {
+    auto scenario = std::make_shared<Experience>(*detail->selected);
+    scenario->thumbnail = c.pictures;
+    TapAndSettle(kBottomBar + "/Videos", 3);  // leaving empties the gallery
+    VideoPlayerUIManager::Instance()->OnScenarioSelected(scenario);
+    driver_->Frame(2);
+    EXPECT_EQ(Frames(), static_cast<int>(c.pictures.size()));
+    EXPECT_EQ(Shown(kDetail + "/Gallery/Next"), c.buttons);
+    EXPECT_EQ(Shown(kDetail + "/Gallery/Previous"), c.buttons);
+  }
+  TapAndSettle(kDetail + "/Gallery/Next");
+  TapAndSettle(kDetail + "/Gallery/Next");
+  TapAndSettle(kDetail + "/Gallery/Next");
+  EXPECT_EQ(snap->CurrentPage(), 2);
+  TapAndSettle(kDetail + "/Gallery/Previous");
+  EXPECT_EQ(snap->CurrentPage(), 1);
+}
+
 TEST_F(ScenarioPage, TheActionFollowsTheKindOfExperience) {
   AddBundle(true);
   StartAsGuest();

@@ -6,6 +6,7 @@
 
 #include "backend/user/user_controller.h"
 #include "engine/ui/graphic.h"
+#include "foundation/image_manager.h"
 #include "phone/bars/bottom_bar_ui.h"
 #include "phone/detail/environment_detail_ui.h"
 #include "phone/detail/image_options_ui.h"
@@ -113,6 +114,23 @@ TEST_F(MapPage, LocatedItemsGetPinsATappedPinOpensTheCardAndTheLayerClosesIt) {
   const auto said = selections.size();
   TapAndSettle(kBottomBar + "/Videos", 3);
   EXPECT_EQ(selections.size(), said);
+}
+
+TEST_F(MapPage, PinsShowTheirCategorysPictureOnceTheCacheHoldsIt) {
+  StartAsGuest();
+  OpenMap();
+  const auto first = PinOf("Bay at noon")->CommonPin;
+  EXPECT_EQ(first, pins_->DefaultAuthorThubmnail->texture());
+  auto* images = KestrionCommons::Utils::ImageManager::Instance();
+  const std::string address = pins_->_pins.begin()->first->PinCategory();
+  ASSERT_FALSE(address.empty());
+  ASSERT_TRUE(harness_->RunUntil([&] { return images->IsFileCached(address); }, 30));
+  TapAndSettle(kBottomBar + "/Videos", 3);
+  OpenMap();
+  const auto second = PinOf("Bay at noon")->CommonPin;
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, pins_->DefaultAuthorThubmnail->texture());
+  EXPECT_EQ(PinOf("Bay at noon")->Pin->picture, second);
 }
 
 TEST_F(MapPage, ShowMoreOpensTheDetailPageOfTheChosenKind) {

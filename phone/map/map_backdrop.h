@@ -1,5 +1,4 @@
-// The map's own backdrop: a graticule (lines of latitude and longitude) drawn for the view, in place of
-// map tiles, which no service here can supply.
+// The map's own backdrop, a grid of latitudes and longitudes drawn for the view in place of map tiles.
 #pragma once
 
 #include <memory>

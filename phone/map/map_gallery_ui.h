@@ -1,5 +1,4 @@
-// The map page's logic: a tapped pin opens the info card over a dimmed layer, show-more asks for the
-// item's detail page, and tapping the layer (or leaving the page) closes the card.
+// The map page's logic: a tapped pin opens the info card over a dimmed layer, which closes it again.
 #pragma once
 
 #include <memory>

@@ -1,5 +1,4 @@
-// The map page's info card: the chosen item's picture, title, author logo and favourite heart, slid up
-// from below the screen.
+// The map page's info card of the chosen item, with its favourite heart, slid up from below the screen.
 #pragma once
 
 #include <memory>

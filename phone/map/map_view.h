@@ -1,5 +1,4 @@
-// The map view the map page draws on: a graticule backdrop in an equirectangular projection, markers
-// with a picture, an anchor, a scale, a small key-value store and a tap, and pan, pinch and wheel zoom.
+// The map view: a projected grid backdrop, tappable markers, and pan, pinch and wheel zoom.
 #pragma once
 
 #include <functional>

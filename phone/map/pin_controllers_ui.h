@@ -1,5 +1,4 @@
-// The map page's pins: one marker per located catalogue item, the selected one drawn larger, and the
-// map's start view kept to return to.
+// The map page's pins, one per located catalogue item, the chosen one drawn larger.
 #pragma once
 
 #include <functional>

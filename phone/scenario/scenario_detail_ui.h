@@ -1,5 +1,4 @@
-// The scenario detail page: title, description, author logo and picture gallery of one experience,
-// with one button that downloads its content bundle and then starts it, and one that deletes the bundle.
+// The scenario detail page: one experience, its pictures, and the download, start and delete of its bundle.
 #pragma once
 
 #include <memory>

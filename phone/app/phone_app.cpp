@@ -19,10 +19,13 @@
 #include "phone/galleries/picture_tiles.h"
 #include "phone/galleries/video_button.h"
 #include "phone/hub/video_player_ui_manager.h"
+#include "phone/map/map_types.h"
 #include "phone/player/player_types.h"
 #include "phone/saved/saved_videos_ui.h"
+#include "phone/scenario/scenario_types.h"
 #include "phone/slots/login_ui.h"
 #include "phone/slots/profile_ui.h"
+#include "playback/ui_kit/theme_asset_referencer.h"
 #include "playback/ui_kit/widget_animated_buttons.h"
 
 namespace OrvoMobilePlayer::UI {
@@ -65,6 +68,10 @@ void RegisterPhoneTypes(engine::TypeRegistry& r) {
   r.RegisterComponent<LoginUI>("LoginUI");
   r.RegisterComponent<ProfileUI>("ProfileUI");
   RegisterPlayerTypes(r);
+  RegisterMapTypes(r);
+  RegisterScenarioTypes(r);
+  // List items made at run time take the theme as they appear.
+  KestrionCommons::Theming::CommonsAssetReferencer::ListenTo(ContentUI::ContentInstantiated);
 }
 
 std::filesystem::path PhoneMainSceneFile(const std::filesystem::path& scenesFolder) {

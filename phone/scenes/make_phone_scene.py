@@ -9,6 +9,8 @@ import sys
 
 from pages.player import add_player_view
 
+from pages import map as map_page, scenario as scenario_page
+
 # Theme colours (the dark theme of the product).
 BG = [0.071, 0.082, 0.114, 1]
 SURFACE = [0.118, 0.137, 0.184, 1]
@@ -385,7 +387,7 @@ def bottom_bar():
     g = p + ":ToggleGroup"
     tabs = [("Videos", "Videos", "videoGalleryButton", True), ("Images", "360", "environmentsGalleryButton", False),
             ("Saved", "Saved", "savedVideosButton", False), ("Scenarios", "Scenarios", "scenarioButton", False),
-            ("About", "About", "contactButton", False)]
+            ("Map", "Map", "mapButton", False), ("About", "About", "contactButton", False)]
     width = 1080 / len(tabs)
     children, fields = [], {"BottomPanel": p + ":RectTransform"}
     for i, (name, caption, field, on) in enumerate(tabs):
@@ -467,7 +469,8 @@ def sort_sheet():
 def scene():
     pages = [login_page(), contact_page(), saved_page(), category_video_gallery(), video_detail(),
              page_object("Search", 6, "MobilePaginatorPage", search_results()), profile_page(), videos_in_category(),
-             category_environment_gallery(), image_detail(), scenario_gallery(), images_in_category()]
+             category_environment_gallery(), image_detail(), scenario_gallery(), images_in_category(),
+             map_page.page(), scenario_page.page()]
     page_paths = [PAGES + "/" + p["name"] + ":" + p["components"][2]["type"] for p in pages]
     hub = obj("Hub", [{"type": "VideoPlayerUIManager", "fields": {
         "MainUIPanel": MAIN, "SearchBar": MAIN + "/SearchBar", "VideoViewer": PAGES + "/VideoDetail/Logic:VideoViewerUI",
@@ -484,7 +487,8 @@ def scene():
             top_bar(), search_bar(), bottom_bar()]),
         video_options(), image_options(), sort_sheet()])
     templates = obj("Templates", [], [video_tile(), picture_tile("CategoryTile", "MobileCategoryButton", "Title"),
-                                      picture_tile("EnvironmentTile", "MobileEnvironmentButton", "title")], active=False)
+                                      picture_tile("EnvironmentTile", "MobileEnvironmentButton", "title"),
+                                      scenario_page.picture_template()], active=False)
     core = [
         obj("Connectivity", [{"type": "InternetController", "fields": {"CheckTime": 5}}]),
         obj("Files", [{"type": "FileController"}, {"type": "ContentDownloader"}, {"type": "ImageManager"}]),
@@ -492,6 +496,7 @@ def scene():
                         {"type": "FirebaseDatabaseOrvovr", "fields": {"firebaseConfig": "Backend:OrvoVRFirebaseConfig"}},
                         {"type": "FirebaseActivityLogger"}, {"type": "OrvoPlayerLibrary"}, {"type": "UserController"}]),
         obj("Events", [{"type": "EventSystem"}]),
+        scenario_page.bundle_services(),
     ]
     return add_player_view({"objects": core + [hub, canvas, templates]}, sys.modules[__name__])
 

@@ -1,4 +1,4 @@
-// The events and instance slots of the phone screens built in later steps (map, sync screen,
+// The events and instance slots of the phone screens built in later steps (sync screen,
 // uploads), so the hub and the bars can subscribe to them now. Each screen's own step fills
 // its class in; until then no instance exists and nothing is raised.
 #pragma once
@@ -6,17 +6,10 @@
 #include "engine/core/component.h"
 #include "foundation/custom_event.h"
 #include "phone/framework/catalogue_types.h"
+#include "phone/map/map_gallery_ui.h"
 #include "phone/player/ui_player_environment_controller.h"
 
 namespace OrvoMobilePlayer::UI {
-
-// The map of located items.
-class MapGalleryUI : public engine::Component {
- public:
-  static constinit inline CustomEvent<std::shared_ptr<Video>> GoMarkerVideoSelected;
-  static constinit inline CustomEvent<std::shared_ptr<Image360>> GoMarkerEnvironmentSelected;
-  static constinit inline CustomEvent<bool> MarkerSelected;
-};
 
 // The phone's sync screen.
 class SyncHostUI : public engine::Component {

@@ -1,8 +1,20 @@
 #include "playback/ui_kit/theme_asset_referencer.h"
 
+#include <algorithm>
+
 #include "playback/ui_kit/theme_meta.h"
 
 namespace KestrionCommons::Theming {
+
+void CommonsAssetReferencer::ListenTo(ItemCreated& itemCreated) {
+  if (std::find(itemCreatedEvents_.begin(), itemCreatedEvents_.end(), &itemCreated) == itemCreatedEvents_.end()) {
+    itemCreatedEvents_.push_back(&itemCreated);
+  }
+}
+
+void CommonsAssetReferencer::Awake() {
+  for (ItemCreated* itemCreated : itemCreatedEvents_) itemCreated->AddListener(this, &CommonsAssetReferencer::OnContentInstantiated);
+}
 
 void CommonsAssetReferencer::OnContentInstantiated(engine::SceneObject* item) { KRThemeLib::ThemeMeta::ApplyTheme(item); }
 

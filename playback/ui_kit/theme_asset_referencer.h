@@ -2,20 +2,32 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/scene_object.h"
 #include "engine/services/texture.h"
 #include "foundation/asset_referencer.h"
+#include "foundation/custom_event.h"
 #include "playback/ui_kit/theme_assets.h"
 
 namespace KestrionCommons::Theming {
 
 // Keeps the theme assets loaded with its scene and themes list items as their creators announce them.
-// The phone content list and the headset gallery tabs announce new items; they are not built yet, so
-// nothing is subscribed here: their announcements are to call OnContentInstantiated.
+// The front ends' lists live above this library, so each front end names its item-created event once
+// (ListenTo) before its scenes load; every referencer listens to all of them from its creation on.
 class CommonsAssetReferencer : public KRCommonLib::AssetReferencer {
  public:
+  using ItemCreated = CustomEvent<engine::SceneObject*>;
+
+  // A static event of a front end; naming it again changes nothing.
+  static void ListenTo(ItemCreated& itemCreated);
   void OnContentInstantiated(engine::SceneObject* item);
+
+ protected:
+  void Awake() override;
+
+ private:
+  static inline std::vector<ItemCreated*> itemCreatedEvents_;
 };
 
 // The product's theme, with the package identity used for building (the running app reads none of it).

@@ -6,6 +6,8 @@ bars and sheets, laid out for a 1080 x 1920 portrait screen. Run it after changi
 import json
 import os
 
+from pages.sync import sync_network, sync_page, sync_row_templates
+
 # Theme colours (the dark theme of the product).
 BG = [0.071, 0.082, 0.114, 1]
 SURFACE = [0.118, 0.137, 0.184, 1]
@@ -381,7 +383,7 @@ def bottom_bar():
     p = MAIN + "/BottomBar"
     g = p + ":ToggleGroup"
     tabs = [("Videos", "Videos", "videoGalleryButton", True), ("Images", "360", "environmentsGalleryButton", False),
-            ("Saved", "Saved", "savedVideosButton", False), ("Scenarios", "Scenarios", "scenarioButton", False),
+            ("Saved", "Saved", "savedVideosButton", False), ("Sync", "Sync", "syncHostButton", False), ("Scenarios", "Scenarios", "scenarioButton", False),
             ("About", "About", "contactButton", False)]
     width = 1080 / len(tabs)
     children, fields = [], {"BottomPanel": p + ":RectTransform"}
@@ -464,7 +466,7 @@ def sort_sheet():
 def scene():
     pages = [login_page(), contact_page(), saved_page(), category_video_gallery(), video_detail(),
              page_object("Search", 6, "MobilePaginatorPage", search_results()), profile_page(), videos_in_category(),
-             category_environment_gallery(), image_detail(), scenario_gallery(), images_in_category()]
+             category_environment_gallery(), image_detail(), scenario_gallery(), images_in_category(), sync_page()]
     page_paths = [PAGES + "/" + p["name"] + ":" + p["components"][2]["type"] for p in pages]
     hub = obj("Hub", [{"type": "VideoPlayerUIManager", "fields": {
         "MainUIPanel": MAIN, "SearchBar": MAIN + "/SearchBar", "VideoViewer": PAGES + "/VideoDetail/Logic:VideoViewerUI",
@@ -481,7 +483,8 @@ def scene():
             top_bar(), search_bar(), bottom_bar()]),
         video_options(), image_options(), sort_sheet()])
     templates = obj("Templates", [], [video_tile(), picture_tile("CategoryTile", "MobileCategoryButton", "Title"),
-                                      picture_tile("EnvironmentTile", "MobileEnvironmentButton", "title")], active=False)
+                                      picture_tile("EnvironmentTile", "MobileEnvironmentButton", "title")] + sync_row_templates(),
+                    active=False)
     core = [
         obj("Connectivity", [{"type": "InternetController", "fields": {"CheckTime": 5}}]),
         obj("Files", [{"type": "FileController"}, {"type": "ContentDownloader"}, {"type": "ImageManager"}]),
@@ -489,6 +492,7 @@ def scene():
                         {"type": "FirebaseDatabaseOrvovr", "fields": {"firebaseConfig": "Backend:OrvoVRFirebaseConfig"}},
                         {"type": "FirebaseActivityLogger"}, {"type": "OrvoPlayerLibrary"}, {"type": "UserController"}]),
         obj("Events", [{"type": "EventSystem"}]),
+        sync_network(),
     ]
     return {"objects": core + [hub, canvas, templates]}
 

@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "foundation/custom_event.h"
 #include "phone/framework/catalogue_types.h"
+#include "phone/sync/sync_host_ui.h"
 
 namespace OrvoMobilePlayer::UI {
 
@@ -14,6 +15,7 @@ class UIPlayerEnvironmentController : public engine::Component {
  public:
   static inline engine::Ref<UIPlayerEnvironmentController> instance;
   static constinit inline CustomEvent<std::shared_ptr<Video>> OnGotoVideoGallery;
+  bool isSynced = false;
   CustomEvent<> BackFromPlayer;
 };
 
@@ -23,16 +25,6 @@ class MapGalleryUI : public engine::Component {
   static constinit inline CustomEvent<std::shared_ptr<Video>> GoMarkerVideoSelected;
   static constinit inline CustomEvent<std::shared_ptr<Image360>> GoMarkerEnvironmentSelected;
   static constinit inline CustomEvent<bool> MarkerSelected;
-};
-
-// The phone's sync screen.
-class SyncHostUI : public engine::Component {
- public:
-  static constinit inline CustomEvent<> SyncHostStateChanged;
-  static constinit inline CustomEvent<std::shared_ptr<Video>> SyncHostOpenVideoDetail;
-  static constinit inline CustomEvent<> AboutPressed;
-  static constinit inline CustomEvent<> SyncHostButtonPressed;
-  static inline bool syncing = false;
 };
 
 // The upload form.

@@ -9,5 +9,7 @@ target_sources(phone PRIVATE
 target_link_libraries(phone PUBLIC synchost)
 list(APPEND PHONE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/sync_screen_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sync_screen_world.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sync_pixels_test.cpp
   ${PROJECT_SOURCE_DIR}/synchost/testing/sync_fixture.cpp
 )

@@ -1,140 +1,23 @@
 // The sync page in the phone scene: hosting, the devices that join over loopback, the video rows and
-// client mode, with stand-in devices of the sync host's own test support.
+// client mode.
 #include <gtest/gtest.h>
 
-#include "backend/user/user_controller.h"
-#include "engine/data/type_registry.h"
+#include "engine/net/network_discovery.h"
 #include "phone/hub/video_player_ui_manager.h"
-#include "phone/sync/sync_host_ui.h"
-#include "phone/testing/phone_paths.h"
-#include "phone/testing/phone_world.h"
-#include "synchost/messages/sync_record_reader.h"
+#include "phone/sync/sync_screen_world.h"
+#include "synchost/rooms/overridden_network_discovery.h"
 #include "synchost/testing/sync_fixture.h"
 
+namespace sync_screen_testing {
 namespace {
 
 using namespace phone_testing;
+using KestrionCommons::SyncHost::OverriddenNetworkDiscovery;
+using KestrionCommons::SyncHost::Managers::SyncHostRoomManager;
 using OrvoMobilePlayer::UI::SyncHostDeviceBatteryUI;
 using OrvoMobilePlayer::UI::SyncHostDeviceData;
 using OrvoMobilePlayer::UI::SyncHostUI;
-using OrvoMobilePlayer::UI::SyncVideo;
-using sync_test::FreePort;
-using sync_test::PeerDevice;
 using sync_test::StatusText;
-using KestrionCommons::SyncHost::OverriddenNetworkDiscovery;
-using KestrionCommons::SyncHost::SyncHostNetworkInstance;
-using KestrionCommons::SyncHost::Controllers::SyncHostClientController;
-using KestrionCommons::SyncHost::Managers::SyncHostRoomManager;
-
-const std::string kSync = kPages + "/SyncHost";
-const std::string kServer = kSync + "/Server";
-const std::string kVideoRows = kServer + "/Videos/List/Scroll/Viewport/Content";
-const std::string kDeviceRows = kServer + "/Devices/Content";
-
-void ResetSyncStatics() {
-  SyncHostRoomManager::ResetStatics();
-  OverriddenNetworkDiscovery::ResetStatics();
-  SyncHostNetworkInstance::ResetStatics();
-  SyncHostClientController::ResetStatics();
-  SyncHostUI::ResetStatics();
-}
-
-class SyncScreen : public PhoneWorld {
- protected:
-  void SetUp() override {
-    ResetSyncStatics();
-    PhoneWorld::SetUp();
-  }
-  void TearDown() override {
-    PhoneWorld::TearDown();
-    ResetSyncStatics();
-  }
-  // The phone as a guest with two videos marked for sync, on the sync page, its network on loopback.
-  void OpenSyncPage() {
-    StartAsGuest();
-    auto* users = KestrionCommons::Controllers::UserController::Instance();
-    users->AddSyncedVideo("v-reef");
-    users->AddSyncedVideo("v-kelp");
-    auto* discovery = OverriddenNetworkDiscovery::Instance();
-    discovery->broadcastAddress = "127.255.255.255";
-    discovery->broadcastPort = FreePort();
-    rooms()->networkPort = FreePort();
-    TapAndSettle(kBottomBar + "/Sync", 3);
-    screen_ = driver_->Find<SyncHostUI>("Sync/Screen");
-    ASSERT_NE(screen_, nullptr);
-  }
-  void Host() {
-    TapAndSettle(kServer + "/Offline/Start", 1);
-    EXPECT_TRUE(Shows("Listening for another host on this network...")) << driver_->ScreenText();
-    harness_->AdvanceTime(3.1);
-    driver_->Frame(2);
-    ASSERT_TRUE(SyncHostRoomManager::IsServer());
-  }
-  static SyncHostRoomManager* rooms() { return SyncHostRoomManager::Instance(); }
-  // A device that joins this phone and names itself; its status follows every `Report`.
-  engine::NetworkManager& Join(const std::string& id) {
-    auto& registry = engine::TypeRegistry::Current();
-    if (!registry.FindComponent(std::type_index(typeid(PeerDevice)))) registry.RegisterComponent<PeerDevice>();
-    if (peerTemplate_ == nullptr) {
-      peerTemplate_ = &harness_->scene().CreateObject("PeerTemplate");
-      peerTemplate_->AddComponent<engine::NetworkIdentity>();
-      peerTemplate_->AddComponent<PeerDevice>();
-      peerTemplate_->SetActive(false);
-    }
-    auto& peer = harness_->scene().CreateObject(id).AddComponent<engine::NetworkManager>();
-    peer.playerPrefab = engine::Ref<engine::SceneObject>(*peerTemplate_);
-    peer.networkPort = rooms()->ListeningPort();
-    peer.StartClient();
-    EXPECT_TRUE(harness_->RunUntil([&] { return Own(peer) != nullptr; }));
-    Own(peer)->Command(SyncHostNetworkInstance::kCmdSetNameIdentifier, id);
-    return peer;
-  }
-  void Report(engine::NetworkManager& peer, const std::string& status) {
-    Own(peer)->Command(SyncHostNetworkInstance::kCmdSendDeviceInfo, status);
-  }
-  static PeerDevice* Own(const engine::NetworkManager& manager) {
-    for (PeerDevice* device : Copies(manager)) {
-      if (device->isLocalPlayer()) return device;
-    }
-    return nullptr;
-  }
-  static std::vector<PeerDevice*> Copies(const engine::NetworkManager& manager) {
-    std::vector<PeerDevice*> found;
-    for (std::uint32_t id = 1; id < 100; ++id) {
-      engine::NetworkIdentity* identity = manager.FindObject(id);
-      if (identity == nullptr || engine::IsMarkedForDestroy(identity->sceneObject())) continue;
-      if (auto* device = identity->GetComponent<PeerDevice>()) found.push_back(device);
-    }
-    return found;
-  }
-  // The command names the device received, in order.
-  static std::vector<std::string> Commands(const engine::NetworkManager& peer) {
-    std::vector<std::string> names;
-    std::string error;
-    for (PeerDevice* copy : Copies(peer)) {
-      for (const auto& text : copy->commands) {
-        if (auto read = KestrionCommons::SyncHost::ReadMethodData(text, error)) names.push_back(read->command.value_or(""));
-      }
-    }
-    return names;
-  }
-  bool Active(const std::string& path) {
-    auto* o = driver_->Find(path);
-    return o != nullptr && o->activeInHierarchy();
-  }
-  int Rows(const std::string& content) {
-    int n = 0;
-    auto* o = driver_->Find(content);
-    for (int i = 0; o && i < o->transform().childCount(); ++i) {
-      n += !engine::IsMarkedForDestroy(o->transform().GetChild(i).sceneObject());
-    }
-    return n;
-  }
-  std::string VideoRow(const std::string& title) { return TileWithTitle(kVideoRows, title); }
-
-  SyncHostUI* screen_ = nullptr;
-  engine::SceneObject* peerTemplate_ = nullptr;
-};
 
 TEST_F(SyncScreen, HostingListsTheJoinedDevicesAndPlaysTheChosenVideoOnThem) {
   OpenSyncPage();
@@ -247,3 +130,4 @@ TEST_F(SyncScreen, ClientModeListensForAHostAndLeavesHostingAlone) {
 }
 
 }  // namespace
+}  // namespace sync_screen_testing

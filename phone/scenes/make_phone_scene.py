@@ -346,6 +346,7 @@ def top_bar():
         "Bar": p, "Profile": p + "/Profile:Button", "usernamebutton": p + "/Name:Button", "BackBtn": p + "/Back:Button",
         "Logo": p + "/Logo:Button", "Sort": p + "/Sort:Button", "Sort_categorygallery": p + "/SortCategory:Button",
         "BarBackground": p + ":Image", "loader": p + "/Busy", "SyncHostToggle": p + "/Sync",
+        "startHostButtonCastActive": p + "/Sync/On:Toggle", "startHostButtonCastInactive": p + "/Sync/Off:Toggle",
         "username": p + "/Name/Label:Text", "Profilepic": p + "/Profile:Image", "guestColor": MUTED}}], [
         button("Back", "Back", rect(140, 0, 240, 110, (0, 0.5)), CARD, path=p + "/Back", size=40, active=False),
         button("Profile", "Me", rect(90, 0, 120, 120, (0, 0.5)), CARD, path=p + "/Profile", size=40),
@@ -354,7 +355,9 @@ def top_bar():
         button("Sort", "Sort", rect(-100, 0, 170, 110, (1, 0.5)), CARD, path=p + "/Sort", size=40, active=False),
         button("SortCategory", "Sort", rect(-100, 0, 170, 110, (1, 0.5)), CARD, path=p + "/SortCategory", size=40, active=False),
         label("Busy", "...", rect(-470, 0, 80, 80, (1, 0.5)), 44, 4, PRIMARY, active=False),
-        obj("Sync", [rect(0, -60, 10, 10)], active=False)])
+        obj("Sync", [rect(-100, 0, 170, 110, (1, 0.5)), {"type": "ToggleGroup"}], [
+            toggle("On", "On", rect(-43, 0, 82, 96), p + "/Sync/On", p + "/Sync:ToggleGroup"),
+            toggle("Off", "Off", rect(43, 0, 82, 96), p + "/Sync/Off", p + "/Sync:ToggleGroup", on=True)], active=False)])
 
 
 def search_bar():

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/net/network_discovery.h"
+#include "engine/ui/toggle.h"
 #include "phone/hub/video_player_ui_manager.h"
 #include "phone/sync/sync_screen_world.h"
 #include "synchost/rooms/overridden_network_discovery.h"
@@ -109,9 +110,28 @@ TEST_F(SyncScreen, AnotherHostOnTheNetworkIsReportedWithARetry) {
   EXPECT_FALSE(SyncHostRoomManager::IsServer());
   EXPECT_TRUE(Shows("Another phone already hosts a sync group on this network.")) << driver_->ScreenText();
   EXPECT_FALSE(SyncHostUI::syncing);
+  // The top bar's switch went back to off.
+  EXPECT_TRUE(driver_->Find<engine::Toggle>(kTopBar + "/Sync/Off")->isOn());
   TapAndSettle(kSync + "/CantHost/Card/Ok", 1);
   EXPECT_FALSE(Active(kSync + "/CantHost"));
   EXPECT_TRUE(Active(kServer + "/Offline"));
+}
+
+TEST_F(SyncScreen, TheTopBarSwitchStartsAndStopsHosting) {
+  OpenSyncPage();
+  ASSERT_TRUE(Active(kTopBar + "/Sync")) << "the switch shows on the sync page";
+  TapAndSettle(kTopBar + "/Sync/On", 1);
+  harness_->AdvanceTime(3.3);
+  driver_->Frame(2);
+  ASSERT_TRUE(SyncHostRoomManager::IsServer());
+  // The phone's own status lists it as a device.
+  EXPECT_TRUE(harness_->RunUntil([&] { return Active(kServer + "/Devices") && Rows(kDeviceRows) == 1; }));
+  TapAndSettle(kTopBar + "/Sync/Off", 1);
+  harness_->AdvanceTime(0.2);
+  driver_->Frame(2);
+  EXPECT_FALSE(SyncHostRoomManager::IsServer());
+  EXPECT_TRUE(Shows("Not hosting. Start a sync group so headsets on this network can join.")) << driver_->ScreenText();
+  EXPECT_FALSE(SyncHostUI::syncing);
 }
 
 TEST_F(SyncScreen, ClientModeListensForAHostAndLeavesHostingAlone) {

@@ -106,6 +106,10 @@ TEST_F(SyncNamespaces, PlayPauseSeekAndStopReachEveryHeadset) {
   if (std::system("command -v ip > /dev/null && command -v unshare > /dev/null") != 0) {
     GTEST_SKIP() << "needs the ip and unshare commands (iproute2, util-linux)";
   }
+  if (std::system("unshare -nm true 2> /dev/null") != 0) {
+    GTEST_SKIP() << "this machine does not allow new network and mount namespaces (a container without "
+                    "CAP_SYS_ADMIN?)";
+  }
   const fs::path folder = harness_.dataFolder() / "namespaces";
   fs::create_directories(folder);
   std::ofstream(folder / "run.sh") << Script(fs::read_symlink("/proc/self/exe"), folder);

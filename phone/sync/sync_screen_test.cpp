@@ -56,6 +56,31 @@ TEST_F(SyncScreen, HostingListsTheJoinedDevicesAndPlaysTheChosenVideoOnThem) {
   EXPECT_FALSE(Active(kDeviceRows + "/headset-1"));
 }
 
+TEST_F(SyncScreen, ADeviceRowsButtonsReachOnlyThatDevice) {
+  OpenSyncPage();
+  Host();
+  auto& first = Join("headset-1");
+  auto& second = Join("headset-2");
+  Report(first, StatusText("headset-1"));
+  Report(second, StatusText("headset-2"));
+  ASSERT_TRUE(harness_->RunUntil([&] { return Rows(kDeviceRows) == 3; }));
+  // The device panel shows again with the next status after the last device was added.
+  Report(first, StatusText("headset-1"));
+  ASSERT_TRUE(harness_->RunUntil([&] { return Active(kServer + "/Devices"); }));
+  TapAndSettle(VideoRow("Coral reef dive") + "/Play", 1);
+  ASSERT_TRUE(harness_->RunUntil([&] { return Commands(second, "headset-2").size() == 1; }));
+  ASSERT_TRUE(Active(kDeviceRows + "/headset-1/Pause"));
+  TapAndSettle(kDeviceRows + "/headset-1/Pause", 1);
+  EXPECT_TRUE(Active(kDeviceRows + "/headset-1/Play"));
+  TapAndSettle(kDeviceRows + "/headset-1/Play", 1);
+  ASSERT_TRUE(harness_->RunUntil([&] { return Commands(first, "headset-1").size() == 3; }));
+  EXPECT_EQ(Commands(first, "headset-1"), (std::vector<std::string>{"command_play", "command_pause", "command_resume"}));
+  EXPECT_TRUE(Active(kDeviceRows + "/headset-1/Pause"));
+  // Every device hears each command on the host's own object; the row's commands named only its device.
+  EXPECT_EQ(Commands(second).size(), 3u);
+  EXPECT_EQ(Commands(second, "headset-2"), std::vector<std::string>{"command_play"});
+}
+
 TEST_F(SyncScreen, TheVideoRowsFollowTheMarkedListWithoutRemakingKeptRows) {
   OpenSyncPage();
   auto* hub = OrvoMobilePlayer::UI::VideoPlayerUIManager::Instance();

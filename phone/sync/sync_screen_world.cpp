@@ -1,5 +1,6 @@
 #include "phone/sync/sync_screen_world.h"
 
+#include <algorithm>
 #include <typeindex>
 
 #include "backend/user/user_controller.h"
@@ -102,12 +103,15 @@ void SyncScreen::Report(engine::NetworkManager& peer, const std::string& status)
   Own(peer)->Command(SyncHostNetworkInstance::kCmdSendDeviceInfo, status);
 }
 
-std::vector<std::string> SyncScreen::Commands(const engine::NetworkManager& peer) {
+std::vector<std::string> SyncScreen::Commands(const engine::NetworkManager& peer, const std::string& id) {
   std::vector<std::string> names;
   std::string error;
   for (PeerDevice* copy : Copies(peer)) {
     for (const auto& text : copy->commands) {
-      if (auto read = KestrionCommons::SyncHost::ReadMethodData(text, error)) names.push_back(read->command.value_or(""));
+      auto read = KestrionCommons::SyncHost::ReadMethodData(text, error);
+      if (!read) continue;
+      const auto& named = read->selectedIds;
+      if (id.empty() || std::find(named.begin(), named.end(), id) != named.end()) names.push_back(read->command.value_or(""));
     }
   }
   return names;

@@ -28,8 +28,8 @@ class SyncScreen : public phone_testing::PhoneWorld {
   // A stand-in device that joins this phone and names itself.
   engine::NetworkManager& Join(const std::string& id);
   void Report(engine::NetworkManager& peer, const std::string& status);
-  // The command names the device received, in order.
-  static std::vector<std::string> Commands(const engine::NetworkManager& peer);
+  // The command names the device received, in order; with `id`, only those naming that device.
+  static std::vector<std::string> Commands(const engine::NetworkManager& peer, const std::string& id = "");
   bool Active(const std::string& path);
   int Rows(const std::string& content);
   std::string VideoRow(const std::string& title) { return TileWithTitle(kVideoRows, title); }

@@ -5,10 +5,12 @@
 
 #include "engine/input/input.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/media/subtitles.h"
 #include "foundation/image_manager.h"
 #include "foundation/utf16.h"
+#include "playback/player_overlay_sync.h"
 #include "playback/video_controller.h"
 
 namespace {
@@ -60,7 +62,19 @@ void VideoControllerUI::Register() {
   if (auto* b = stopButton.Get()) b->onClick.AddListener(*this, [this] { OnStopButton(); });
   if (auto* b = muteButton.Get()) b->onClick.AddListener(*this, [this] { OnMuteButton(); });
   if (auto* b = unMuteButton.Get()) b->onClick.AddListener(*this, [this] { OnUnmuteButton(); });
-  // The sync host's client events are subscribed here once that network manager exists.
+  if (auto* sync = engine::FindObjectOfType<SyncNetworkManager>()) {
+    sync->ClientConnected.AddListener(this, &VideoControllerUI::OnClientConnected);
+    sync->CientDisconnected.AddListener(this, &VideoControllerUI::OnClientDisconnected);
+  }
+}
+
+// The host phone's own local connection counts as a client too; its controls stay.
+void VideoControllerUI::OnClientConnected(std::shared_ptr<engine::NetworkConnection>) {
+  if (!SyncNetworkManager::isServer) showControls = false;
+}
+
+void VideoControllerUI::OnClientDisconnected(std::shared_ptr<engine::NetworkConnection>) {
+  if (!SyncNetworkManager::isServer) showControls = true;
 }
 
 void VideoControllerUI::Update() {

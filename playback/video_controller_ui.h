@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/component.h"
 #include "engine/data/fields.h"
+#include "engine/net/network_connection.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
@@ -57,6 +59,9 @@ class VideoControllerUI : public engine::Component {
   void OnPlayStarted();
   void OnStartedBuffering();
   void OnEndedBuffering();
+  // A device that joined a sync host leaves the controls to the host while connected.
+  void OnClientConnected(std::shared_ptr<engine::NetworkConnection> connection);
+  void OnClientDisconnected(std::shared_ptr<engine::NetworkConnection> connection);
   // A focus or pause change restarts the fade from invisible.
   void OnApplicationFocus(bool hasFocus) override;
   void OnApplicationPause(bool paused) override;

@@ -7,4 +7,5 @@ list(APPEND HEADSET_SOURCES
 list(APPEND HEADSET_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/view_count_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/view_counter_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sync_follow_test.cpp
 )

@@ -12,6 +12,7 @@
 #include "playback/video_controller.h"
 #include "playback/video_controller_ui.h"
 #include "playback/video_downloader.h"
+#include "synchost/controllers/sync_host_client_controller.h"
 
 namespace OrvoVRPlayer::Main {
 
@@ -29,6 +30,11 @@ bool OrvoPlayerVRAbstract::IsSyncedNotPlaying() const {
 }
 
 void OrvoPlayerVRAbstract::Start() {
+  using KestrionCommons::SyncHost::Controllers::SyncHostClientController;
+  SyncHostClientController::OnEnteredRoom.AddListener(this, &OrvoPlayerVRAbstract::OnEnteredRoom);
+  SyncHostClientController::OnPlayerDisconnected.AddListener(this, &OrvoPlayerVRAbstract::OnPlayerDisconnected);
+  SyncHostClientController::OnPlayRecieved.AddListener(this, &OrvoPlayerVRAbstract::OnRemotePlayReceived);
+  SyncHostClientController::OnStopRecieved.AddListener(this, &OrvoPlayerVRAbstract::OnRemoteStopReceived);
   VideoControllerUI::OnGoToHome.AddListener(this, &OrvoPlayerVRAbstract::OnPlaybackEnded);
   if (auto* player = VideoController::Instance()) {
     player->ErrorEvent.AddListener(*this, [this](const std::string&) {

@@ -25,6 +25,7 @@
 #include "phone/scenario/scenario_types.h"
 #include "phone/slots/login_ui.h"
 #include "phone/slots/profile_ui.h"
+#include "phone/sync/sync_types.h"
 #include "playback/ui_kit/theme_asset_referencer.h"
 #include "playback/ui_kit/widget_animated_buttons.h"
 
@@ -70,6 +71,7 @@ void RegisterPhoneTypes(engine::TypeRegistry& r) {
   RegisterPlayerTypes(r);
   RegisterMapTypes(r);
   RegisterScenarioTypes(r);
+  RegisterSyncScreenTypes(r);
   // List items made at run time take the theme as they appear.
   KestrionCommons::Theming::CommonsAssetReferencer::ListenTo(ContentUI::ContentInstantiated);
 }

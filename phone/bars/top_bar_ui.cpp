@@ -10,6 +10,7 @@
 #include "phone/hub/video_player_ui_manager.h"
 #include "phone/slots/later_screens.h"
 #include "phone/slots/login_ui.h"
+#include "synchost/rooms/sync_host_room_manager.h"
 
 namespace OrvoMobilePlayer::UI {
 
@@ -69,7 +70,8 @@ void TopBarUI::Start() {
 engine::Routine TopBarUI::RegisterSyncHost() {
   co_await engine::EndOfFrame();
   SyncHostUI::SyncHostButtonPressed.AddListener(this, &TopBarUI::OnSyncHostButtonPressed);
-  // The sync room manager's "another host heard" reaches OnAlreadyCreatedHost once the LAN layer is there.
+  using KestrionCommons::SyncHost::Managers::SyncHostRoomManager;
+  if (auto* rooms = SyncHostRoomManager::Instance()) rooms->AlreadyCreatedHost.AddListener(this, &TopBarUI::OnAlreadyCreatedHost);
 }
 
 void TopBarUI::ShowBarBackground(bool show) {
@@ -181,8 +183,7 @@ engine::Routine TopBarUI::OnStartHostButtonChanged(engine::Toggle* t) {
   engine::Ref<engine::Toggle> toggle(t);
   co_await engine::Seconds(0.1f);
   if (!toggle) co_return;
-  // This phone hosts only once the LAN layer says so; until it exists nothing is hosted.
-  constexpr bool isServer = false;
+  const bool isServer = KestrionCommons::SyncHost::Managers::SyncHostRoomManager::isServer;
   if (toggle->isOn() && !isServer && !SyncHostUI::syncing) {
     StartSyncPressed.Invoke();
   } else if (!toggle->isOn() && isServer) {

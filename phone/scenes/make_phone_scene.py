@@ -11,6 +11,8 @@ from pages.player import add_player_view
 
 from pages import map as map_page, scenario as scenario_page
 
+from pages.sync import sync_network, sync_page, sync_row_templates
+
 # Theme colours (the dark theme of the product).
 BG = [0.071, 0.082, 0.114, 1]
 SURFACE = [0.118, 0.137, 0.184, 1]
@@ -349,6 +351,7 @@ def top_bar():
         "Bar": p, "Profile": p + "/Profile:Button", "usernamebutton": p + "/Name:Button", "BackBtn": p + "/Back:Button",
         "Logo": p + "/Logo:Button", "Sort": p + "/Sort:Button", "Sort_categorygallery": p + "/SortCategory:Button",
         "BarBackground": p + ":Image", "loader": p + "/Busy", "SyncHostToggle": p + "/Sync",
+        "startHostButtonCastActive": p + "/Sync/On:Toggle", "startHostButtonCastInactive": p + "/Sync/Off:Toggle",
         "username": p + "/Name/Label:Text", "Profilepic": p + "/Profile:Image", "guestColor": MUTED}}], [
         button("Back", "Back", rect(140, 0, 240, 110, (0, 0.5)), CARD, path=p + "/Back", size=40, active=False),
         button("Profile", "Me", rect(90, 0, 120, 120, (0, 0.5)), CARD, path=p + "/Profile", size=40),
@@ -357,7 +360,9 @@ def top_bar():
         button("Sort", "Sort", rect(-100, 0, 170, 110, (1, 0.5)), CARD, path=p + "/Sort", size=40, active=False),
         button("SortCategory", "Sort", rect(-100, 0, 170, 110, (1, 0.5)), CARD, path=p + "/SortCategory", size=40, active=False),
         label("Busy", "...", rect(-470, 0, 80, 80, (1, 0.5)), 44, 4, PRIMARY, active=False),
-        obj("Sync", [rect(0, -60, 10, 10)], active=False)])
+        obj("Sync", [rect(-100, 0, 170, 110, (1, 0.5)), {"type": "ToggleGroup"}], [
+            toggle("On", "On", rect(-43, 0, 82, 96), p + "/Sync/On", p + "/Sync:ToggleGroup"),
+            toggle("Off", "Off", rect(43, 0, 82, 96), p + "/Sync/Off", p + "/Sync:ToggleGroup", on=True)], active=False)])
 
 
 def search_bar():
@@ -386,7 +391,7 @@ def bottom_bar():
     p = MAIN + "/BottomBar"
     g = p + ":ToggleGroup"
     tabs = [("Videos", "Videos", "videoGalleryButton", True), ("Images", "360", "environmentsGalleryButton", False),
-            ("Saved", "Saved", "savedVideosButton", False), ("Scenarios", "Scenarios", "scenarioButton", False),
+            ("Saved", "Saved", "savedVideosButton", False), ("Sync", "Sync", "syncHostButton", False), ("Scenarios", "Scenarios", "scenarioButton", False),
             ("Map", "Map", "mapButton", False), ("About", "About", "contactButton", False)]
     width = 1080 / len(tabs)
     children, fields = [], {"BottomPanel": p + ":RectTransform"}
@@ -470,7 +475,7 @@ def scene():
     pages = [login_page(), contact_page(), saved_page(), category_video_gallery(), video_detail(),
              page_object("Search", 6, "MobilePaginatorPage", search_results()), profile_page(), videos_in_category(),
              category_environment_gallery(), image_detail(), scenario_gallery(), images_in_category(),
-             map_page.page(), scenario_page.page()]
+             map_page.page(), scenario_page.page(), sync_page()]
     page_paths = [PAGES + "/" + p["name"] + ":" + p["components"][2]["type"] for p in pages]
     hub = obj("Hub", [{"type": "VideoPlayerUIManager", "fields": {
         "MainUIPanel": MAIN, "SearchBar": MAIN + "/SearchBar", "VideoViewer": PAGES + "/VideoDetail/Logic:VideoViewerUI",
@@ -488,7 +493,7 @@ def scene():
         video_options(), image_options(), sort_sheet()])
     templates = obj("Templates", [], [video_tile(), picture_tile("CategoryTile", "MobileCategoryButton", "Title"),
                                       picture_tile("EnvironmentTile", "MobileEnvironmentButton", "title"),
-                                      scenario_page.picture_template()], active=False)
+                                      scenario_page.picture_template()] + sync_row_templates(), active=False)
     core = [
         obj("Connectivity", [{"type": "InternetController", "fields": {"CheckTime": 5}}]),
         obj("Files", [{"type": "FileController"}, {"type": "ContentDownloader"}, {"type": "ImageManager"}]),
@@ -497,6 +502,7 @@ def scene():
                         {"type": "FirebaseActivityLogger"}, {"type": "OrvoPlayerLibrary"}, {"type": "UserController"}]),
         obj("Events", [{"type": "EventSystem"}]),
         scenario_page.bundle_services(),
+        sync_network(),
     ]
     return add_player_view({"objects": core + [hub, canvas, templates]}, sys.modules[__name__])
 

@@ -1,6 +1,5 @@
-// The events and instance slots of the phone screens built in later steps (sync screen,
-// uploads), so the hub and the bars can subscribe to them now. Each screen's own step fills
-// its class in; until then no instance exists and nothing is raised.
+// The events and instance slots of the upload screens, so the hub and the bars can subscribe to them
+// now. Those screens fill their classes in; until then no instance exists and nothing is raised.
 #pragma once
 
 #include "engine/core/component.h"
@@ -8,18 +7,9 @@
 #include "phone/framework/catalogue_types.h"
 #include "phone/map/map_gallery_ui.h"
 #include "phone/player/ui_player_environment_controller.h"
+#include "phone/sync/sync_host_ui.h"
 
 namespace OrvoMobilePlayer::UI {
-
-// The phone's sync screen.
-class SyncHostUI : public engine::Component {
- public:
-  static constinit inline CustomEvent<> SyncHostStateChanged;
-  static constinit inline CustomEvent<std::shared_ptr<Video>> SyncHostOpenVideoDetail;
-  static constinit inline CustomEvent<> AboutPressed;
-  static constinit inline CustomEvent<> SyncHostButtonPressed;
-  static inline bool syncing = false;
-};
 
 // The upload form.
 class UploadContent : public engine::Component {

@@ -6,15 +6,14 @@
 #include <string>
 
 #include "engine/core/routine.h"
-#include "engine/net/network_manager.h"
 #include "foundation/custom_event.h"
+#include "playback/player_overlay_sync.h"
 #include "synchost/rooms/sync_host_network_room.h"
 
 namespace KestrionCommons::SyncHost::Managers {
 
-class SyncHostRoomManager : public engine::NetworkManager {
+class SyncHostRoomManager : public SyncNetworkManager {
  public:
-  using ConnectionPtr = std::shared_ptr<engine::NetworkConnection>;
   using RoomPtr = std::shared_ptr<Model::SyncHostNetworkRoom>;
 
   float waitHostTime = 3;
@@ -24,12 +23,9 @@ class SyncHostRoomManager : public engine::NetworkManager {
   CustomEvent<> UserStartedHost;
   CustomEvent<> UserStoppedHost;
   CustomEvent<ConnectionPtr> OnUserServerConnect;
-  CustomEvent<ConnectionPtr> ClientConnected;
-  CustomEvent<ConnectionPtr> CientDisconnected;
   CustomEvent<> AlreadyCreatedHost;
 
   static inline engine::Ref<SyncHostRoomManager> instance;
-  static inline bool isServer = false;
   static inline std::map<std::string, RoomPtr> roomList;
   static inline CustomEvent<RoomPtr> OnNewRoom;
 

@@ -22,6 +22,7 @@
 #include "phone/testing/phone_scene_setup.h"
 #include "phone/testing/phone_world.h"
 #include "playback/questionaire_manager.h"
+#include "synchost/controllers/sync_host_client_controller.h"
 #include "playback/video_controller.h"
 
 namespace {
@@ -368,9 +369,12 @@ TEST_F(PlayerSyncClient, AHostsPlayShowsAStoredFileAndRefusesOneThatIsNot) {
   EXPECT_EQ(view().ForcePlayHDIfAvailable(*kelp), hd);
   EXPECT_EQ(view().ForcePlayHDIfAvailable(*VideoTitled("Coral reef dive")), "");
 
-  view().OnEnteredRoom();
+  // The sync client's own events reach the view.
+  using Client = KestrionCommons::SyncHost::Controllers::SyncHostClientController;
+
+  Client::OnEnteredRoom.Invoke();
   EXPECT_TRUE(view().synced());
-  view().OnRemotePlayReceived("v-kelp", 12);
+  Client::OnPlayRecieved.Invoke("v-kelp", 12);
   harness_->Step(5);
   EXPECT_TRUE(player().IsPlaying);
   EXPECT_TRUE(harness_->Log().Contains("Ready from disk:")) << "the stored HD file, not the stream";
@@ -379,21 +383,21 @@ TEST_F(PlayerSyncClient, AHostsPlayShowsAStoredFileAndRefusesOneThatIsNot) {
   EXPECT_TRUE(Active("VideoSphere"));
   EXPECT_FALSE(Active(kMain));
 
-  view().OnRemotePauseReceived();
+  Client::OnPauseRecieved.Invoke();
   EXPECT_FALSE(player().IsPlaying);
-  view().OnEnteredRoom();
+  Client::OnEnteredRoom.Invoke();
   EXPECT_EQ(view().currentPlayingVideo, nullptr) << "entering while nothing plays forgets the video";
 
-  view().OnRemotePlayReceived("v-reef", 0);
+  Client::OnPlayRecieved.Invoke("v-reef", 0);
   harness_->Step(5);
   EXPECT_FALSE(player().IsPlaying);
   EXPECT_EQ(view().currentPlayingVideo, nullptr);
   EXPECT_EQ(view().syncedvideo, VideoTitled("Coral reef dive"));
   EXPECT_TRUE(Active(kMain));
 
-  view().OnRemotePlayReceived("no-such-video", 0);
+  Client::OnPlayRecieved.Invoke("no-such-video", 0);
   EXPECT_EQ(view().syncedvideo, VideoTitled("Coral reef dive")) << "an unknown id is ignored";
-  view().OnPlayerDisconnected();
+  Client::OnPlayerDisconnected.Invoke();
   EXPECT_FALSE(view().synced());
   EXPECT_TRUE(Active(kMain));
 }

@@ -9,6 +9,7 @@
 #include "phone/player/player_overlays.h"
 #include "phone/slots/later_screens.h"
 #include "playback/video_controller.h"
+#include "synchost/controllers/sync_host_client_controller.h"
 
 namespace OrvoMobilePlayer::UI {
 
@@ -28,7 +29,12 @@ void UIPlayerEnvironmentController::OnDestroy() {
 }
 
 void UIPlayerEnvironmentController::Start() {
-  // The sync client's events are wired by the sync screen's step, which links both sides.
+  using KestrionCommons::SyncHost::Controllers::SyncHostClientController;
+  SyncHostClientController::OnEnteredRoom.AddListener(this, &UIPlayerEnvironmentController::OnEnteredRoom);
+  SyncHostClientController::OnPlayerDisconnected.AddListener(this, &UIPlayerEnvironmentController::OnPlayerDisconnected);
+  SyncHostClientController::OnPlayRecieved.AddListener(this, &UIPlayerEnvironmentController::OnRemotePlayReceived);
+  SyncHostClientController::OnStopRecieved.AddListener(this, &UIPlayerEnvironmentController::OnRemoteStopReceived);
+  SyncHostClientController::OnPauseRecieved.AddListener(this, &UIPlayerEnvironmentController::OnRemotePauseReceived);
   if (auto* video = VideoController::Instance()) {
     video->FinishEvent.AddListener(this, &UIPlayerEnvironmentController::OnStop);
     video->ErrorEvent.AddListener(this, &UIPlayerEnvironmentController::OnErrorLoading);

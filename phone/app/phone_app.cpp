@@ -1,6 +1,7 @@
 #include "phone/app/phone_app.h"
 
 #include "engine/data/type_registry.h"
+#include "phone/accounts/accounts_types.h"
 #include "phone/bars/bottom_bar_ui.h"
 #include "phone/bars/top_bar_ui.h"
 #include "phone/browse/search_ui.h"
@@ -20,8 +21,6 @@
 #include "phone/galleries/video_button.h"
 #include "phone/hub/video_player_ui_manager.h"
 #include "phone/saved/saved_videos_ui.h"
-#include "phone/slots/login_ui.h"
-#include "phone/slots/profile_ui.h"
 #include "playback/ui_kit/widget_animated_buttons.h"
 
 namespace OrvoMobilePlayer::UI {
@@ -61,8 +60,7 @@ void RegisterPhoneTypes(engine::TypeRegistry& r) {
   r.RegisterComponent<ImageOptionsUI>("ImageOptionsUI");
   r.RegisterComponent<SavedVideosUI>("SavedVideosUI");
   r.RegisterComponent<MobileSavedVideosPage>("MobileSavedVideosPage");
-  r.RegisterComponent<LoginUI>("LoginUI");
-  r.RegisterComponent<ProfileUI>("ProfileUI");
+  RegisterAccountTypes(r);
 }
 
 std::filesystem::path PhoneMainSceneFile(const std::filesystem::path& scenesFolder) {

@@ -20,8 +20,13 @@ using KestrionCommons::Firebase::Database::FirebaseDatabaseOrvovr;
 
 namespace {
 
-void ShowTopBarPicture(const std::shared_ptr<engine::Sprite>& picture) {
-  if (auto* bar = TopBarUI::Instance()) SetSprite(bar->Profilepic, picture);
+// A picture is drawn untinted; without one the image shows its placeholder colour again.
+void ShowPicture(const engine::Ref<engine::Image>& image, std::shared_ptr<engine::Sprite> picture,
+                 engine::Color placeholder) {
+  auto* shown = image.Get();
+  if (shown == nullptr) return;
+  shown->color = picture ? engine::Color::white() : placeholder;
+  shown->sprite = std::move(picture);
 }
 
 }  // namespace
@@ -53,6 +58,8 @@ void ProfileUI::TakePicturePath(const std::string& path) {
   }
   SetText(pictureErrorText, "");
   const bool profile = OnProfilepictureEdit;
+  // The choice is made: the options give way to the crop and the upload.
+  SetShown(ProfilePictureOptionsContainer, false);
   const bool started = profile ? crop->Crop(picture, true, 1, 1) : crop->Crop(picture, false, 2.5f, 1);
   if (!started) return;
   if (listenedCrop_.Get() != crop) {
@@ -66,12 +73,14 @@ void ProfileUI::TakePicturePath(const std::string& path) {
 }
 
 engine::Routine ProfileUI::ApplyPicture(bool profile) {
-  engine::Ref<ImageCrop> crop(ImageCrop::instance.Get());
-  // A cancelled dialog ends the wait, so the next crop is uploaded once.
-  co_await engine::Until([this, crop] { return cropCancelled_ || !crop || crop->croppedPicture != nullptr; });
-  if (cropCancelled_ || !crop) co_return;
+  // A cancelled dialog ends the wait, so the next crop is uploaded once. The predicate holds nothing
+  // but `this`: what a temporary in a co_await expression holds is not reliably released once.
+  co_await engine::Until([this] {
+    return cropCancelled_ || !listenedCrop_ || listenedCrop_->croppedPicture != nullptr;
+  });
+  if (cropCancelled_ || !listenedCrop_) co_return;
 
-  std::shared_ptr<engine::Sprite> picture = crop->croppedPicture;
+  std::shared_ptr<engine::Sprite> picture = listenedCrop_->croppedPicture;
   auto* storage = OrvoVRFirebaseStorage::instance.Get();
   const std::string id = storage ? storage->newGuid() : OrvoVRFirebaseStorage::RandomGuid();
   (profile ? OnProfilepictureEdit : OnCoverpictureEdit) = false;
@@ -83,28 +92,31 @@ engine::Routine ProfileUI::ApplyPicture(bool profile) {
   if (storage == nullptr) {
     PictureFailed("no picture uploader in this scene");
   } else {
+    // The callbacks are named before the upload starts: temporaries inside a co_await expression
+    // would not outlive it.
     engine::Ref<ProfileUI> self(this);
-    co_await storage->UploadProfileBackgroundImage(
-        picture->texture(), id + (profile ? "_profilepic" : "_backgroundpic"), id,
-        [self, profile, picture](const std::string& reply) {
-          engine::Log::Info("Imaged added to database : " + reply);
-          if (auto* me = self.Get()) me->PictureUploaded(profile, picture);
-        },
-        [self](const std::string& reply) {
-          if (auto* me = self.Get()) me->PictureFailed(reply);
-        });
+    OrvoVRFirebaseStorage::TextCallback onSuccess = [self, profile, picture](const std::string& reply) {
+      engine::Log::Info("Imaged added to database : " + reply);
+      if (auto* me = self.Get()) me->PictureUploaded(profile, picture);
+    };
+    OrvoVRFirebaseStorage::TextCallback onFailure = [self](const std::string& reply) {
+      if (auto* me = self.Get()) me->PictureFailed(reply);
+    };
+    engine::Routine upload = storage->UploadProfileBackgroundImage(
+        picture->texture(), id + (profile ? "_profilepic" : "_backgroundpic"), id, onSuccess, onFailure);
+    co_await upload;
   }
-  if (auto* c = crop.Get()) c->croppedPicture = nullptr;
+  if (auto* crop = listenedCrop_.Get()) crop->croppedPicture = nullptr;
 }
 
 void ProfileUI::PictureUploaded(bool profile, std::shared_ptr<engine::Sprite> picture) {
   SetShown(Profilepicloading, false);
   SetShown(ChangeProfileOrBackgroundPic, true);
   if (profile) {
-    SetSprite(Profilepic, picture);
+    ShowPicture(Profilepic, picture, placeholder_);
     ShowTopBarPicture(picture);
   } else {
-    SetSprite(Backgroundpic, picture);
+    ShowPicture(Backgroundpic, picture, placeholder_);
   }
   if (auto* camera = accesscamera.Get()) camera->filepath.clear();
   if (auto* picker = gallery.Get()) picker->filepath.clear();
@@ -123,6 +135,15 @@ void ProfileUI::PictureUploaded(bool profile, std::shared_ptr<engine::Sprite> pi
     }
   }
   if (auto* client = FirebaseDatabaseOrvovr::Instance()) client->TryUpdateDatabaseLocal();
+}
+
+void ProfileUI::ShowTopBarPicture(std::shared_ptr<engine::Sprite> picture) {
+  if (auto* bar = TopBarUI::Instance()) ShowPicture(bar->Profilepic, std::move(picture), placeholder_);
+}
+
+void ProfileUI::ClearPictures() {
+  ShowPicture(Profilepic, nullptr, placeholder_);
+  ShowTopBarPicture(nullptr);
 }
 
 void ProfileUI::PictureFailed(const std::string& reply) {
@@ -158,9 +179,10 @@ void ProfileUI::LoadPicture(bool profile) {
   }
   if (url.empty()) return;
   if (profile) {
-    engine::Ref<engine::Image> shown = Profilepic;
-    UI::LoadPicture(url, Profilepic, [shown] {
-      if (auto* image = shown.Get()) ShowTopBarPicture(image->sprite);
+    engine::Ref<ProfileUI> self(this);
+    UI::LoadPicture(url, Profilepic, [self] {
+      auto* me = self.Get();
+      if (me != nullptr && me->Profilepic) me->ShowTopBarPicture(me->Profilepic->sprite);
     });
   } else {
     UI::LoadPicture(url, Backgroundpic);
@@ -174,12 +196,12 @@ void ProfileUI::removeprofilepic() {
   if (OnProfilepictureEdit) {
     user->ProfilePicture = std::vector<std::string>{};
     users->UpdateUser();
-    SetSprite(Profilepic, nullptr);
+    ShowPicture(Profilepic, nullptr, placeholder_);
     ShowTopBarPicture(nullptr);
   } else {
     user->BackgroundPicture = std::vector<std::string>{};
     users->UpdateUser();
-    SetSprite(Backgroundpic, nullptr);
+    ShowPicture(Backgroundpic, nullptr, placeholder_);
   }
 }
 

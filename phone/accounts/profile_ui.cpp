@@ -49,6 +49,7 @@ void ProfileUI::Awake() { SceneComponentExtensions::Singleton(*this, instance, t
 void ProfileUI::OnDestroy() { SceneComponentExtensions::SingletonDestroy(*this, instance); }
 
 void ProfileUI::Start() {
+  if (const auto* picture = Profilepic.Get()) placeholder_ = picture->color;
   FirebaseDatabaseOrvovr::uploadProfilemedia.AddListener(this, &ProfileUI::uploadedProfileImagedata);
   OnClick(EditProfilePic, *this, [this] { OnProfilepictureEdit = true; });
   OnClick(EditBackgroundPic, *this, [this] { OnCoverpictureEdit = true; });
@@ -282,8 +283,7 @@ void ProfileUI::OnConfirm(bool confirm) {
   auto* users = UserController::Instance();
   if (!confirm || users == nullptr) return;
   if (IsLoggingOut) {
-    SetSprite(Profilepic, nullptr);
-    if (auto* bar = TopBarUI::Instance()) SetSprite(bar->Profilepic, nullptr);
+    ClearPictures();
     users->ClearAllData();
     users->Logout();
   } else if (deleteAccountData) {
@@ -293,10 +293,7 @@ void ProfileUI::OnConfirm(bool confirm) {
         [self](const std::string&) {
           auto* owner = UserController::Instance();
           if (owner == nullptr) return;
-          if (auto* me = self.Get()) {
-            SetSprite(me->Profilepic, nullptr);
-            if (auto* bar = TopBarUI::Instance()) SetSprite(bar->Profilepic, nullptr);
-          }
+          if (auto* me = self.Get()) me->ClearPictures();
           owner->ClearAllData();
           owner->Logout();
         },
@@ -386,6 +383,7 @@ void ProfileUI::Fields(engine::FieldVisitor& v) {
   v.Field("activityTemplate", activityTemplate);
   v.Field("OnBack", OnBack);
   v.Operation("OpenProfile", this, &ProfileUI::OpenProfile);
+  v.Operation("OpenEditProfileOrBackgroundImage", this, &ProfileUI::OpenEditProfileOrBackgroundImage);
   v.Operation("Updateprofession", this, &ProfileUI::Updateprofession);
   v.Operation("OpenPictureEditOption", this, &ProfileUI::OpenPictureEditOption);
   v.Operation("UpdateDropDownText", this, &ProfileUI::UpdateDropDownText);

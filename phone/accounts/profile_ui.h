@@ -101,10 +101,14 @@ class ProfileUI : public engine::Component {
   void PictureFailed(const std::string& reply);
   void LoadPicture(bool profile);
   void ShowPictureError(const std::string& text);
+  void ShowTopBarPicture(std::shared_ptr<engine::Sprite> picture);
+  void ClearPictures();
 
   engine::RoutineHandle pictureRoutine_;
   engine::Ref<ImageCrop> listenedCrop_;
   bool cropCancelled_ = false;
+  // The colour of the profile picture's frame while it shows no picture.
+  engine::Color placeholder_{0.5f, 0.5f, 0.5f, 1};
   // What the edit view showed when it was filled: an unchanged choice is not written back.
   std::string shownProfession_, shownCountry_;
 };

@@ -30,7 +30,7 @@ def look(name, r, path):
     return g.obj(name, [r, g.image(g.SURFACE), {"type": "Toggle", "fields": {
         "isOn": True, "targetGraphic": path + ":Image", "graphic": path + "/Mark:Image"}}], [
         g.obj("Mark", [g.stretch(), g.image([0.180, 0.549, 0.941, 0.35], False)]),
-        g.label("Label", "Hide", g.stretch(), 30)])
+        g.label("Label", "Show", g.stretch(), 30)])
 
 
 def dropdown(name, r, path, on_change, list_height=520):
@@ -150,7 +150,9 @@ def profile_page():
     display = g.obj("Show", [g.stretch(0, 300, 0, 0)], [
         g.obj("Cover", [g.top_strip(220, 0), g.image(g.SURFACE, False)]),
         g.obj("Picture", [g.rect(140, -220, 180, 180, (0, 1)), g.image(g.CARD, False)]),
-        g.button("Change", "Change pictures", g.rect(-220, -270, 380, 90, (1, 1)), g.CARD, path=show + "/Change", size=34),
+        # The choice starts with which picture to change.
+        g.button("Change", "Change pictures", g.rect(-220, -270, 380, 90, (1, 1)), g.CARD, path=show + "/Change", size=34,
+                 calls=[{"target": logic, "method": "OpenEditProfileOrBackgroundImage"}]),
         g.label("Uploading", "Uploading picture...", g.rect(-220, -270, 380, 90, (1, 1)), 34, 4, g.PRIMARY, active=False),
         text_row("Nick", "", 0, 52),
         g.obj("Names", [g.top_strip(64, 400, 60)], [
@@ -243,7 +245,7 @@ def profile_page():
         "accesscamera": logic + ":AccessCamera", "myActivitiesContainer": show + "/Activities", "activityTemplate": template}
     return g.page_object("Profile", 7, "MobileProfilePage", [
         g.obj("Logic", [g.rect(0, 0, 10, 10), {"type": "ProfileUI", "fields": fields}, {"type": "AccessGallery"},
-                        {"type": "AccessCamera"}, {"type": "ImageCrop"}]),
+                        {"type": "AccessCamera"}, {"type": "ImageCrop"}, {"type": "OrvoVRFirebaseStorage"}]),
         display, buttons, edit_view, nobody, choices, question, row_template], {"profileUI": logic + ":ProfileUI"})
 
 

@@ -75,6 +75,18 @@ TEST_F(AccountsPixels, TheSignInFormDrawsItsFieldsAndButtons) {
   EXPECT_TRUE(Near(At(*shot, kSignIn + "/Email", {150, 0}), kCard)) << Show(At(*shot, kSignIn + "/Email", {150, 0}));
   // The refusal is written in the accent colour between the fields and the button.
   EXPECT_EQ(Label(kSignIn + "/Error"), "Email not found");
+
+  // The registration form: every row on the screen, the privacy box unticked.
+  TapAndSettle(kLogin + "/Back", 2);
+  TapAndSettle(kHome + "/Register", 2);
+  harness_->Step(2);
+  auto form = window_->Shot();
+  WindowHarness::Keep(*form, "accounts_register");
+  for (const char* row : {"/Email", "/PasswordAgain", "/Learning", "/Privacy", "/Confirm"}) {
+    const auto c = driver_->CenterOf(kRegister + row);
+    EXPECT_TRUE(c.y > 0 && c.y < kHeight) << row << " is off the screen";
+  }
+  EXPECT_TRUE(Near(At(*form, kRegister + "/Privacy/Box/Mark"), kCard)) << Show(At(*form, kRegister + "/Privacy/Box/Mark"));
 }
 
 TEST_F(AccountsPixels, ThePictureIsCroppedInTheWindowDialogAndShownOnTheProfile) {
@@ -146,6 +158,20 @@ TEST_F(AccountsPixels, ThePictureIsCroppedInTheWindowDialogAndShownOnTheProfile)
   WindowHarness::Keep(*galleryShot, "accounts_top_bar");
   const auto bar = At(*galleryShot, phone_testing::kTopBar + "/Profile", {-20, -20});
   EXPECT_GT(bar[0], 150) << Show(bar);
+
+  // The edit view with its lists.
+  TapAndSettle(phone_testing::kTopBar + "/Profile", 3);
+  TapAndSettle(kProfile + "/Buttons/Edit", 2);
+  TapAndSettle(kProfile + "/Edit/Country", 2);
+  harness_->Step(2);
+  auto list = window_->Shot();
+  WindowHarness::Keep(*list, "accounts_edit_countries");
+  window_->Click(driver_->CenterOf(kProfile + "/Edit/Country/Dropdown List/Viewport/Content/Item 0: New Zealand"));
+  harness_->Step(2);
+  EXPECT_EQ(Label(kProfile + "/Edit/Country/Label"), "New Zealand");
+  auto edit = window_->Shot();
+  WindowHarness::Keep(*edit, "accounts_edit");
+  EXPECT_TRUE(Near(At(*edit, kProfile + "/Edit/Save", {-80, 0}), kPrimary)) << Show(At(*edit, kProfile + "/Edit/Save", {-80, 0}));
   engine::GalleryPicker::SetCurrent(nullptr);
 }
 

@@ -85,8 +85,6 @@ def login_page():
         password_row("PasswordAgain", "Password again", 2, reg, "AgainLook", 110),
         field("FirstName", "First name", row(3, 110), reg + "/FirstName"),
         field("LastName", "Last name", row(4, 110), reg + "/LastName"),
-        # The profession is what registration sends as company or school.
-        dropdown("Profession", row(5, 110), reg + "/Profession", {"target": logic, "method": "Updateprofession"}),
         field("Learning", "Learning area", row(6, 110), reg + "/Learning"),
         check("News", "Send me news about OrvoVR", row(7, 110), reg + "/News"),
         check("Privacy", "I accept the privacy policy", row(8, 110), reg + "/Privacy"),
@@ -96,6 +94,9 @@ def login_page():
                  size=38),
         g.obj("Company", [g.rect(0, 0, 10, 10), {"type": "InputField", "fields": {
             "textComponent": reg + "/Company/Text:Text"}}], [g.label("Text", "", g.stretch(), 10)], active=False),
+        # The profession is what registration sends as company or school. Lists open over what was
+        # drawn before them, so the dropdowns come last.
+        dropdown("Profession", row(5, 110), reg + "/Profession", {"target": logic, "method": "Updateprofession"}),
     ]), active=False)
     loader = g.obj("Loader", [g.stretch(), g.image([0.071, 0.082, 0.114, 0.92])], [
         g.label("Text", "Please wait...", g.rect(0, 0, 900, 120), 48, 4, g.MUTED)])
@@ -180,13 +181,14 @@ def profile_page():
         field("UserName", "User name", row(0, 110), edit + "/UserName"),
         field("FirstName", "First name", row(1, 110), edit + "/FirstName"),
         field("LastName", "Last name", row(2, 110), edit + "/LastName"),
-        dropdown("Profession", row(3, 110), edit + "/Profession", {"target": logic, "method": "Updateprofession"}),
         field("Company", "Company or school", row(4, 110), edit + "/Company"),
         field("Email", "E-mail", row(5, 110), edit + "/Email", interactable=False),
-        dropdown("Country", row(6, 110), edit + "/Country", {"target": logic, "method": "UpdateDropDownText"}, 560),
         g.button("DeleteAccount", "Delete my account", row(7, 110), g.SURFACE, path=edit + "/DeleteAccount", size=38),
         g.button("Save", "Save", g.rect(-230, 70, 440, 110, (0.5, 0)), g.PRIMARY, path=edit + "/Save", size=42),
-        g.button("Back", "Cancel", g.rect(230, 70, 440, 110, (0.5, 0)), g.CARD, path=edit + "/Back", size=42)],
+        g.button("Back", "Cancel", g.rect(230, 70, 440, 110, (0.5, 0)), g.CARD, path=edit + "/Back", size=42),
+        # Lists open over what was drawn before them, so the dropdowns come last.
+        dropdown("Profession", row(3, 110), edit + "/Profession", {"target": logic, "method": "Updateprofession"}),
+        dropdown("Country", row(6, 110), edit + "/Country", {"target": logic, "method": "UpdateDropDownText"}, 400)],
         active=False)
     choices = g.obj("PictureOptions", [g.stretch(), g.image([0, 0, 0, 0.7])], [
         g.obj("Panel", [g.rect(0, 0, 900, 760), g.image(g.SURFACE)], [

@@ -1,11 +1,15 @@
-// The sign-in page on the local backend: the forms' checks, signing in wrong and right, registering,
-// the reset mail, the masked passwords, and Back after a refused request.
+// The sign-in page on the local backend: the forms' checks, guests and an offline phone, signing in
+// wrong and right, registering, the reset mail, the masked passwords, and Back after a refused request.
 #include <gtest/gtest.h>
 
+#include "backend/database/firebase_database_orvovr.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/toggle.h"
+#include "foundation/internet_controller.h"
 #include "phone/accounts/accounts_world.h"
 #include "phone/accounts/form_checks.h"
+#include "phone/app/phone_app.h"
+#include "phone/testing/phone_scene_setup.h"
 
 namespace {
 
@@ -40,6 +44,43 @@ TEST(LoginForms, TheFirstFailingCheckGivesItsMessage) {
 TEST(LoginForms, TheResetBodyHoldsThreeTextsInOrderAndEscapesTheAddress) {
   EXPECT_EQ(PasswordResetBody("a\"b@c.d"),
             R"({"email":"a\"b@c.d","requestType":"PASSWORD_RESET","returnSecureToken":"true"})");
+}
+
+class SignInStart : public AccountsWorld {};
+
+TEST_F(SignInStart, GuestsWaitForACatalogueWithVideos) {
+  server_->WriteDatabase("flamelink/environments/production/content/videos360", nullptr);
+  phone_testing::RegisterSceneTypes();
+  std::string error;
+  ASSERT_TRUE(phone_testing::LoadPhoneScene(*driver_, *server_, "orvovr-demo.appspot.com",
+                                            OrvoMobilePlayer::UI::PhoneMainSceneFile(PHONE_SCENES_DIR),
+                                            root_ / "backend.json", error))
+      << error;
+  auto* client = KestrionCommons::Firebase::Database::FirebaseDatabaseOrvovr::Instance();
+  ASSERT_TRUE(harness_->RunUntil([client] { return client->isInitialized; }, 60));
+  harness_->Step(3);
+  ASSERT_TRUE(Active(kHome)) << driver_->ScreenText();
+  EXPECT_FALSE(client->Categories().empty()) << "the categories are there, only their videos are not";
+  EXPECT_FALSE(driver_->Find<engine::Button>(kHome + "/Skip")->interactable()) << "no category has a video";
+  EXPECT_TRUE(driver_->Find<engine::Button>(kHome + "/SignIn")->interactable());
+}
+
+TEST_F(SignInStart, OfflineTheFormsDoNotOpen) {
+  StartPhone();
+  auto* probe = KestrionCommons::Utils::InternetController::Instance();
+  ASSERT_TRUE(probe->IsOnline());
+  int asked = 0;
+  const auto token = probe->InternetNeededOnActivity.AddListener([&] { ++asked; });
+  server_->Stop();
+  harness_->AdvanceTime(6);
+  ASSERT_TRUE(harness_->RunUntil([probe] { return !probe->IsOnline(); }, 60));
+  TapAndSettle(kHome + "/SignIn", 2);
+  TapAndSettle(kHome + "/Register", 2);
+  EXPECT_EQ(asked, 2) << "the no-connection popup is asked for";
+  EXPECT_TRUE(Active(kHome));
+  EXPECT_FALSE(Active(kSignIn));
+  EXPECT_FALSE(Active(kRegister));
+  probe->InternetNeededOnActivity.RemoveListener(token);
 }
 
 class SignInPage : public AccountsWorld {

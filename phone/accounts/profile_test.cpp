@@ -247,6 +247,7 @@ TEST_F(ProfilePage, SigningOutAfterACancelledDeleteQuestionKeepsTheAccount) {
   TapAndSettle(kQuestion + "/Yes", 3);
   EXPECT_EQ(User(), nullptr);
   EXPECT_TRUE(Active(kHome)) << driver_->ScreenText();
+  EXPECT_FALSE(Active(kLogin + "/Loader"));
   EXPECT_TRUE(server_->CreateAccount("fay@orvovr.local", "again-password").local_id.empty()) << "the account is still there";
 }
 

@@ -1,11 +1,12 @@
-// The crop arithmetic and the crop component over the scripted cropper: limits, fitting, cutting, the
-// result's box, a second crop while one is open, and a cancel.
+// The crop arithmetic, the crop component over the scripted cropper and the window dialog built in code:
+// limits, fitting, cutting, the result's box, moving and resizing, a second crop while one is open, cancels.
 #include <cmath>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_object.h"
 #include "engine/ui/rect_transform.h"
+#include "phone/accounts/crop_dialog.h"
 #include "phone/accounts/crop_geometry.h"
 #include "phone/accounts/image_crop.h"
 #include "phone/accounts/image_cropper.h"
@@ -165,6 +166,91 @@ TEST_F(CropComponent, ACancelLeavesThePictureEmptyDisablesTheHolderAndSaysSo) {
   cropper_->Choose({0, 0, 300, 600});
   ASSERT_TRUE(crop_->croppedPicture);
   EXPECT_EQ(crop_->croppedPicture->texture()->height(), 300) << "a square selection of a tall picture";
+}
+
+// The window's dialog built in code: a frame of 1000 x 1000 units holding the picture and its selection.
+class CropDialogParts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ImageCropper::SetCurrent(nullptr);
+    auto& root = harness_.scene().CreateObject("Dialog");
+    auto& panel = root.CreateChild("Panel");
+    auto& frame = panel.CreateChild("Frame");
+    frame.AddComponent<engine::RectTransform>().SetSizeDelta({1000, 1000});
+    auto& picture = frame.CreateChild("Picture");
+    picture.AddComponent<engine::RectTransform>();
+    auto& selection = picture.CreateChild("Selection");
+    dialog_ = &root.AddComponent<CropDialog>();
+    dialog_->Panel = engine::Ref<engine::SceneObject>(&panel);
+    dialog_->Frame = engine::Ref<engine::Image>(&frame.AddComponent<engine::Image>());
+    dialog_->Picture = engine::Ref<engine::RawImage>(&picture.AddComponent<engine::RawImage>());
+    dialog_->Selection = engine::Ref<engine::RectTransform>(&selection.AddComponent<engine::RectTransform>());
+    harness_.Step();
+  }
+  void TearDown() override { ImageCropper::SetCurrent(nullptr); }
+  void Open(int w, int h, float min, float max) {
+    CropSettings settings;
+    settings.selectionMinAspectRatio = min;
+    settings.selectionMaxAspectRatio = max;
+    ImageCropper::Current().Show(Gradient(w, h), [this](bool ok, std::shared_ptr<engine::Texture>,
+                                                        std::shared_ptr<engine::Texture> cropped) {
+      results_.push_back(ok);
+      cropped_ = std::move(cropped);
+    }, settings);
+  }
+
+  testing_support::EngineHarness harness_;
+  CropDialog* dialog_ = nullptr;
+  std::vector<bool> results_;
+  std::shared_ptr<engine::Texture> cropped_;
+};
+
+TEST_F(CropDialogParts, TheCoverSelectionMovesAndGrowsOnlyWithinThePictureAndItsLimits) {
+  Open(400, 200, 2.5f, 1);
+  ASSERT_TRUE(ImageCropper::Current().IsCropperActive());
+  EXPECT_TRUE(dialog_->Panel->activeSelf());
+  EXPECT_EQ(dialog_->selection(), (CropRect{0, 0, 400, 200}));
+  // The picture is fitted into the frame: 400 x 200 shown as 1000 x 500, the selection likewise.
+  EXPECT_FLOAT_EQ(dialog_->Picture->rectTransform()->sizeDelta().x, 1000);
+  EXPECT_FLOAT_EQ(dialog_->Selection->sizeDelta().y, 500);
+
+  dialog_->ResizeSelection({-300, 0});  // 100 x 200 is taller than square: lowered to 100 x 100
+  EXPECT_EQ(dialog_->selection(), (CropRect{0, 0, 100, 100}));
+  dialog_->MoveSelection({500, 500});  // stops in the lower-right corner
+  EXPECT_EQ(dialog_->selection(), (CropRect{300, 100, 100, 100}));
+  dialog_->ResizeSelection({200, 200});  // no room to grow past the edge
+  EXPECT_EQ(dialog_->selection(), (CropRect{300, 100, 100, 100}));
+  dialog_->MoveSelection({-400, -400});
+  dialog_->ResizeSelection({400, 0});  // 400 x 100 is wider than 2.5: narrowed to 250
+  EXPECT_EQ(dialog_->selection(), (CropRect{0, 0, 250, 100}));
+  EXPECT_FLOAT_EQ(dialog_->Selection->anchoredPosition().x, 0);
+  EXPECT_FLOAT_EQ(dialog_->Selection->sizeDelta().x, 625);
+
+  dialog_->Finish(true);
+  EXPECT_FALSE(ImageCropper::Current().IsCropperActive());
+  EXPECT_FALSE(dialog_->Panel->activeSelf());
+  ASSERT_EQ(results_, std::vector<bool>{true});
+  ASSERT_TRUE(cropped_);
+  EXPECT_EQ(cropped_->width(), 250);
+  EXPECT_EQ(cropped_->height(), 100);
+}
+
+TEST_F(CropDialogParts, CancelAndEmptyPicturesAnswerWithoutAPicture) {
+  Open(100, 100, 1, 1);
+  dialog_->Finish(false);
+  EXPECT_EQ(results_, std::vector<bool>{false});
+  EXPECT_FALSE(cropped_);
+  dialog_->Finish(true);  // nothing is open any more
+  EXPECT_EQ(results_.size(), 1u);
+
+  ImageCropper::Current().Show(nullptr, [this](bool ok, auto, auto) { results_.push_back(ok); }, {});
+  EXPECT_EQ(results_, (std::vector<bool>{false, false}));
+  EXPECT_FALSE(ImageCropper::Current().IsCropperActive());
+
+  // Without a dialog in the scene a request fails at once.
+  engine::DestroyImmediate(dialog_->sceneObject());
+  ImageCropper::Current().Show(Gradient(10, 10), [this](bool ok, auto, auto) { results_.push_back(ok); }, {});
+  EXPECT_EQ(results_, (std::vector<bool>{false, false, false}));
 }
 
 }  // namespace

@@ -205,6 +205,30 @@ TEST_F(ProfilePage, APickedPictureIsCroppedAndUploadedAndARefusedUploadKeepsTheO
   ExpectLogWithout({"fay-password"});
 }
 
+TEST_F(ProfilePage, ACoverPictureIsCroppedAsARectangleAndStoredInTheCoverList) {
+  SignInAndOpen();
+  ChoosePicture("Cover", PictureFile("wide.png", 600, 200));
+  ASSERT_EQ(cropper_->requests.size(), 1u);
+  const auto& settings = cropper_->requests[0].settings;
+  EXPECT_FALSE(settings.ovalSelection);
+  EXPECT_FLOAT_EQ(settings.selectionMinAspectRatio, 2.5f);
+  EXPECT_FLOAT_EQ(settings.selectionMaxAspectRatio, 1);
+  cropper_->Choose({0, 0, 600, 200});  // wider than 2.5: cut to 500 x 200
+  harness_->Step(2);
+  harness_->AdvanceTime(2.1);
+  ASSERT_TRUE(Uploaded());
+  ASSERT_TRUE(User()->BackgroundPicture && User()->BackgroundPicture->size() == 1u);
+  const std::string id = User()->BackgroundPicture->front();
+  EXPECT_TRUE(!User()->ProfilePicture || User()->ProfilePicture->empty());
+  EXPECT_EQ(server_->ReadDatabase("flamelink/media/files/" + id).value("file", ""), id + "_backgroundpic.png");
+  engine::Texture stored(1, 1);
+  ASSERT_TRUE(stored.LoadImage(Stored("flamelink/media/" + id + "_backgroundpic.png")));
+  EXPECT_EQ(stored.width(), 500);
+  EXPECT_EQ(stored.height(), 200);
+  EXPECT_NE(driver_->Find<engine::Image>(kShow + "/Cover")->sprite, nullptr);
+  EXPECT_EQ(driver_->Find<engine::Image>(kShow + "/Picture")->sprite, nullptr);
+}
+
 TEST_F(ProfilePage, TheResetMailGoesToTheUsersAddress) {
   SignInAndOpen();
   EXPECT_FALSE(Active(kShow + "/MailSent"));

@@ -233,6 +233,10 @@ void LoginUI::Updateprofession() {
 void LoginUI::OnUserLogout() {
   Reset();
   SetShown(Loader, false);
+  // The next person at this phone must not be able to reveal the last one's password.
+  for (const auto* field : {&Login_PasswordField, &Register_PasswordField, &Register_PasswordConfirmField}) {
+    if (auto* f = field->Get()) f->SetText("");
+  }
 }
 
 void LoginUI::Reset() {

@@ -272,6 +272,7 @@ TEST_F(ProfilePage, SigningOutAfterACancelledDeleteQuestionKeepsTheAccount) {
   EXPECT_EQ(User(), nullptr);
   EXPECT_TRUE(Active(kHome)) << driver_->ScreenText();
   EXPECT_FALSE(Active(kLogin + "/Loader"));
+  EXPECT_EQ(driver_->Find<engine::InputField>(kSignIn + "/Password")->text(), "") << "the password is not left behind";
   EXPECT_TRUE(server_->CreateAccount("fay@orvovr.local", "again-password").local_id.empty()) << "the account is still there";
 }
 

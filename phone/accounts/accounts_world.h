@@ -1,5 +1,4 @@
-// Test support of the account screens: the phone scene on the local backend, the paths of the sign-in
-// and profile pages, filling fields by typing, and the check that no secret reached the log.
+// Test support of the account screens: their paths, typing into fields, and the log checked for secrets.
 #pragma once
 
 #include <string>

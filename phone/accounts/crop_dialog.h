@@ -1,5 +1,4 @@
-// The window's crop dialog: the picture, a selection to move and resize within the aspect limits, an
-// oval guide for round pictures, and OK / Cancel.
+// The window's crop dialog: the picture, a selection to move and resize, an oval guide, OK and Cancel.
 #pragma once
 
 #include <memory>

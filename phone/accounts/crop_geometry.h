@@ -1,5 +1,4 @@
-// The arithmetic of cropping: the selection kept inside the picture and its aspect limits, the cut,
-// and the box the cropped result is shown in.
+// The arithmetic of cropping: selections kept within the picture and the aspect limits, cuts, boxes.
 #pragma once
 
 #include <memory>

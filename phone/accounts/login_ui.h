@@ -1,5 +1,4 @@
-// The sign-in page: the home choices (sign in, register, go on as a guest), the sign-in form with its
-// reset-mail request, the registration form, and the busy overlay while the user state answers.
+// The sign-in page: home choices, the sign-in form with the reset mail, registration, the busy overlay.
 #pragma once
 
 #include <string>

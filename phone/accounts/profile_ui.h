@@ -1,6 +1,4 @@
-// The profile page: the signed-in user's names, profession, e-mail, country, pictures and played
-// videos; the edit view, picture changes through the crop dialog, the reset mail, and the questions
-// that guard signing out and deleting data or the account. A visitor sees sign-in and sign-up.
+// The profile page: the user's details, pictures and played videos, the edit view and the guarded exits.
 #pragma once
 
 #include <memory>

@@ -1,6 +1,7 @@
 #include "phone/app/phone_app.h"
 
 #include "engine/data/type_registry.h"
+#include "phone/accounts/accounts_types.h"
 #include "phone/bars/bottom_bar_ui.h"
 #include "phone/bars/top_bar_ui.h"
 #include "phone/browse/search_ui.h"
@@ -23,8 +24,6 @@
 #include "phone/player/player_types.h"
 #include "phone/saved/saved_videos_ui.h"
 #include "phone/scenario/scenario_types.h"
-#include "phone/slots/login_ui.h"
-#include "phone/slots/profile_ui.h"
 #include "phone/sync/sync_types.h"
 #include "playback/ui_kit/theme_asset_referencer.h"
 #include "playback/ui_kit/widget_animated_buttons.h"
@@ -66,8 +65,7 @@ void RegisterPhoneTypes(engine::TypeRegistry& r) {
   r.RegisterComponent<ImageOptionsUI>("ImageOptionsUI");
   r.RegisterComponent<SavedVideosUI>("SavedVideosUI");
   r.RegisterComponent<MobileSavedVideosPage>("MobileSavedVideosPage");
-  r.RegisterComponent<LoginUI>("LoginUI");
-  r.RegisterComponent<ProfileUI>("ProfileUI");
+  RegisterAccountTypes(r);
   RegisterPlayerTypes(r);
   RegisterMapTypes(r);
   RegisterScenarioTypes(r);

@@ -49,7 +49,7 @@ TEST_F(PhoneEndToEnd, BrowsesSortsSearchesDownloadsKeepsFavouritesSharesAndShows
 
   // Start: the sign-in page, then on as a guest into the video categories.
   ASSERT_TRUE(Shows("Continue as guest")) << driver_->ScreenText();
-  TapAndSettle(kPages + "/Login/Skip", 3);
+  TapAndSettle(kPages + "/Login/Main/Home/Skip", 3);
   ASSERT_TRUE(Shows("Featured")) << driver_->ScreenText();
   EXPECT_TRUE(Shows("Guest"));
   for (const char* category : {"Ocean", "Nature"}) EXPECT_TRUE(Shows(category)) << category;

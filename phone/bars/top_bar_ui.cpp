@@ -5,11 +5,11 @@
 #include "engine/core/log.h"
 #include "engine/data/fields.h"
 #include "foundation/remote_task_status.h"
+#include "phone/accounts/login_ui.h"
 #include "phone/framework/mobile_paginator_page.h"
 #include "phone/framework/widgets.h"
 #include "phone/hub/video_player_ui_manager.h"
 #include "phone/slots/later_screens.h"
-#include "phone/slots/login_ui.h"
 #include "synchost/rooms/sync_host_room_manager.h"
 
 namespace OrvoMobilePlayer::UI {

@@ -11,8 +11,8 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/toggle.h"
 #include "foundation/custom_event.h"
+#include "phone/accounts/profile_ui.h"
 #include "phone/framework/panel_type.h"
-#include "phone/slots/profile_ui.h"
 #include "playback/ui_kit/ipage.h"
 
 namespace OrvoMobilePlayer::UI {

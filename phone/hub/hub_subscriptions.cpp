@@ -3,6 +3,8 @@
 #include "backend/database/firebase_database_orvovr.h"
 #include "backend/user/user_controller.h"
 #include "engine/core/log.h"
+#include "phone/accounts/login_ui.h"
+#include "phone/accounts/profile_ui.h"
 #include "phone/bars/bottom_bar_ui.h"
 #include "phone/bars/top_bar_ui.h"
 #include "phone/browse/search_ui.h"
@@ -15,8 +17,6 @@
 #include "phone/hub/video_player_ui_manager.h"
 #include "phone/saved/saved_videos_ui.h"
 #include "phone/slots/later_screens.h"
-#include "phone/slots/login_ui.h"
-#include "phone/slots/profile_ui.h"
 
 namespace OrvoMobilePlayer::UI {
 

@@ -52,7 +52,7 @@ class PlayFlowBase : public PhoneWorld {
       return client != nullptr && client->isInitialized && !client->Videos().empty();
     }, 60));
     harness_->Step(3);
-    TapAndSettle(kPages + "/Login/Skip", 3);
+    TapAndSettle(kPages + "/Login/Main/Home/Skip", 3);
     QuestionaireManager::Instance()->QuestionaireStarted.AddListener([this](const VideoQuestionaireRun& run) { runs_.push_back(run); });
   }
   void SignInDemoUser() {

@@ -7,12 +7,6 @@ import json
 import os
 import sys
 
-from pages.player import add_player_view
-
-from pages import map as map_page, scenario as scenario_page
-
-from pages.sync import sync_network, sync_page, sync_row_templates
-
 # Theme colours (the dark theme of the product).
 BG = [0.071, 0.082, 0.114, 1]
 SURFACE = [0.118, 0.137, 0.184, 1]
@@ -143,16 +137,6 @@ def picture_tile(name, component, title_field):
 
 # --- Pages.
 
-def login_page():
-    p = PAGES + "/Login"
-    return page_object("Login", 0, "MobilePaginatorPage", [
-        label("Welcome", "Welcome to OrvoVR", rect(0, 300, 900, 120), 64),
-        label("Hint", "Immersive lessons in 360 degrees", rect(0, 180, 900, 80), 40, 4, MUTED),
-        obj("Sign", [rect(0, 0, 10, 10), {"type": "LoginUI"}]),
-        button("Skip", "Continue as guest", rect(0, -100, 700, 140), PRIMARY,
-               [{"target": p + "/Sign", "method": "OnSkipClick"}], p + "/Skip", 46)])
-
-
 def contact_page():
     return page_object("Contact", 1, "MobilePaginatorPage", [
         label("About", "OrvoVR", rect(0, 200, 900, 120), 64),
@@ -271,12 +255,6 @@ def scenario_gallery():
         label("Title", "Scenarios", top_strip(80, 10, HEADING_INSET), 46, 3),
         list_object("List", p + "/List", T + "/EnvironmentTile", stretch(0, 0, 0, 100))],
         {"ScenariosContent": p + "/List:ContentUI"})
-
-
-def profile_page():
-    return page_object("Profile", 7, "MobilePaginatorPage", [
-        label("Title", "Profile", rect(0, 300, 900, 120), 64),
-        label("Text", "Sign in to keep favourites and downloads with your account.", rect(0, 120, 900, 200), 40, 4, MUTED)])
 
 
 def detail_common(p, extra):
@@ -472,8 +450,8 @@ def sort_sheet():
 
 
 def scene():
-    pages = [login_page(), contact_page(), saved_page(), category_video_gallery(), video_detail(),
-             page_object("Search", 6, "MobilePaginatorPage", search_results()), profile_page(), videos_in_category(),
+    pages = [accounts.login_page(), contact_page(), saved_page(), category_video_gallery(), video_detail(),
+             page_object("Search", 6, "MobilePaginatorPage", search_results()), accounts.profile_page(), videos_in_category(),
              category_environment_gallery(), image_detail(), scenario_gallery(), images_in_category(),
              map_page.page(), scenario_page.page(), sync_page()]
     page_paths = [PAGES + "/" + p["name"] + ":" + p["components"][2]["type"] for p in pages]
@@ -490,7 +468,7 @@ def scene():
             label("NoResult", "Nothing found. Try another word.", rect(0, -PAGE_TOP - 60, 1000, 80, (0.5, 1)), 40, 4, MUTED,
                   active=False),
             top_bar(), search_bar(), bottom_bar()]),
-        video_options(), image_options(), sort_sheet()])
+        video_options(), image_options(), sort_sheet(), accounts.crop_dialog()])
     templates = obj("Templates", [], [video_tile(), picture_tile("CategoryTile", "MobileCategoryButton", "Title"),
                                       picture_tile("EnvironmentTile", "MobileEnvironmentButton", "title"),
                                       scenario_page.picture_template()] + sync_row_templates(), active=False)
@@ -505,6 +483,13 @@ def scene():
         sync_network(),
     ]
     return add_player_view({"objects": core + [hub, canvas, templates]}, sys.modules[__name__])
+
+
+# The pages kept in their own modules use the helpers above, so they are imported once those exist.
+from pages import accounts  # noqa: E402
+from pages import map as map_page, scenario as scenario_page  # noqa: E402
+from pages.player import add_player_view  # noqa: E402
+from pages.sync import sync_network, sync_page, sync_row_templates  # noqa: E402
 
 
 if __name__ == "__main__":

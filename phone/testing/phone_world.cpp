@@ -64,7 +64,7 @@ void PhoneWorld::StartPhone() {
 
 void PhoneWorld::StartAsGuest() {
   StartPhone();
-  TapAndSettle("Canvas/MainUI/Pages/Login/Skip", 3);
+  TapAndSettle("Canvas/MainUI/Pages/Login/Main/Home/Skip", 3);
 }
 
 void PhoneWorld::Search(const std::string& text) {

@@ -152,7 +152,7 @@ void UserController::SendUserWrite(PendingUserWrite write) {
   client->WriteUser(
       Json::Serialize(user), user.LocalId.value_or(""),
       [self, onSuccess = std::move(write.onSuccess)](const std::string& reply) {
-        engine::Log::Info("Post " + reply);
+        engine::Log::Info("Post " + std::to_string(reply.size()) + " bytes");  // the record itself stays out of the log
         auto echo = Json::Deserialize<User>(reply);
         if (echo.value) {
           if (auto* me = self.Get()) me->SaveUserInPrefs(*echo.value);

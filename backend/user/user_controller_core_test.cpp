@@ -128,6 +128,7 @@ TEST_F(UserCore, QuickSuccessiveWritesEndWithTheLatestRecordStored) {
   auto file = FileController::ReadFromBinaryFile<nlohmann::json>(Constants::USER_KEY);
   ASSERT_TRUE(file.has_value());
   EXPECT_NE(file->dump().find("\"Four\""), std::string::npos);
+  EXPECT_FALSE(harness_.Log().Contains("ada@example.com")) << "records written stay out of the log";
 }
 
 TEST_F(UserCore, ASecondControllerLosesItsObject) {

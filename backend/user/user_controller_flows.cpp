@@ -255,7 +255,7 @@ void UserController::FirebaseRegister(std::string email, std::string password, s
             [self, email, password, Success](const std::string& text) {
               auto* me = self.Get();
               if (me == nullptr) return;
-              engine::Log::Info("Post " + text);
+              engine::Log::Info("Post " + std::to_string(text.size()) + " bytes");  // the record itself stays out of the log
               if (auto echo = Json::Deserialize<User>(text); echo.value) me->SaveUserInPrefs(*echo.value);
               if (Success) Success("Success");
               me->FirebaseLogin(email, password);

@@ -1,0 +1,27 @@
+// Builds the scene's run-time quests from its definitions each time the user's record of the scenario is
+// announced, taking the stored quest where the record holds one.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "backend/model/scenario_database.h"
+#include "engine/core/component.h"
+#include "engine/data/fields.h"
+#include "vr/activities/quests/quest_definitions.h"
+
+namespace KestrionCommons::QuestsSystem {
+
+class QuestCreator : public engine::Component {
+ public:
+  std::vector<engine::Ref<Creator::Quest>> quests;
+
+  virtual void OnScenarioLoaded(std::shared_ptr<Firebase::Model::Scenarios::ScenarioDatabase> record);
+
+  void Fields(engine::FieldVisitor& v) override;
+
+ protected:
+  void Start() override;
+};
+
+}  // namespace KestrionCommons::QuestsSystem

@@ -5,3 +5,4 @@ target_sources(vr PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/menu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/activity_sign.cpp
 )
+list(APPEND VR_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/board_pixels_test.cpp)

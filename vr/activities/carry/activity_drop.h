@@ -27,8 +27,6 @@ class ActivityDrop : public engine::Component {
   void Enable(bool enable);
   // Back where it started and open again, grabbable once more.
   void Reset();
-  void ShowArrowHint(bool) {}
-  void ShowTableHint(bool) {}
 
   void Fields(engine::FieldVisitor& v) override;
 

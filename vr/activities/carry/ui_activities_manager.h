@@ -20,7 +20,6 @@ class UIActivitiesManager : public engine::Component {
   std::vector<engine::Ref<ActivitySign>> answered;
   static inline engine::Ref<UIActivitiesManager> instance;
   static UIActivitiesManager* Instance() { return instance.Get(); }
-  CustomEvent<std::string> OnQuestStarted;
 
   virtual void OnSubmitButton(ActivitySign* board);
   void OnAnsweredCorrect(ActivitySign* board);

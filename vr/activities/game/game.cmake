@@ -3,3 +3,4 @@ target_sources(vr PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/vantel_question.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vantel_game_manager.cpp
 )
+list(APPEND VR_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/scenario_logic_test.cpp)

@@ -1,5 +1,4 @@
-// The scene's quests manager as the scenario store hears it: the store follows the announcement of a
-// scenario's quests without knowing the run-time quest classes, which live above the backend.
+// The scene's quests manager as the scenario store hears it, without the quest classes above the backend.
 #pragma once
 
 #include <functional>

@@ -1,5 +1,4 @@
-// A question board: one page per row of its question, lettered options picked by pointer, Next and
-// Back between pages, and a submit that judges every page, opens the ball and frees the board's object.
+// A question board: one page of lettered options per row of its question, judged on submit.
 #pragma once
 
 #include <memory>

@@ -1,5 +1,4 @@
-// Connects a scenario scene's question boards to its game logic: hands each board its question, passes
-// accepted boards on, remembers the answered ones and resets the boards with the scenario. Single instance.
+// Connects a scenario scene's question boards and drop objects to its game logic.
 #pragma once
 
 #include <memory>

@@ -1,6 +1,4 @@
-// The game logic of a scenario scene with question boards: the game state and its movement lock,
-// accepted boards and placed objects turned into quest actions, the questions from the spreadsheet,
-// the tutorial's bridge to the scenario store, and the completion report. Single instance.
+// The game logic of a scenario scene: game state and movement lock, quest actions, questions, tutorial bridge.
 #pragma once
 
 #include <memory>

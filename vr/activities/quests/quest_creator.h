@@ -1,5 +1,4 @@
-// Builds the scene's run-time quests from its definitions each time the user's record of the scenario is
-// announced, taking the stored quest where the record holds one.
+// Builds the scene's run-time quests from its definitions, or takes the stored ones, on each record announced.
 #pragma once
 
 #include <memory>

@@ -1,5 +1,4 @@
-// The scenario scene's registry of run-time quests, the one way action records reach them, and the
-// scene-wide quest events with their progress summaries. Single instance per scenario scene.
+// A scenario scene's registry of run-time quests, the way action records reach them, and the progress events.
 #pragma once
 
 #include <memory>
@@ -14,6 +13,7 @@
 
 namespace KestrionCommons::QuestsSystem {
 
+// Single instance per scenario scene.
 class QuestsManager : public QuestsCreatedSource {
  public:
   using Quest = Data::Quest;

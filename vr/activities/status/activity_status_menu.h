@@ -1,5 +1,4 @@
-// The floating status menu of a scenario scene: the chosen experience's header, the progress, the reset
-// and the way back to the main scene, with a head-up display of each progress change.
+// The floating status menu of a scenario scene: header, progress, reset and the way back to the main scene.
 #pragma once
 
 #include "backend/model/stored_quest.h"

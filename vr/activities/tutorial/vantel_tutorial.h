@@ -1,5 +1,4 @@
-// The tutorial panels of a scenario scene and the sequence that shows them, only the mandatory ones
-// once the user has finished the tutorial before.
+// The tutorial panels of a scenario scene and the sequence that shows them.
 #pragma once
 
 #include <vector>
@@ -26,6 +25,7 @@ class VantelTutorialUI : public engine::Component {
   void Fields(engine::FieldVisitor& v) override;
 };
 
+// A user who finished the tutorial before sees only the mandatory panels.
 class VantelTutorialManager : public engine::Component {
  public:
   std::vector<engine::Ref<VantelTutorialUI>> tutorials;

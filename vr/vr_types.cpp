@@ -1,8 +1,18 @@
 #include "vr/vr_types.h"
 
+#include "backend/scenario_store/firebase_scenario_manager.h"
+#include "backend/spreadsheets/google_sheet_vantel.h"
 #include "foundation/behaviours/rotations.h"
 #include "playback/ui_kit/fixed_button.h"
+#include "vr/activities/boards/activity_sign.h"
+#include "vr/activities/carry/reset_drops.h"
+#include "vr/activities/carry/snap_point_highlights.h"
+#include "vr/activities/carry/ui_activities_manager.h"
+#include "vr/activities/quests/quest_creator.h"
+#include "vr/activities/quests/quests_manager.h"
 #include "vr/activities/reset_scene.h"
+#include "vr/activities/status/activity_status_menu.h"
+#include "vr/activities/tutorial/vantel_tutorial.h"
 #include "vr/controls/active_control.h"
 #include "vr/controls/distributing_input_module.h"
 #include "vr/controls/walk_controller.h"
@@ -34,6 +44,14 @@ void RegisterVrTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<KestrionCommons::Utils::AutoRotation>("AutoRotation");
   }
 
+  // The scenario store and the question sheets are the backend's; the scenario scene places them.
+  if (registry.FindComponent("FirebaseScenarioManager") == nullptr) {
+    registry.RegisterComponent<Firebase::Database::FirebaseScenarioManager>("FirebaseScenarioManager");
+  }
+  if (registry.FindComponent("GoogleSheetVantelVRManager") == nullptr) {
+    registry.RegisterComponent<GoogleSheets::Connection::GoogleSheetVantelVRManager>("GoogleSheetVantelVRManager");
+  }
+
   registry.RegisterComponent<PlayerController>("PlayerController");
   registry.RegisterComponent<Controls::JoystickInputController>("JoystickInputController");
   registry.RegisterComponent<Controls::BaseController>("BaseController");
@@ -63,6 +81,25 @@ void RegisterVrTypes(engine::TypeRegistry& registry) {
   registry.RegisterComponent<Controls::RayPointerSelect>("RayPointerSelect");
 
   registry.RegisterComponent<resetscene>("resetscene");
+  registry.RegisterComponent<KestrionCommons::QuestsSystem::QuestsManager>("QuestsManager");
+  registry.RegisterComponent<KestrionCommons::QuestsSystem::QuestCreator>("QuestCreator");
+  registry.RegisterComponent<KestrionCommons::QuestsSystem::Creator::Quest>("Creator.Quest");
+  registry.RegisterComponent<Vantel::Scenarios::VantelGameManager>("VantelGameManager");
+  registry.RegisterComponent<Vantel::Scenarios::EquipmentsGameManager>("EquipmentsGameManager");
+  registry.RegisterComponent<ActivitySign>("ActivitySign");
+  registry.RegisterComponent<ActivityOneQuestion>("ActivityOneQuestion");
+  registry.RegisterComponent<QuestionsPage>("QuestionsPage");
+  registry.RegisterComponent<ActivityOptionbutton>("ActivityOptionbutton");
+  registry.RegisterComponent<Menu>("Menu");
+  registry.RegisterComponent<ActivityDrop>("ActivityDrop");
+  registry.RegisterComponent<UIActivitiesManager>("UIActivitiesManager");
+  registry.RegisterComponent<UIEquipmentActivitiesManager>("UIEquipmentActivitiesManager");
+  registry.RegisterComponent<Reset>("Reset");
+  registry.RegisterComponent<SnapPointUIManager>("SnapPointUIManager");
+  registry.RegisterComponent<FloorSnap>("FloorSnap");
+  registry.RegisterComponent<ActivityStatusMenu>("ActivityStatusMenu");
+  registry.RegisterComponent<VantelTutorialUI>("VantelTutorialUI");
+  registry.RegisterComponent<VantelTutorialManager>("VantelTutorialManager");
   registry.RegisterComponent<GameFlow>("GameFlow");
   registry.RegisterComponent<CompletedAssembling>("CompletedAssembling");
   registry.RegisterComponent<CompletedAssemblingRover>("CompletedAssemblingRover");

@@ -13,7 +13,7 @@ namespace Json = KestrionCommons::Firebase::Json;
 using namespace KestrionCommons::Firebase::Model;
 using namespace KestrionCommons::Firebase::Response;
 using KestrionCommons::Firebase::Model::Scenarios::ScenarioDatabase;
-using KestrionCommons::QuestsSystem::Data::Quest;
+using KestrionCommons::QuestsSystem::Stored::Quest;
 
 namespace {
 

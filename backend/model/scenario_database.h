@@ -6,13 +6,13 @@
 #include <string>
 
 #include "backend/model/model.h"
-#include "backend/model/quest_standins.h"
+#include "backend/model/stored_quest.h"
 
 namespace KestrionCommons::Firebase::Model::Scenarios {
 
 // A user's progress in one scenario, kept inside the user record.
 struct ScenarioDatabase : Model {
-  using Quest = QuestsSystem::Data::Quest;
+  using Quest = QuestsSystem::Stored::Quest;
 
   std::optional<std::string> AppId;
   std::optional<std::string> ScenarioId;  // product name, "_", scenario id

@@ -1,7 +1,10 @@
 #include "backend/scenario_store/firebase_scenario_manager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
+#include "backend/scenario_store/quests_created_source.h"
 #include "backend/user/user_controller.h"
 #include "engine/core/application.h"
 #include "engine/data/fields.h"
@@ -13,7 +16,7 @@ namespace KestrionCommons::Firebase::Database {
 
 namespace {
 using Controllers::UserController;
-using QuestsSystem::QuestsManager;
+using QuestsSystem::QuestsCreatedSource;
 }  // namespace
 
 void FirebaseScenarioManager::Awake() { Utils::ExtensionMethods::makeSingleton(*this, instance, sceneObject(), false); }
@@ -28,8 +31,8 @@ void FirebaseScenarioManager::Fields(engine::FieldVisitor& visitor) {
 
 engine::Routine FirebaseScenarioManager::SceneStartRoutine() {
   co_await engine::Seconds(0.1f);
-  if (auto* quests = QuestsManager::Instance()) {
-    quests->QuestsCreated.AddListener(this, &FirebaseScenarioManager::OnQuestsCreated);
+  if (auto* quests = QuestsCreatedSource::Current()) {
+    quests->ListenToQuestsCreated(*this, [this](const CompletedQuestsDTO& summary) { OnQuestsCreated(summary); });
   } else {
     // The totals then stay as stored; the record itself still loads and saves.
     engine::Log::Error("The scene has no quest manager; quest totals are not followed");
@@ -70,12 +73,14 @@ void FirebaseScenarioManager::UpdateUserDatabase() {
 }
 
 void FirebaseScenarioManager::CopyTotals(const CompletedQuestsDTO& questsDTO) {
-  scenarioData->Progress = questsDTO.progress;
+  // The record must hold a number the database accepts and the menus can show: never NaN, never past 1.
+  const float progress = std::isnan(questsDTO.progress) ? 0.0f : questsDTO.progress;
+  scenarioData->Progress = std::clamp(progress, 0.0f, 1.0f);
   scenarioData->TotalQuests = questsDTO.totalQuests;
   scenarioData->QuestsCompleted = questsDTO.completedQuests;
 }
 
-void FirebaseScenarioManager::OnQuestsCreated(QuestsManager::QuestList, CompletedQuestsDTO questsDTO) {
+void FirebaseScenarioManager::OnQuestsCreated(const CompletedQuestsDTO& questsDTO) {
   if (!scenarioData) return;
   CopyTotals(questsDTO);
   UpdateUserDatabase();

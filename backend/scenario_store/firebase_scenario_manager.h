@@ -3,9 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "backend/model/quest_standins.h"
 #include "backend/model/scenario_database.h"
-#include "backend/scenario_store/quests_manager_standin.h"
+#include "backend/model/stored_quest.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -19,7 +18,7 @@ namespace KestrionCommons::Firebase::Database {
 class FirebaseScenarioManager : public engine::Component {
  public:
   using ScenarioDatabase = Model::Scenarios::ScenarioDatabase;
-  using Quest = QuestsSystem::Data::Quest;
+  using Quest = QuestsSystem::Stored::Quest;
   using CompletedQuestsDTO = QuestsSystem::CompletedQuestsDTO;
 
   static inline engine::Ref<FirebaseScenarioManager> instance;
@@ -53,7 +52,7 @@ class FirebaseScenarioManager : public engine::Component {
   virtual engine::Routine SceneStartRoutine();
 
  private:
-  void OnQuestsCreated(QuestsSystem::QuestsManager::QuestList quests, CompletedQuestsDTO questsDTO);
+  void OnQuestsCreated(const CompletedQuestsDTO& questsDTO);
   std::shared_ptr<ScenarioDatabase> CreateScenario() const;
   void CopyTotals(const CompletedQuestsDTO& questsDTO);
 };

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,7 +9,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "backend/scenario_store/quests_manager_standin.h"
 #include "backend/scenario_store/firebase_scenario_manager.h"
 #include "backend/testing/user_test_fixture.h"
 
@@ -16,10 +16,9 @@ namespace {
 
 using KestrionCommons::Firebase::Database::FirebaseScenarioManager;
 using KestrionCommons::QuestsSystem::CompletedQuestsDTO;
-using KestrionCommons::QuestsSystem::QuestsManager;
-using KestrionCommons::QuestsSystem::Data::GameAction;
-using KestrionCommons::QuestsSystem::Data::Milestone;
-using KestrionCommons::QuestsSystem::Data::Quest;
+using KestrionCommons::QuestsSystem::Stored::GameAction;
+using KestrionCommons::QuestsSystem::Stored::Milestone;
+using KestrionCommons::QuestsSystem::Stored::Quest;
 using ScenarioDatabase = FirebaseScenarioManager::ScenarioDatabase;
 using nlohmann::json;
 
@@ -55,10 +54,10 @@ class ScenarioStore : public user_testing::UserStateTest {
     localId = users->CurrentUser()->LocalId.value_or("");
   }
 
-  // The scenario scene's quest manager and store; the store starts in the next frame.
-  FirebaseScenarioManager& BuildScenario(bool withQuestsManager = true) {
+  // The scenario scene's store, without the quests manager of the scenes above the backend; it starts
+  // in the next frame.
+  FirebaseScenarioManager& BuildScenario() {
     engine::SceneObject& object = harness_.scene().CreateObject("Scenario");
-    if (withQuestsManager) quests = &object.AddComponent<QuestsManager>();
     store = &object.AddComponent<FirebaseScenarioManager>();
     store->scenarioId = "vantel";
     store->TutorialAlreadyDone.AddListener(
@@ -66,24 +65,12 @@ class ScenarioStore : public user_testing::UserStateTest {
     store->ScenarioLoaded.AddListener([this](std::shared_ptr<ScenarioDatabase> record) {
       events.push_back("loaded");
       loaded = record;
-      if (answerWithQuests) AnswerAsQuestCreator(*record);
     });
     return *store;
   }
 
-  // What the scene's quest creator does: quests q1 (complete) and q2, a stored quest in place of a fresh one.
-  void AnswerAsQuestCreator(const ScenarioDatabase& record) {
-    QuestsManager::QuestList list;
-    for (const auto& [id, done] : std::vector<std::pair<std::string, bool>>{{"q1", true}, {"q2", false}}) {
-      const auto* stored = record.Quests ? record.Quests->Find(id) : nullptr;
-      list.push_back(stored ? *stored : MakeQuest(id, done));
-    }
-    quests->DeleteAll();
-    quests->AddQuests(list);
-  }
-
-  void StartScenario(bool withQuestsManager = true) {
-    BuildScenario(withQuestsManager);
+  void StartScenario() {
+    BuildScenario();
     ASSERT_TRUE(RunUntil([&] { return loaded != nullptr; }));
     Settle();
   }
@@ -98,11 +85,9 @@ class ScenarioStore : public user_testing::UserStateTest {
   }
 
   std::string localId;
-  QuestsManager* quests = nullptr;
   FirebaseScenarioManager* store = nullptr;
   std::vector<std::string> events;
   std::shared_ptr<ScenarioDatabase> loaded;
-  bool answerWithQuests = false;
 };
 
 TEST_F(ScenarioStore, FirstStartAddsAFreshRecordToTheUserRecord) {
@@ -142,41 +127,6 @@ TEST_F(ScenarioStore, AStoredRecordIsTakenWithAnEmptyQuestMapWhenItHasNone) {
   ASSERT_TRUE(loaded->Quests.has_value());
   EXPECT_TRUE(loaded->Quests->empty());
   EXPECT_TRUE(harness_.Log().Contains(std::string("udpdate scenario database ") + kKey));
-}
-
-TEST_F(ScenarioStore, QuestsAndTotalsAreSavedAndSurviveARestart) {
-  SignUpAda();
-  answerWithQuests = true;
-  StartScenario();
-  EXPECT_EQ(store->ScenarioData()->TotalQuests, 2);
-  EXPECT_EQ(store->ScenarioData()->QuestsCompleted, 1);
-  EXPECT_FLOAT_EQ(store->ScenarioData()->Progress, 0.5f);
-  EXPECT_FALSE(store->IsQuestAlreadyCompleted("q1")) << "created quests are not stored by the totals";
-
-  auto q2 = MakeQuest("q2", true);
-  store->UpdateQuest(q2, CompletedQuestsDTO(1.0f, 2, 2));
-  EXPECT_TRUE(harness_.Log().Contains(std::string("Updated questq2 in ") + kKey + " : 1 %"));
-  Settle();
-  store->OnTutorialFinished();
-  // Record writes follow one another; the last change is in the database once the last one lands.
-  ASSERT_TRUE(RunUntil([&] { return StoredScenario().value("tutorialDone", false); }));
-  json stored = StoredScenario();
-  EXPECT_EQ(stored["quests"]["q2"]["Completed"], true);
-  EXPECT_EQ(stored["questsCompleted"], 2);
-  EXPECT_EQ(stored["progress"], 1.0);
-  EXPECT_EQ(stored["tutorialDone"], true);
-  EXPECT_TRUE(store->IsQuestAlreadyCompleted("q2"));
-  EXPECT_FALSE(store->IsQuestAlreadyCompleted("unknown"));
-
-  Restart();
-  Settle();
-  events.clear();
-  loaded.reset();
-  StartScenario();
-  EXPECT_EQ(events, (std::vector<std::string>{"tutorial done", "loaded"}));
-  EXPECT_TRUE(store->IsQuestAlreadyCompleted("q2"));
-  EXPECT_EQ(quests->QuestsList().size(), 2u);
-  EXPECT_EQ(store->ScenarioData()->QuestsCompleted, 2) << "the stored q2 counts as complete";
 }
 
 TEST_F(ScenarioStore, AResetIsAnnouncedButNotSaved) {
@@ -236,22 +186,9 @@ TEST_F(ScenarioStore, BeforeItsStartTheStoreHasNoRecord) {
   EXPECT_EQ(UserWrites(), 0u);
 }
 
-TEST_F(ScenarioStore, WithoutAUserTheRecordIsKeptButNothingIsSaved) {
-  answerWithQuests = true;
-  StartScenario();
-  EXPECT_EQ(events, (std::vector<std::string>{"tutorial not done", "loaded"}));
-  store->UpdateQuest(MakeQuest("q2", true), CompletedQuestsDTO(1.0f, 2, 2));
-  store->OnTutorialFinished();
-  EXPECT_TRUE(store->IsQuestAlreadyCompleted("q2"));
-  EXPECT_TRUE(store->ScenarioData()->TutorialDone);
-  Settle();
-  EXPECT_EQ(UserWrites(), 0u);
-  EXPECT_FALSE(harness_.Log().Contains("SAVING TO DATABASE"));
-}
-
 TEST_F(ScenarioStore, ASecondStoreGoesAndAMissingQuestManagerIsReported) {
   SignUpAda();
-  StartScenario(/*withQuestsManager=*/false);
+  StartScenario();
   EXPECT_TRUE(harness_.Log().Contains("no quest manager"));
   EXPECT_EQ(users->GetScenario(kKey), loaded) << "the record still loads and saves";
 
@@ -262,6 +199,20 @@ TEST_F(ScenarioStore, ASecondStoreGoesAndAMissingQuestManagerIsReported) {
   EXPECT_TRUE(harness_.Log().Contains("Error: attemp to create another instance of Scenario (FirebaseScenarioManager)"));
   EXPECT_EQ(FirebaseScenarioManager::Instance(), first);
   EXPECT_EQ(harness_.scene().GetRootObjects().size(), 2u) << "App and Scenario stay";
+}
+
+TEST_F(ScenarioStore, TheStoredProgressIsANumberFromZeroToOne) {
+  SignUpAda();
+  StartScenario();
+  const struct {
+    float given, stored;
+  } cases[] = {{0.25f, 0.25f}, {std::nanf(""), 0.0f}, {-0.5f, 0.0f}, {1.5f, 1.0f}, {1.0f, 1.0f}};
+  for (const auto& c : cases) {
+    store->UpdateQuest(MakeQuest("q1", false), CompletedQuestsDTO(c.given, 1, 0));
+    EXPECT_EQ(store->ScenarioData()->Progress, c.stored) << c.given;
+    Settle();
+    EXPECT_EQ(StoredScenario()["progress"], c.stored) << c.given;
+  }
 }
 
 }  // namespace

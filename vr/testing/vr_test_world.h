@@ -28,10 +28,7 @@ inline void ExpectNear(const Vector3& actual, const Vector3& expected, float tol
 }
 
 class VrTest : public ::testing::Test {
- protected:
-  VrTest() { ResetStatics(); }
-  ~VrTest() override { ResetStatics(); }
-
+ public:
   // The static flags and events outlive scenes; every case starts from the program's start values.
   static void ResetStatics() {
     using namespace KestrionCommons::Vr;
@@ -52,6 +49,10 @@ class VrTest : public ::testing::Test {
     FirstPerson::FirstPersonPointer::selectedObject.Reset();
     FirstPerson::FirstPersonPointer::Selected.RemoveAllListeners();
   }
+
+ protected:
+  VrTest() { ResetStatics(); }
+  ~VrTest() override { ResetStatics(); }
 
   engine::SceneObject& Object(const std::string& name, Vector3 position = {}) {
     engine::SceneObject& object = harness.scene().CreateObject(name);

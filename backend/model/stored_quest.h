@@ -1,7 +1,5 @@
+// The quest as a user's scenario record keeps it (plain data, no events), and the progress summary.
 #pragma once
-
-// Stand-ins of the scenario activities' quest records, in the form the user record stores them,
-// until the headset's scenario code provides the real ones (with their events).
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +13,17 @@ namespace KestrionCommons::QuestsSystem::Data {
 
 enum class ActionTypes : int32_t { SUBMIT = 0, GRAB = 1, DROP = 2, PRESS = 3, COMPLETED = 4 };
 
+}  // namespace KestrionCommons::QuestsSystem::Data
+
+namespace KestrionCommons::QuestsSystem::Stored {
+
+// The event members of the run-time classes carry no data; the record writes them as empty objects and
+// ignores them when read back.
+struct NoEvent {
+  template <class S>
+  static void Describe(S&) {}
+};
+
 struct GameAction {
   std::optional<std::string> Name;
   std::optional<std::string> Description;
@@ -23,6 +32,8 @@ struct GameAction {
   int32_t TimesNeeded = 0;
   int32_t CurrentTimes = 0;
   bool Completed = false;
+
+  NoEvent Event() const { return {}; }
 
   template <class S>
   static void Describe(S& s) {
@@ -33,6 +44,7 @@ struct GameAction {
     s.Field("TimesNeeded", &GameAction::TimesNeeded);
     s.Field("CurrentTimes", &GameAction::CurrentTimes);
     s.Field("Completed", &GameAction::Completed);
+    s.Computed("ActionCompleted", &GameAction::Event);
   }
 };
 
@@ -41,11 +53,16 @@ struct Milestone {
   bool Completed = false;
   std::optional<std::vector<std::shared_ptr<GameAction>>> Actions;
 
+  NoEvent Event() const { return {}; }
+
   template <class S>
   static void Describe(S& s) {
     s.Field("milestoneId", &Milestone::milestoneId);
     s.Field("Completed", &Milestone::Completed);
     s.Field("Actions", &Milestone::Actions);
+    s.Computed("MilestoneDone", &Milestone::Event);
+    s.Computed("ActionCompleted", &Milestone::Event);
+    s.Computed("ActionReceived", &Milestone::Event);
   }
 };
 
@@ -56,17 +73,22 @@ struct Quest {
   bool Active = false;
   std::optional<std::vector<std::shared_ptr<Milestone>>> Milestones;
 
+  NoEvent Event() const { return {}; }
+
   template <class S>
   static void Describe(S& s) {
-    s.Field("Name", &Quest::Name);
     s.Field("Id", &Quest::Id);
+    s.Field("Name", &Quest::Name);
     s.Field("Completed", &Quest::Completed);
     s.Field("Active", &Quest::Active);
     s.Field("Milestones", &Quest::Milestones);
+    s.Computed("ActionReceived", &Quest::Event);
+    s.Computed("QuestCompleted", &Quest::Event);
+    s.Computed("QuestStateChanged", &Quest::Event);
   }
 };
 
-}  // namespace KestrionCommons::QuestsSystem::Data
+}  // namespace KestrionCommons::QuestsSystem::Stored
 
 namespace KestrionCommons::QuestsSystem {
 

@@ -2,6 +2,9 @@
 list(APPEND HEADSET_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ui_tab.cpp
   ${CMAKE_CURRENT_LIST_DIR}/galleries.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/triptych_gallery.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/experience_gallery.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/backgrounds_gallery.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tab_selector.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_controller.cpp

@@ -1,6 +1,7 @@
 #include "headset/testing/headset_world.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "backend/activity/activity_logger.h"
 #include "backend/database/firebase_config.h"
@@ -9,6 +10,8 @@
 #include "engine/math/quaternion.h"
 #include "engine/ui/system.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/xr/simulated_headset.h"
 #include "engine/xr/xr_settings.h"
@@ -22,6 +25,11 @@
 #include "playback/ui_kit/popup_types.h"
 
 namespace headset_testing {
+
+HeadsetWorld::HeadsetWorld(int width, int height)
+    : window(width > 0 ? std::make_unique<testing_support::WindowHarness>(width, height) : nullptr),
+      headless(window ? nullptr : std::make_unique<testing_support::EngineHarness>()),
+      harness(window ? window->harness() : *headless) {}
 
 void HeadsetWorld::SetUp() {
   ASSERT_TRUE(backend.started());
@@ -89,11 +97,56 @@ void HeadsetWorld::Point(const std::string& path) {
 
 void HeadsetWorld::TypeInto(const std::string& path, const std::string& text) {
   Point(path);
-  // What the on-screen keyboard's keys would put into the field it was opened for.
-  auto* field = ui.Find<LobbyInputField>(path);
+  auto* field = ui.Find<engine::InputField>(path);
   ASSERT_NE(field, nullptr) << path;
-  field->SetInputFieldText(text);
-  ui.Frame();
+  ASSERT_TRUE(Active(kKeyboard)) << "the keyboard opens for " << path;
+  for (std::size_t left = field->text().size(); left > 0 && !field->text().empty(); --left) Point(kKeyboard + "/Board/Back");
+  ASSERT_EQ(field->text(), "") << path;
+  for (char c : text) {
+    PressKey(c);
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_EQ(field->text(), text) << path;
+}
+
+namespace {
+
+// The key under `parent` whose label is the character, in either case.
+engine::SceneObject* KeyFor(engine::SceneObject* parent, char c) {
+  if (parent == nullptr) return nullptr;
+  const auto lower = [](char x) { return static_cast<char>(std::tolower(static_cast<unsigned char>(x))); };
+  for (engine::SceneObject* key : parent->transform().children()) {
+    auto* label = key->GetComponentInChildren<engine::Text>(true);
+    if (label && label->text().size() == 1 && lower(label->text()[0]) == lower(c)) return key;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void HeadsetWorld::PressKey(char c) {
+  const std::string board = kKeyboard + "/Board";
+  auto* generic = ui.Find<UIGenericKeyboard>(kKeyboard);
+  ASSERT_NE(generic, nullptr);
+  const bool standardShown = Active(board + "/Standard");
+  if (c == ' ') {
+    Point(board + (standardShown ? "/Standard/Space" : "/Alternate/AltSpace"));
+    return;
+  }
+  for (const char* row : {"/Standard/Letters", "/Standard/Numbers"}) {
+    engine::SceneObject* key = KeyFor(ui.Find(board + row), c);
+    if (key == nullptr) continue;
+    if (!standardShown) Point(board + "/Alternate/ToStd");
+    const bool letter = std::isalpha(static_cast<unsigned char>(c)) != 0;
+    const bool upper = letter && std::isupper(static_cast<unsigned char>(c)) != 0;
+    if (letter && upper != generic->isShiftOn) Point(board + "/Standard/Shift");
+    Point(board + row + "/" + key->name());
+    return;
+  }
+  engine::SceneObject* symbol = KeyFor(ui.Find(board + "/Alternate/Symbols"), c);
+  ASSERT_NE(symbol, nullptr) << "no key types '" << c << "'";
+  if (standardShown) Point(board + "/Standard/ToAlt");
+  Point(board + "/Alternate/Symbols/" + symbol->name());
 }
 
 bool HeadsetWorld::Shows(const std::string& text) {

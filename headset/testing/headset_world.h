@@ -3,6 +3,7 @@
 // at what a person would point at.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "foundation/internet_controller.h"
 #include "testing/engine_harness.h"
 #include "testing/ui_driver.h"
+#include "testing/window_harness.h"
 
 namespace headset_testing {
 
@@ -20,6 +22,10 @@ class HeadsetWorld : public ::testing::Test {
  protected:
   using UserController = KestrionCommons::Controllers::UserController;
   using FirebaseDatabaseOrvovr = KestrionCommons::Firebase::Database::FirebaseDatabaseOrvovr;
+
+  HeadsetWorld() : HeadsetWorld(0, 0) {}
+  // With a size: a real window of that size on a private X server draws what the headset shows.
+  HeadsetWorld(int width, int height);
 
   void SetUp() override;
   void TearDown() override;
@@ -29,14 +35,20 @@ class HeadsetWorld : public ::testing::Test {
 
   // Aims the right controller at the centre of the object and pulls and releases the trigger.
   void Point(const std::string& path);
-  // Points at a lobby text field and fills it as its on-screen keyboard would.
+  // Points at a lobby text field, empties it and types the text on the on-screen keyboard, key by key.
   void TypeInto(const std::string& path, const std::string& text);
+  // Points at the keyboard's key that sends this character (switching layout or shift as a person would).
+  void PressKey(char c);
 
   bool Shows(const std::string& text);
+  // The lobby's on-screen keyboard (its own canvas below the lobby).
+  inline static const std::string kKeyboard = "Keyboard";
   bool Active(const std::string& path);
 
   backend_testing::LocalBackend backend{backend_testing::SmallCatalogue()};
-  testing_support::EngineHarness harness;
+  std::unique_ptr<testing_support::WindowHarness> window;
+  std::unique_ptr<testing_support::EngineHarness> headless;
+  testing_support::EngineHarness& harness;
   testing_support::UiDriver ui{harness, {1000, 1000}};
   UserController* users = nullptr;
   FirebaseDatabaseOrvovr* client = nullptr;

@@ -79,12 +79,8 @@ void HeadsetWorld::Point(const std::string& path) {
   engine::UiSystem::Current().UpdateCanvases();
   auto* headset = engine::XRSystem::Current().Device<engine::SimulatedHeadset>();
   const engine::Vector3 hand{0.2f, 1.2f, 0.3f};
-  auto* canvas = target->GetComponentInParent<engine::Canvas>();
-  ASSERT_NE(canvas, nullptr) << path;
-  // A world-space canvas lays its rectangles out in its own units; the canvas transform places them.
-  const engine::Vector2 offset =
-      engine::ComputeSpaceOf(*target).Screen().center() - engine::ComputeSpaceOf(canvas->sceneObject()).Screen().center();
-  const engine::Vector3 at = canvas->transform().TransformPoint({offset.x, offset.y, 0});
+  ASSERT_NE(target->GetComponentInParent<engine::Canvas>(), nullptr) << path;
+  const engine::Vector3 at = WorldPoint(path);
   // Poses are given relative to the rig, which stands one metre up.
   headset->SetControllerPose(engine::XRNode::RightHand,
                              engine::Pose{hand - engine::Vector3{0, 1, 0}, engine::Quaternion::LookRotation(at - hand)});
@@ -93,6 +89,18 @@ void HeadsetWorld::Point(const std::string& path) {
   ui.Frame();
   headset->SetTrigger(engine::XRNode::RightHand, 0);
   ui.Frame(3);
+}
+
+engine::Vector3 HeadsetWorld::WorldPoint(const std::string& path, engine::Vector2 within) {
+  engine::SceneObject* target = ui.Find(path);
+  auto* canvas = target ? target->GetComponentInParent<engine::Canvas>() : nullptr;
+  if (canvas == nullptr) return {};
+  engine::UiSystem::Current().UpdateCanvases();
+  // A world-space canvas lays its rectangles out in its own units; the canvas transform places them.
+  const auto rect = engine::ComputeSpaceOf(*target).Screen();
+  const engine::Vector2 offset = rect.center() + engine::Vector2{within.x * rect.width / 2, within.y * rect.height / 2} -
+                                 engine::ComputeSpaceOf(canvas->sceneObject()).Screen().center();
+  return canvas->transform().TransformPoint({offset.x, offset.y, 0});
 }
 
 void HeadsetWorld::TypeInto(const std::string& path, const std::string& text) {

@@ -11,6 +11,8 @@
 #include "backend/database/firebase_database_orvovr.h"
 #include "backend/testing/catalogue_fixture.h"
 #include "backend/user/user_controller.h"
+#include "engine/math/vector2.h"
+#include "engine/math/vector3.h"
 #include "foundation/internet_controller.h"
 #include "testing/engine_harness.h"
 #include "testing/ui_driver.h"
@@ -33,6 +35,9 @@ class HeadsetWorld : public ::testing::Test {
   // Loads one of the headset's scene files ("lobby.scene.json") into the test scene.
   void LoadHeadsetScene(const std::string& file);
 
+  // The world point of a canvas element: its centre, or `within` its rectangle (-1 to 1 from the centre
+  // to each edge).
+  engine::Vector3 WorldPoint(const std::string& path, engine::Vector2 within = {0, 0});
   // Aims the right controller at the centre of the object and pulls and releases the trigger.
   void Point(const std::string& path);
   // Points at a lobby text field, empties it and types the text on the on-screen keyboard, key by key.

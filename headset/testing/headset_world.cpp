@@ -75,12 +75,17 @@ void HeadsetWorld::LoadHeadsetScene(const std::string& file) {
 void HeadsetWorld::Point(const std::string& path) {
   engine::SceneObject* target = ui.Find(path);
   ASSERT_NE(target, nullptr) << path;
+  Point(*target, path);
+}
+
+void HeadsetWorld::Point(engine::SceneObject& object, const std::string& path) {
+  engine::SceneObject* target = &object;
   ASSERT_TRUE(target->activeInHierarchy()) << path << " is not shown\n" << ui.ScreenText();
   engine::UiSystem::Current().UpdateCanvases();
   auto* headset = engine::XRSystem::Current().Device<engine::SimulatedHeadset>();
   const engine::Vector3 hand{0.2f, 1.2f, 0.3f};
   ASSERT_NE(target->GetComponentInParent<engine::Canvas>(), nullptr) << path;
-  const engine::Vector3 at = WorldPoint(path);
+  const engine::Vector3 at = WorldPoint(*target);
   // Poses are given relative to the rig, which stands one metre up.
   headset->SetControllerPose(engine::XRNode::RightHand,
                              engine::Pose{hand - engine::Vector3{0, 1, 0}, engine::Quaternion::LookRotation(at - hand)});
@@ -93,7 +98,12 @@ void HeadsetWorld::Point(const std::string& path) {
 
 engine::Vector3 HeadsetWorld::WorldPoint(const std::string& path, engine::Vector2 within) {
   engine::SceneObject* target = ui.Find(path);
-  auto* canvas = target ? target->GetComponentInParent<engine::Canvas>() : nullptr;
+  return target ? WorldPoint(*target, within) : engine::Vector3{};
+}
+
+engine::Vector3 HeadsetWorld::WorldPoint(engine::SceneObject& object, engine::Vector2 within) {
+  engine::SceneObject* target = &object;
+  auto* canvas = target->GetComponentInParent<engine::Canvas>();
   if (canvas == nullptr) return {};
   engine::UiSystem::Current().UpdateCanvases();
   // A world-space canvas lays its rectangles out in its own units; the canvas transform places them.
@@ -107,7 +117,7 @@ void HeadsetWorld::TypeInto(const std::string& path, const std::string& text) {
   Point(path);
   auto* field = ui.Find<engine::InputField>(path);
   ASSERT_NE(field, nullptr) << path;
-  ASSERT_TRUE(Active(kKeyboard)) << "the keyboard opens for " << path;
+  ASSERT_TRUE(Active(kKeyboard + "/Board")) << "the keyboard opens for " << path << "\n" << ui.ScreenText();
   for (std::size_t left = field->text().size(); left > 0 && !field->text().empty(); --left) Point(kKeyboard + "/Board/Back");
   ASSERT_EQ(field->text(), "") << path;
   for (char c : text) {

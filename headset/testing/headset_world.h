@@ -38,8 +38,11 @@ class HeadsetWorld : public ::testing::Test {
   // The world point of a canvas element: its centre, or `within` its rectangle (-1 to 1 from the centre
   // to each edge).
   engine::Vector3 WorldPoint(const std::string& path, engine::Vector2 within = {0, 0});
+  engine::Vector3 WorldPoint(engine::SceneObject& object, engine::Vector2 within = {0, 0});
   // Aims the right controller at the centre of the object and pulls and releases the trigger.
   void Point(const std::string& path);
+  // The same for an object that its path does not name alone (one of several copies of a template).
+  void Point(engine::SceneObject& object, const std::string& what);
   // Points at a lobby text field, empties it and types the text on the on-screen keyboard, key by key.
   void TypeInto(const std::string& path, const std::string& text);
   // Points at the keyboard's key that sends this character (switching layout or shift as a person would).

@@ -59,8 +59,9 @@ class LobbyProfileTest : public headset_testing::HeadsetWorld {
     ASSERT_NE(button, nullptr) << name;
     Point(*button, name);
   }
-  // Signs out and in again, so the record is read back from the backend.
+  // Once the record's write is answered, signs out and in again, so the record is read back from the backend.
   void SignInAgain() {
+    ASSERT_TRUE(harness.RunUntilRequestsAnswered());
     users->Logout();
     bool closed = false;
     manager->LobbyClosed.AddListener([&closed] { closed = true; });

@@ -8,6 +8,7 @@
 #include "backend/library/content_library.h"
 #include "engine/data/type_registry.h"
 #include "engine/math/quaternion.h"
+#include "engine/services/texture.h"
 #include "engine/ui/system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -17,6 +18,7 @@
 #include "engine/xr/xr_settings.h"
 #include "engine/xr/xr_system.h"
 #include "foundation/file_controller.h"
+#include "foundation/image_manager.h"
 #include "foundation/internet_controller.h"
 #include "foundation/behaviours/behaviour_types.h"
 #include "headset/headset_types.h"
@@ -25,6 +27,10 @@
 #include "playback/ui_kit/popup_types.h"
 
 namespace headset_testing {
+
+backend_testing::StorageFiles HeadsetWorld::Pictures() {
+  return {{"flamelink/media/barn 360.jpg", engine::Texture(4, 2).EncodeToPNG()}};
+}
 
 HeadsetWorld::HeadsetWorld(int width, int height)
     : window(width > 0 ? std::make_unique<testing_support::WindowHarness>(width, height) : nullptr),
@@ -43,7 +49,7 @@ void HeadsetWorld::SetUp() {
   probe->CheckTime = 0.2f;
   auto& config = app.AddComponent<OrvoVRFirebaseConfig>();
   config.DATABASE_ENDPOINT = server.DatabaseRoot();
-  config.DB_STORAGE_BASE = server.StorageRoot("orvo");
+  config.DB_STORAGE_BASE = backend.StorageRoot();
   config.KEY = server.ApiKey();
   config.identityServiceRoot = server.BaseUrl();
   config.accountServiceRoot = server.BaseUrl();
@@ -52,6 +58,7 @@ void HeadsetWorld::SetUp() {
   client->firebaseConfig = engine::Ref<KestrionCommons::Firebase::Config::FirebaseConfig>(&config);
   app.AddComponent<KestrionCommons::Firebase::Database::FirebaseActivityLogger>();
   app.AddComponent<OrvoVRPlayer::Library::OrvoPlayerLibrary>();
+  app.AddComponent<KestrionCommons::Utils::ImageManager>();
   users = &app.AddComponent<UserController>();
   app.SetActive(true);
   auto& registry = engine::TypeRegistry::Current();

@@ -53,7 +53,9 @@ class HeadsetWorld : public ::testing::Test {
   inline static const std::string kKeyboard = "Keyboard";
   bool Active(const std::string& path);
 
-  backend_testing::LocalBackend backend{backend_testing::SmallCatalogue()};
+  // The small catalogue, with the 360 picture of its image stored (a 4 x 2 PNG).
+  static backend_testing::StorageFiles Pictures();
+  backend_testing::LocalBackend backend{backend_testing::SmallCatalogue(), Pictures()};
   std::unique_ptr<testing_support::WindowHarness> window;
   std::unique_ptr<testing_support::EngineHarness> headless;
   testing_support::EngineHarness& harness;

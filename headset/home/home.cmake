@@ -4,4 +4,4 @@ list(APPEND HEADSET_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/image_carousel_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xr_settings_controller.cpp
 )
-list(APPEND HEADSET_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/home_test.cpp)
+list(APPEND HEADSET_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/home_test.cpp ${CMAKE_CURRENT_LIST_DIR}/image_carousel_test.cpp)

@@ -12,4 +12,5 @@ list(APPEND HEADSET_SOURCES
 list(APPEND HEADSET_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/menu_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/triptych_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/seams_test.cpp
 )

@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/application.h"
+#include "engine/core/scene.h"
 #include "engine/services/preferences.h"
 #include "engine/ui/graphic.h"
 #include "headset/menu/experience_gallery.h"
 #include "headset/testing/headset_world.h"
 #include "playback/asset_bundle_manager.h"
+#include "playback/experience_loader.h"
 #include "playback/tdo_activity_scenes.h"
 
 namespace {
@@ -116,6 +118,26 @@ TEST_F(ExperienceGalleryTest, ASignedInUserSeesTheScenarioProgressAndLeavesTheir
   record->TotalQuests = 0;
   Point(std::string(kPage) + "/Grid/Tile(Clone)");
   EXPECT_EQ(Label("ProgressText"), "Progress") << "without a quest count only the fill tells";
+}
+
+TEST_F(ExperienceGalleryTest, PlayDownloadsTheBundleAndPlayAgainOpensItsScene) {
+  harness.scene().CreateObject("Experiences").AddComponent<ExperienceLoader>();
+  Point("Lobby/WelcomeUser/Skip");
+  OpenGallery();
+  ASSERT_EQ(Label("Play/Text"), "Download");
+  Point(std::string(kPage) + "/Play");
+  ASSERT_TRUE(harness.RunUntil([this] { return Label("Play/Text") == "Play"; })) << "the bundle's download ended";
+  EXPECT_TRUE(Active(std::string(kPage) + "/Delete"));
+  EXPECT_EQ(engine::Preferences::GetInt(BundleUrl(), 0), 1);
+  Point(std::string(kPage) + "/Play");
+  // The bundle manager gives the loader screen five seconds before it opens the scene.
+  harness.AdvanceTime(5.5);
+  ASSERT_TRUE(harness.RunUntil([] { return engine::SceneManager::GetSceneByName("Farm") != nullptr; }))
+      << "the stored bundle's scene opens";
+  const auto roots = engine::SceneManager::GetSceneByName("Farm")->GetRootObjects();
+  ASSERT_EQ(roots.size(), 1u);
+  EXPECT_EQ(roots.front()->name(), "Cow");
+  EXPECT_EQ(TDOActivityScenes::title, "Farm tour") << "the scene finds the header of the experience it opened from";
 }
 
 }  // namespace

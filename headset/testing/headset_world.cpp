@@ -22,6 +22,7 @@
 #include "foundation/internet_controller.h"
 #include "foundation/behaviours/behaviour_types.h"
 #include "headset/headset_types.h"
+#include "playback/bundle_test_support.h"
 #include "playback/ui_kit/keyboard_types.h"
 #include "playback/ui_kit/lobby_input_field.h"
 #include "playback/ui_kit/popup_types.h"
@@ -29,7 +30,8 @@
 namespace headset_testing {
 
 backend_testing::StorageFiles HeadsetWorld::Pictures() {
-  return {{"flamelink/media/barn 360.jpg", engine::Texture(4, 2).EncodeToPNG()}};
+  return {{"flamelink/media/barn 360.jpg", engine::Texture(4, 2).EncodeToPNG()},
+          {"flamelink/media/farm.bundle", bundle_testing::BundleText("Farm.scene.json", "Cow")}};
 }
 
 HeadsetWorld::HeadsetWorld(int width, int height)

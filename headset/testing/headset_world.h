@@ -53,7 +53,7 @@ class HeadsetWorld : public ::testing::Test {
   inline static const std::string kKeyboard = "Keyboard";
   bool Active(const std::string& path);
 
-  // The small catalogue, with the 360 picture of its image stored (a 4 x 2 PNG).
+  // The small catalogue, with the 360 picture of its image (a 4 x 2 PNG) and its farm's scene bundle stored.
   static backend_testing::StorageFiles Pictures();
   backend_testing::LocalBackend backend{backend_testing::SmallCatalogue(), Pictures()};
   std::unique_ptr<testing_support::WindowHarness> window;

@@ -42,9 +42,13 @@ class HeadsetPixels : public headset_testing::HeadsetWorld {
 
   // Where a point of an element is drawn in one eye's half of the window (y up from the bottom row).
   std::pair<int, int> InEye(const std::string& path, engine::StereoscopicEye eye, engine::Vector2 within = {0, 0}) {
+    engine::SceneObject* object = ui.Find(path);
+    return object ? InEye(*object, eye, within) : std::pair<int, int>{-1, -1};
+  }
+  std::pair<int, int> InEye(engine::SceneObject& object, engine::StereoscopicEye eye, engine::Vector2 within = {0, 0}) {
     auto* camera = engine::Camera::main();
     if (camera == nullptr) return {-1, -1};
-    const engine::Vector3 at = WorldPoint(path, within);
+    const engine::Vector3 at = WorldPoint(object, within);
     const engine::Vector4 clip = camera->GetStereoProjectionMatrix(eye) * camera->GetStereoViewMatrix(eye) *
                                  engine::Vector4{at.x, at.y, at.z, 1};
     const float half = kWidth / 2.0f;
@@ -136,6 +140,42 @@ TEST_F(HeadsetPixels, TheMenuAndItsGalleriesAreDrawnInBothEyes) {
   Point("Menu/Main/Tabs/Backgrounds");
   ASSERT_TRUE(Active("Menu/Main/Environments"));
   ExpectReadable(*Shot("menu_image_categories"), "Menu/Main/Environments/Heading", kSurface);
+  Point("Menu/Main/Environments/Grid/Tile(Clone)");
+  ASSERT_TRUE(Active("Menu/Main/Images"));
+  shot = Shot("menu_images");
+  for (const std::string button : {"Menu/Main/Images/Play", "Menu/Main/Images/SetBackground"}) {
+    ExpectInBothEyes(*shot, button, kPrimary);
+    ExpectReadable(*shot, button + "/Text", kPrimary);
+  }
+  ExpectReadable(*shot, "Menu/Main/Images/TitleDetail", kSurface);
+}
+
+TEST_F(HeadsetPixels, TheProfileEditAndCountryPagesAreDrawnInBothEyes) {
+  LoadHeadsetScene("lobby.scene.json");
+  auto* lobby = KestrionCommons::Lobby::LobbyUIManager::Instance();
+  bool closed = false;
+  lobby->LobbyClosed.AddListener([&closed] { closed = true; });
+  users->FirebaseRegister("pat@example.com", "pass-word", "Pat", "Lee", "", "", false);
+  ASSERT_TRUE(harness.RunUntil([&] { return closed && users->GetUser() != nullptr; }));
+  lobby->OnMyProfileSelected();
+  ui.Frame(3);
+  Point("Lobby/Profile/Edit");
+  ASSERT_TRUE(Active("Lobby/ProfileEdit"));
+  auto shot = Shot("lobby_profile_edit");
+  for (const char* field : {"UserName", "FirstName", "LastName", "Location"}) {
+    ExpectInBothEyes(*shot, std::string("Lobby/ProfileEdit/") + field, kCard);
+  }
+  ExpectReadable(*shot, "Lobby/ProfileEdit/FirstName/Text", kCard);
+  ExpectReadable(*shot, "Lobby/Confirm/Text", kPrimary);
+
+  Point("Lobby/ProfileEdit/Location");
+  ASSERT_TRUE(Active("Lobby/Country"));
+  shot = Shot("lobby_countries");
+  ExpectReadable(*shot, "Lobby/Country/Title", kSurface);
+  ASSERT_FALSE(ui.Find("Lobby/Country/List")->transform().children().empty());
+  engine::SceneObject* first = ui.Find("Lobby/Country/List")->transform().children().front();
+  const auto [x, y] = InEye(*first, engine::StereoscopicEye::Left, {0.93f, 0});
+  EXPECT_TRUE(Near(WindowHarness::PixelAt(*shot, x, y), kCard)) << "a country's button is drawn";
 }
 
 }  // namespace

@@ -24,11 +24,10 @@ class LobbyProfileTest : public headset_testing::HeadsetWorld {
     LoadHeadsetScene("lobby.scene.json");
     manager = LobbyUIManager::Instance();
     ASSERT_NE(manager, nullptr);
-    bool closed = false;
-    manager->LobbyClosed.AddListener([&closed] { closed = true; });
+    manager->LobbyClosed.AddListener([this] { ++closings; });
     users->FirebaseRegister("kim@example.com", "pass-word", "Kim", "", "", "", false);
     // Signed in once the announcement has closed the lobby.
-    ASSERT_TRUE(harness.RunUntil([&] { return closed && users->GetUser() != nullptr; }));
+    ASSERT_TRUE(harness.RunUntil([this] { return closings == 1 && users->GetUser() != nullptr; }));
     manager->OnMyProfileSelected();
     ui.Frame(3);
     ASSERT_TRUE(Active("Lobby/Profile")) << ui.ScreenText();
@@ -59,17 +58,26 @@ class LobbyProfileTest : public headset_testing::HeadsetWorld {
     ASSERT_NE(button, nullptr) << name;
     Point(*button, name);
   }
-  // Once the record's write is answered, signs out and in again, so the record is read back from the backend.
-  void SignInAgain() {
-    ASSERT_TRUE(harness.RunUntilRequestsAnswered());
+  // The user's record as the backend holds it.
+  nlohmann::json Stored() {
+    using Client = KestrionCommons::Firebase::Database::FirebaseDatabaseOrvovr;
+    return backend.server().ReadDatabase(Client::ORVOVR_CONTENT_DB + Client::USER_SECTOR +
+                                         users->GetUser()->LocalId.value_or(""));
+  }
+  // Once the backend holds the record's field, signs out and in again, so the record is read back.
+  void SignInAgain(const std::string& field, const std::string& value) {
+    ASSERT_TRUE(harness.RunUntil([&] {
+      const auto stored = Stored();
+      return stored.is_object() && stored.value(field, std::string()) == value;
+    })) << Stored().dump();
     users->Logout();
-    bool closed = false;
-    manager->LobbyClosed.AddListener([&closed] { closed = true; });
+    const int before = closings;
     users->FirebaseLogin("kim@example.com", "pass-word");
-    ASSERT_TRUE(harness.RunUntil([&] { return closed && users->GetUser() != nullptr; }));
+    ASSERT_TRUE(harness.RunUntil([&] { return closings > before && users->GetUser() != nullptr; }));
   }
 
   LobbyUIManager* manager = nullptr;
+  int closings = 0;
 };
 
 TEST_F(LobbyProfileTest, TheFormSavesTheTypedNamesAndAnEmptyOneIsRefusedYetGoesBack) {
@@ -94,7 +102,7 @@ TEST_F(LobbyProfileTest, TheFormSavesTheTypedNamesAndAnEmptyOneIsRefusedYetGoesB
   EXPECT_TRUE(Shows("kimmy")) << "the profile's nickname is the new user name";
   EXPECT_TRUE(Shows("Kim Lee"));
 
-  SignInAgain();
+  SignInAgain("lastname", "Lee");
   const auto user = users->GetUser();
   EXPECT_EQ(user->UserName.value_or(""), "kimmy");
   EXPECT_EQ(user->FirstName.value_or(""), "Kim");
@@ -127,7 +135,7 @@ TEST_F(LobbyProfileTest, AChosenCountryShowsAtOnceAndReachesTheBackendWithTheNex
   Point("Lobby/ProfileEdit/Location");
   EXPECT_EQ(ui.Find(kCountries)->transform().children().size(), 2u) << "a second visit adds no buttons";
 
-  SignInAgain();
+  SignInAgain("country", "GB");
   EXPECT_EQ(users->GetUser()->Country.value_or(""), "GB");
 }
 

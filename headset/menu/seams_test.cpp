@@ -25,6 +25,8 @@ using KestrionCommons::Lobby::LobbyUIManager;
 
 class SeamsTest : public headset_testing::HeadsetWorld {
  protected:
+  std::vector<std::string> events;
+
   void TearDown() override {
     OrvoPlayerScenesManager::firstLoad = true;
     OrvoPlayerScenesManager::buildScenes.reset();
@@ -36,12 +38,11 @@ TEST_F(SeamsTest, TheReturnToTheMainSceneSkipsTheLobbyForNobodySignedIn) {
   auto& scenes = harness.scene().CreateObject("Scenes").AddComponent<OrvoPlayerScenesManager>();
   OrvoPlayerScenesManager::firstLoad = false;  // a scenario's scene was opened and left
   LoadHeadsetScene("lobby.scene.json");
-  std::vector<std::string> events;
-  LobbyUIManager::Instance()->LobbyClosed.AddListener([&] { events.push_back("closed"); });
-  LobbyUIManager::Instance()->SkipLobby.AddListener([&] { events.push_back("skip"); });
+  LobbyUIManager::Instance()->LobbyClosed.AddListener([this] { events.push_back("closed"); });
+  LobbyUIManager::Instance()->SkipLobby.AddListener([this] { events.push_back("skip"); });
   LoadHeadsetScene("menu.scene.json");
   ASSERT_TRUE(scenes.skipLobby) << "the lobby gave the scene manager its skip";
-  ASSERT_TRUE(harness.RunUntil([&] { return events.size() == 2; }));
+  ASSERT_TRUE(harness.RunUntil([this] { return events.size() == 2; }));
   EXPECT_EQ(events, (std::vector<std::string>{"closed", "skip"}));
   EXPECT_FALSE(Active("Lobby"));
   ui.Frame(2);
@@ -56,10 +57,9 @@ TEST_F(SeamsTest, ASignedInUserComingBackIsAnnouncedAndTheLobbyIsNotSkipped) {
   OrvoPlayerScenesManager::firstLoad = false;
   LoadHeadsetScene("lobby.scene.json");
   LoadHeadsetScene("menu.scene.json");
-  std::vector<std::string> events;
-  LobbyUIManager::Instance()->SkipLobby.AddListener([&] { events.push_back("skip"); });
-  users->OnUserSignIn.AddListener([&](auto) { events.push_back("signed in"); });
-  ASSERT_TRUE(harness.RunUntil([&] { return !events.empty(); }));
+  LobbyUIManager::Instance()->SkipLobby.AddListener([this] { events.push_back("skip"); });
+  users->OnUserSignIn.AddListener([this](auto) { events.push_back("signed in"); });
+  ASSERT_TRUE(harness.RunUntil([this] { return !events.empty(); }));
   EXPECT_EQ(events, (std::vector<std::string>{"signed in"}));
 }
 

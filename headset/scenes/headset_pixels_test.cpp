@@ -59,6 +59,8 @@ class HeadsetPixels : public headset_testing::HeadsetWorld {
     return {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
   }
 
+  int closings = 0;
+
   std::shared_ptr<engine::Texture> Shot(const std::string& name) {
     ui.Frame(2);
     auto shot = window->Shot();
@@ -153,10 +155,9 @@ TEST_F(HeadsetPixels, TheMenuAndItsGalleriesAreDrawnInBothEyes) {
 TEST_F(HeadsetPixels, TheProfileEditAndCountryPagesAreDrawnInBothEyes) {
   LoadHeadsetScene("lobby.scene.json");
   auto* lobby = KestrionCommons::Lobby::LobbyUIManager::Instance();
-  bool closed = false;
-  lobby->LobbyClosed.AddListener([&closed] { closed = true; });
+  lobby->LobbyClosed.AddListener([this] { ++closings; });
   users->FirebaseRegister("pat@example.com", "pass-word", "Pat", "Lee", "", "", false);
-  ASSERT_TRUE(harness.RunUntil([&] { return closed && users->GetUser() != nullptr; }));
+  ASSERT_TRUE(harness.RunUntil([this] { return closings > 0 && users->GetUser() != nullptr; }));
   lobby->OnMyProfileSelected();
   ui.Frame(3);
   Point("Lobby/Profile/Edit");

@@ -110,6 +110,7 @@ TEST_F(LobbyProfileTest, TheFormSavesTheTypedNamesAndAnEmptyOneIsRefusedYetGoesB
 }
 
 TEST_F(LobbyProfileTest, AChosenCountryShowsAtOnceAndReachesTheBackendWithTheNextSave) {
+  TypeInto("Lobby/ProfileEdit/LastName", "Lee");  // a form with an empty name is never saved
   Point("Lobby/ProfileEdit/Location");
   ASSERT_TRUE(Active("Lobby/Country")) << ui.ScreenText();
   ASSERT_NE(CountryButton("United Kingdom"), nullptr);

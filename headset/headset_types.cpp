@@ -1,16 +1,21 @@
 #include "headset/headset_types.h"
 
 #include "headset/home/background_360_image_controller.h"
+#include "headset/home/image_carousel_controller.h"
 #include "headset/home/xr_settings_controller.h"
+#include "headset/lobby/lobby_country_selector.h"
 #include "headset/lobby/lobby_login_register.h"
 #include "headset/lobby/lobby_my_profile.h"
+#include "headset/lobby/lobby_my_profile_edit.h"
 #include "headset/lobby/lobby_ui_orvo_manager.h"
 #include "headset/lobby/lobby_welcome_pages.h"
 #include "headset/detail/ui_video_detail.h"
 #include "headset/main/orvo_player_vr_main.h"
+#include "playback/tdo_activity_scenes.h"
 #include "headset/menu/galleries.h"
 #include "headset/menu/pages.h"
 #include "headset/menu/tab_selector.h"
+#include "headset/menu/triptych_pages.h"
 #include "headset/menu/ui_controller.h"
 
 namespace OrvoVRPlayer {
@@ -23,6 +28,8 @@ void RegisterHeadsetTypes(engine::TypeRegistry& registry) {
   registry.RegisterComponent<LobbyWelcomeUser>("LobbyWelcomeUser");
   registry.RegisterComponent<LobbyLoginRegister>("LobbyLoginRegister");
   registry.RegisterComponent<LobbyMyProfile>("LobbyMyProfile");
+  registry.RegisterComponent<LobbyMyProfileEdit>("LobbyMyProfileEdit");
+  registry.RegisterComponent<LobbyCountrySelector>("LobbyCountrySelector");
   using namespace OrvoVRPlayer::UI;
   registry.RegisterComponent<UIButton>("UIButton");
   registry.RegisterComponent<UISelectableButton>("UISelectableButton");
@@ -33,6 +40,10 @@ void RegisterHeadsetTypes(engine::TypeRegistry& registry) {
   registry.RegisterComponent<VideoGalleryPage>("VideoGalleryPage");
   registry.RegisterComponent<FavoritesPage>("FavoritesPage");
   registry.RegisterComponent<SavedPage>("SavedPage");
+  registry.RegisterComponent<UIExperienceGallery>("UIExperienceGallery");
+  registry.RegisterComponent<UIBackgroundsGallery>("UIBackgroundsGallery");
+  registry.RegisterComponent<ExperienceGalleryPage>("ExperienceGalleryPage");
+  registry.RegisterComponent<BackgroundsGalleryPage>("BackgroundsGalleryPage");
   registry.RegisterComponent<UITabSelector>("UITabSelector");
   registry.RegisterComponent<UIController>("UIController");
   registry.RegisterComponent<MagicToggle>("MagicToggle");
@@ -42,12 +53,15 @@ void RegisterHeadsetTypes(engine::TypeRegistry& registry) {
   registry.RegisterComponent<OrvoVRPlayer::Main::OrvoPlayerVRMain>("OrvoPlayerVRMain");
   registry.RegisterComponent<KestrionCommons::_360VideoPlayer::Video::UI::Background360ImageController>(
       "Background360ImageController");
+  registry.RegisterComponent<KestrionCommons::_360VideoPlayer::Video::UI::ImageCarouselController>(
+      "ImageCarouselController");
   registry.RegisterComponent<XRSettingsController>("XRSettingsController");
 }
 
 void ResetHeadsetStatics() {
   KestrionCommons::Lobby::LobbyLoginRegister::ResetStatics();
   OrvoVRPlayer::UI::MagicToggle::ResetStatics();
+  OrvoVRPlayer::TDOActivityScenes::Reset();
 }
 
 }  // namespace OrvoVRPlayer

@@ -29,8 +29,9 @@ engine::Routine OrvoPlayerScenesManager::SceneStart() {
   UserController* users = UserController::Instance();
   if (users && users->currentUser) {
     users->NofityFoundLocalUser(users->currentUser);
+  } else if (skipLobby) {
+    skipLobby();
   }
-  // With nobody signed in the headset lobby would be skipped here; there is no headset lobby yet.
 }
 
 void OrvoPlayerScenesManager::Update() {

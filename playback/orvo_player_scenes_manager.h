@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/routine.h"
@@ -16,6 +17,8 @@ class OrvoPlayerScenesManager : public KestrionCommons::Utils::KestrionScenesMan
   bool loadersceneopen = false;   // the loader scene is being loaded (first 2.5 s of openloadscene)
   bool backtomainclicked = false;
   std::string scenename;          // the scenario scene being left (by name: it may go meanwhile)
+  // The headset lobby's skip (closes the lobby, opens the menu); the lobby sets it when it starts.
+  std::function<void()> skipLobby;
 
   void gobacktoorvoplayer() { backtomainclicked = true; }
   engine::Routine openloadscene();

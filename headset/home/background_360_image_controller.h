@@ -28,6 +28,7 @@ class Background360ImageController : public engine::Component {
   static float LocalBackgroundOffsetRotation();
   static void SetLocalBackgroundOffsetRotation(float degrees);
   const std::shared_ptr<engine::Texture>& BackgroundTexture() const { return currentTexture; }
+  OrvoVRPlayer::UI::UIController* UIController() const { return uiController.Get(); }
 
   void OnBackgroundSelected(std::shared_ptr<engine::Texture> background, bool isStereoscopic, const std::string& url,
                             float offsetRotation);

@@ -6,6 +6,7 @@
 #include "engine/data/fields.h"
 #include "foundation/remote_task_status.h"
 #include "headset/lobby/lobby_login_register.h"
+#include "playback/orvo_player_scenes_manager.h"
 #include "playback/ui_kit/popup_manager.h"
 #include "playback/video_controller.h"
 
@@ -45,6 +46,11 @@ void LobbyUIManager::Start() {
     users->OnUserSignIn.AddListener(this, &LobbyUIManager::OnUserSignIn);
     users->LoginError.AddListener(this, &LobbyUIManager::OnLoginRegisterError);
     users->RegisterError.AddListener(this, &LobbyUIManager::OnLoginRegisterError);
+  }
+  if (auto* scenes = OrvoPlayerScenesManager::Instance()) {
+    scenes->skipLobby = [lobby = engine::Ref<LobbyUIManager>(this)] {
+      if (auto* live = lobby.Get()) live->OnWelcomeSkipPressedEvent();
+    };
   }
 }
 

@@ -112,7 +112,9 @@ TEST_F(MenuTest, TheTabBarShowsFavouritesOnlyWithFavouritesAndRestartsItsCheckWh
 
   users->FirebaseRegister("fan@example.com", "fan-pass", "", "", "", "", false);
   ASSERT_TRUE(harness.RunUntil([this] { return users->GetUser() != nullptr && Active("Menu/Main"); }));
-  ui.Frame(3);
+  // The sign-in's own replies (a write follows another once it is answered) are in before the change.
+  ASSERT_TRUE(harness.RunUntilRequestsAnswered());
+  ASSERT_TRUE(harness.RunUntilRequestsAnswered());
   users->AddFavoriteVideo("v1");
   // The favourite is on the backend before the menu is looked at, so no late reply can undo it.
   const std::string record = FirebaseDatabaseOrvovr::ORVOVR_CONTENT_DB + FirebaseDatabaseOrvovr::USER_SECTOR +

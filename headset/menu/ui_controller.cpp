@@ -10,6 +10,8 @@
 #include "foundation/file_controller.h"
 #include "foundation/remote_task_status.h"
 #include "headset/lobby/lobby_ui_manager.h"
+#include "playback/experience_loader.h"
+#include "playback/ui_kit/theme_asset_referencer.h"
 
 namespace OrvoVRPlayer::UI {
 
@@ -36,6 +38,16 @@ void UIController::Start() {
   UIGalleryExperiences::OnCategoryVideoSelected.AddListener(this, &UIController::OnCategoryVideoSelected);
   UIEnvironmentsGallery::OnCategoryEnvironmentSelected.AddListener(this, &UIController::OnCategoryEnvironmentSelected);
   UIVideoGallery::OnVideoSelected.AddListener(this, &UIController::OnVideoSelected);
+  UIBackgroundsGallery::Background360Selected.AddListener(this, &UIController::OnBackground360Selected);
+  UIBackgroundsGallery::Image360CarouselPlay.AddListener(this, &UIController::OnImage360CarouselPlay);
+  TriptychGalleryPage<Model::Experience>::PlayPressed.AddListener(this, &UIController::OnPlayExperiencePressed);
+  // The shared theme referencer cannot see the headset's tiles; the menu gives it their announcements,
+  // once per referencer however often a menu starts.
+  for (auto* referencer : engine::FindObjectsOfType<KestrionCommons::Theming::CommonsAssetReferencer>()) {
+    using Referencer = KestrionCommons::Theming::CommonsAssetReferencer;
+    UITab::ContentInstantiated.RemoveListener(referencer, &Referencer::OnContentInstantiated);
+    UITab::ContentInstantiated.AddListener(referencer, &Referencer::OnContentInstantiated);
+  }
   if (auto* group = videoGroup.Get()) group->OnBackPressed.AddListener(this, &UIController::OnBackPressed);
   if (lobby) {
     lobby->LobbyClosed.AddListener(this, &UIController::OnLobbyClosed);
@@ -147,7 +159,28 @@ void UIController::OnCategoryVideoSelected(CategoryPtr category) {
   page->InitPage(category);
 }
 
-void UIController::OnCategoryEnvironmentSelected(CategoryPtr category) { Category = category; }
+void UIController::OnCategoryEnvironmentSelected(CategoryPtr category) {
+  Category = category;
+  CreateBackgroundGallery(category);
+}
+
+void UIController::CreateBackgroundGallery(const CategoryPtr& category) {
+  auto* page = backgroundsGalleryPage.Get();
+  if (page == nullptr || !category) return;
+  Open(page);
+  page->InitPage(Library::GetImagesInCategory(*category));
+}
+
+void UIController::CreateExperiencesGallery() {
+  auto* page = experienceGalleryPage.Get();
+  if (page == nullptr) return;
+  Open(page);
+  page->InitPage(Library::GetExperiences());
+}
+
+void UIController::OnPlayExperiencePressed(std::shared_ptr<Model::Experience> experience) {
+  if (auto* loader = ExperienceLoader::Instance()) loader->OnPlayExperiencePressed(experience);
+}
 
 void UIController::OnVideoSelected(VideoPtr video) {
   if (auto* page = videoGroup.Get()) page->InitPage(video);
@@ -164,7 +197,7 @@ void UIController::OnTabSwitch(TabType tab) {
       ProfilePressed.Invoke();
       break;
     case TabType::CategoryEnvironmentGallery: CreateCategoryEnvironmentGallery(); break;
-    case TabType::ExperienceGallery:
+    case TabType::ExperienceGallery: CreateExperiencesGallery(); break;
     case TabType::VideoGallery:
     case TabType::EnvironmentGallery: break;
   }

@@ -10,6 +10,7 @@
 #include "foundation/custom_event.h"
 #include "headset/menu/pages.h"
 #include "headset/menu/tab_selector.h"
+#include "headset/menu/triptych_pages.h"
 #include "playback/ui_kit/paginator_controller.h"
 
 namespace OrvoVRPlayer::UI {
@@ -25,6 +26,7 @@ class UIController : public PaginatorController {
   engine::Ref<OrvoVRPlayerPage> categoryVideoGalleryPage, categoryEnvironmentGalleryPage, favoritesPage, savedPage,
       videoGroup, backgroundsGalleryPage, experienceGalleryPage;
   CustomEvent<std::shared_ptr<engine::Texture>, bool, std::string, float> BackgroundSelected;
+  CustomEvent<std::shared_ptr<engine::Texture>, bool, std::vector<AudioVisualPtr>> ImageCarouselPlayed;
   CustomEvent<> ProfilePressed;
 
   void ShowMainUI(bool show);
@@ -32,6 +34,8 @@ class UIController : public PaginatorController {
   void CreateCategoryEnvironmentGallery();
   void CreateFavorites();
   void CreateSaved();
+  void CreateExperiencesGallery();
+  void CreateBackgroundGallery(const CategoryPtr& category);
   std::vector<VideoPtr> GetFavoriteVideos();
 
   void OnLoginResult(std::shared_ptr<KestrionCommons::Firebase::Model::User> user);
@@ -45,6 +49,11 @@ class UIController : public PaginatorController {
                                float offsetRotation) {
     BackgroundSelected.Invoke(picture, stereo, url, offsetRotation);
   }
+  void OnImage360CarouselPlay(std::shared_ptr<engine::Texture> picture, bool stereo,
+                              const std::vector<AudioVisualPtr>& inCarousel) {
+    ImageCarouselPlayed.Invoke(picture, stereo, inCarousel);
+  }
+  void OnPlayExperiencePressed(std::shared_ptr<Model::Experience> experience);
   void OnFirebaseTaskStarted();
   void OnFirebaseTaskEnded();
   void HidePages() override;

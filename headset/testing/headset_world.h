@@ -3,6 +3,7 @@
 // at what a person would point at.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,9 +11,12 @@
 #include "backend/database/firebase_database_orvovr.h"
 #include "backend/testing/catalogue_fixture.h"
 #include "backend/user/user_controller.h"
+#include "engine/math/vector2.h"
+#include "engine/math/vector3.h"
 #include "foundation/internet_controller.h"
 #include "testing/engine_harness.h"
 #include "testing/ui_driver.h"
+#include "testing/window_harness.h"
 
 namespace headset_testing {
 
@@ -21,22 +25,40 @@ class HeadsetWorld : public ::testing::Test {
   using UserController = KestrionCommons::Controllers::UserController;
   using FirebaseDatabaseOrvovr = KestrionCommons::Firebase::Database::FirebaseDatabaseOrvovr;
 
+  HeadsetWorld() : HeadsetWorld(0, 0) {}
+  // With a size: a real window of that size on a private X server draws what the headset shows.
+  HeadsetWorld(int width, int height);
+
   void SetUp() override;
   void TearDown() override;
 
   // Loads one of the headset's scene files ("lobby.scene.json") into the test scene.
   void LoadHeadsetScene(const std::string& file);
 
+  // The world point of a canvas element: its centre, or `within` its rectangle (-1 to 1 from the centre
+  // to each edge).
+  engine::Vector3 WorldPoint(const std::string& path, engine::Vector2 within = {0, 0});
+  engine::Vector3 WorldPoint(engine::SceneObject& object, engine::Vector2 within = {0, 0});
   // Aims the right controller at the centre of the object and pulls and releases the trigger.
   void Point(const std::string& path);
-  // Points at a lobby text field and fills it as its on-screen keyboard would.
+  // The same for an object that its path does not name alone (one of several copies of a template).
+  void Point(engine::SceneObject& object, const std::string& what);
+  // Points at a lobby text field, empties it and types the text on the on-screen keyboard, key by key.
   void TypeInto(const std::string& path, const std::string& text);
+  // Points at the keyboard's key that sends this character (switching layout or shift as a person would).
+  void PressKey(char c);
 
   bool Shows(const std::string& text);
+  // The lobby's on-screen keyboard (its own canvas below the lobby).
+  inline static const std::string kKeyboard = "Keyboard";
   bool Active(const std::string& path);
 
-  backend_testing::LocalBackend backend{backend_testing::SmallCatalogue()};
-  testing_support::EngineHarness harness;
+  // The small catalogue, with the 360 picture of its image (a 4 x 2 PNG) and its farm's scene bundle stored.
+  static backend_testing::StorageFiles Pictures();
+  backend_testing::LocalBackend backend{backend_testing::SmallCatalogue(), Pictures()};
+  std::unique_ptr<testing_support::WindowHarness> window;
+  std::unique_ptr<testing_support::EngineHarness> headless;
+  testing_support::EngineHarness& harness;
   testing_support::UiDriver ui{harness, {1000, 1000}};
   UserController* users = nullptr;
   FirebaseDatabaseOrvovr* client = nullptr;

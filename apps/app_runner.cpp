@@ -150,15 +150,17 @@ int RunApp(const AppOptions& options, const volatile std::sig_atomic_t& stop) {
     }
   }
 
-  RegisterAppTypes(engine::TypeRegistry::Current());
-  RegisterMainScene({shipped / "scenes" / "Main.json", backendFile, configuration, std::move(script)});
+  const FrontEnd frontEnd = FrontEndOf(options.front, shipped / "scenes");
+  RegisterAppTypes(options.front, engine::TypeRegistry::Current());
+  PrepareFrontEnd(frontEnd);
+  RegisterMainScene({frontEnd, shipped / "scenes" / "Main.json", backendFile, configuration, std::move(script)});
   engine::SceneManager::LoadSceneNow("Main");
 
   // Headless runs never make the window, so their engine is the same as before windows existed.
   engine::Window* window = nullptr;
   if (!options.headless && engine::Window::DisplayAvailable()) {
     window = &engine.Extension<engine::Window>();
-    if (window->Open({}, &error)) {
+    if (window->Open(frontEnd.window, &error)) {
       if (auto sound = engine::SdlAudioSink::Open(&error)) {
         engine.Extension<engine::AudioOutput>().SetDevice(std::move(sound));
       } else {

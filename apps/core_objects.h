@@ -1,0 +1,17 @@
+// The shared core's objects that a front end's scene files do not carry themselves.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvovr::app {
+
+// The scene text of those objects of `coreFile` none of whose component types any of `frontScenes`
+// names, so that every manager exists once. Empty (and `error`) when a file cannot be read as a scene.
+std::optional<std::string> CoreObjectsLacking(const std::filesystem::path& coreFile,
+                                              const std::vector<std::filesystem::path>& frontScenes,
+                                              std::string& error);
+
+}  // namespace orvovr::app

@@ -33,7 +33,7 @@ engine::Routine ScriptDriver::Gesture(ScriptStep step) {
     co_return;
   }
   if (!AimAt(*target)) {
-    Fail(wanted + ": there is no headset controller to point with, or it is on no canvas");
+    Fail(wanted + ": there is no headset controller to point with, or it is on no world-space canvas");
     co_return;
   }
   co_await engine::NextFrame();

@@ -34,7 +34,10 @@ engine::SceneObject* FindByName(engine::SceneObject& object, std::string_view na
   return nullptr;
 }
 
-engine::SimulatedHeadset* Headset() { return engine::XRSystem::Current().Device<engine::SimulatedHeadset>(); }
+// The simulated headset when it is the device that runs.
+engine::SimulatedHeadset* Headset() {
+  return dynamic_cast<engine::SimulatedHeadset*>(engine::XRSystem::Current().loadedDevice());
+}
 
 }  // namespace
 
@@ -84,7 +87,8 @@ void TypeText(const std::string& text) { engine::Input::state().TypeText(text); 
 bool AimAt(const engine::SceneObject& target) {
   engine::SimulatedHeadset* headset = Headset();
   auto* canvas = target.GetComponentInParent<engine::Canvas>();
-  if (headset == nullptr || canvas == nullptr) return false;
+  if (canvas != nullptr) canvas = canvas->rootCanvas();
+  if (headset == nullptr || canvas == nullptr || canvas->renderMode != engine::Canvas::RenderMode::WorldSpace) return false;
   engine::UiSystem::Current().UpdateCanvases();
   // A world-space canvas lays its rectangles out in its own units; its transform places them.
   const engine::Vector2 offset =

@@ -25,7 +25,7 @@ void TapOn(const engine::SceneObject& target);
 void TypeText(const std::string& text);
 
 // The headset's controller ray aimed at the centre of the object on its world-space canvas; false when
-// no simulated headset runs or the object is on no canvas.
+// no simulated headset runs or the object is on no world-space canvas.
 bool AimAt(const engine::SceneObject& target);
 // The trigger pulled (true) or let go, and the controller given back to the person afterwards.
 void PullTrigger(bool pulled);

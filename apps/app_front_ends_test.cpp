@@ -1,0 +1,144 @@
+// Each front end as a person runs it: its demo tour headless on the local backend, a restart offline
+// from what the device keeps, and its first screen in a window on a private X server.
+#include <array>
+#include <cstdlib>
+
+#include "apps/app_e2e_fixture.h"
+#include "engine/services/texture.h"
+#include "foundation/file_controller.h"
+#include "testing/xvfb_server.h"
+
+namespace {
+
+using namespace app_testing;
+
+struct Tour {
+  const char* front;
+  const char* script;                 // under apps/demo
+  std::vector<std::string> shown;     // console lines of the tour
+  const char* offline;                // the restart's script
+};
+
+const Tour kPhone = {
+    "phone", "phone_tour.script",
+    {"signed in: demo@orvovr.local", "script: tap Canvas/MainUI/Pages/VideoDetail/Download",
+     "(HD) stored on this device", "playing Coral reef dive, served from this device", " / 0:03 [",
+     "script: the play is in the activity log", "script: done"},
+    "expect-offline 2\nexpect-user demo@orvovr.local\ncatalogue\nexpect-stored v-reef hd\n"
+    // The restored user is shown in the top bar, but the welcome page stays: the bottom bar leads on.
+    "wait-text demo@orvovr.local\ntap Canvas/MainUI/BottomBar/Videos\n"
+    "wait-text Featured\ntap-text Ocean\nwait-text Coral reef dive\nquit\n"};
+const Tour kHeadset = {
+    "headset", "headset_tour.script",
+    {"script: type 17 characters", "signed in: demo@orvovr.local", "(HD) stored on this device",
+     "script: point Menu/Main/Videos/Detail/Play", " / 0:03 [", "script: done"},
+    "expect-offline 2\nexpect-user demo@orvovr.local\ncatalogue\nexpect-stored v-reef hd\n"
+    "wait-text Ocean\npoint-text Ocean\nwait-text Coral reef dive\nquit\n"};
+
+class FrontEnds : public AppEndToEnd {
+ protected:
+  std::vector<std::string> FrontArgs(const char* front) const {
+    auto args = Args();
+    args.insert(args.end(), {"--front", front, "--headless"});
+    return args;
+  }
+
+  // The tour on the backend, then a restart with the backend gone.
+  void TourThenOffline(const Tour& tour) {
+    const RunResult online = Run(fs::path(APPS_SOURCE_DIR) / "demo" / tour.script, FrontArgs(tour.front));
+    ASSERT_EQ(online.exitCode, 0) << online.output;
+    for (const std::string& line : tour.shown) EXPECT_NE(online.output.find(line), std::string::npos) << line;
+
+    // The e-mail and password went to the identity service, never to the console or the log.
+    const auto requests = server_->Requests();
+    EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const localbackend::RequestRecord& r) {
+      return r.method == "POST" && r.path == "/identitytoolkit/v3/relyingparty/verifyPassword";
+    }));
+    EXPECT_EQ((online.output + ReadAll(LogFile())).find("orvovr-demo\n"), std::string::npos);
+
+    // The HD file the detail page downloaded is stored under the hash of its URL, byte for byte.
+    const std::string hdUrl =
+        server_->StorageRoot("orvovr-demo.appspot.com") + "flamelink%2fmedia%2freef_hd.mp4?alt=media";
+    const fs::path stored = root_ / "home" / "data" / "files" /
+                            (std::to_string(KestrionCommons::Utils::FileController::GetFileCacheKey(hdUrl)) + ".mp4");
+    ASSERT_TRUE(fs::exists(stored)) << stored;
+    EXPECT_EQ(ReadAll(stored),
+              ReadAll(fs::path(ORVOVR_DEMO_MEDIA_DIR) / "storage/orvovr-demo.appspot.com/flamelink/media/reef_hd.mp4"));
+
+    server_->Stop();
+    auto offlineArgs = FrontArgs(tour.front);
+    const RunResult offline = Run(Write(std::string(tour.front) + "-offline.script", tour.offline), offlineArgs);
+    ASSERT_EQ(offline.exitCode, 0) << offline.output;
+    EXPECT_NE(offline.output.find("offline, the catalogue comes from this device: 5 videos"), std::string::npos)
+        << offline.output;
+  }
+};
+
+TEST_F(FrontEnds, ThePhonesTourThenAnOfflineRestart) { TourThenOffline(kPhone); }
+
+TEST_F(FrontEnds, TheHeadsetsTourThenAnOfflineRestart) { TourThenOffline(kHeadset); }
+
+// A pixel of a screenshot, x from the left and y from the top.
+std::array<int, 3> Pixel(const engine::Texture& shot, int x, int y) {
+  const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(shot.width()) + static_cast<std::size_t>(x)) * 4;
+  return {shot.pixels()[at], shot.pixels()[at + 1], shot.pixels()[at + 2]};
+}
+
+bool Near(std::array<int, 3> pixel, std::array<int, 3> wanted) {
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(pixel[i] - wanted[i]) > 12) return false;
+  }
+  return true;
+}
+
+// The first screen of each front end, in a window of its shape: the phone's welcome with its guest
+// button, the headset's lobby in both eyes side by side. ORVO_SHOTS keeps the pictures.
+TEST_F(FrontEnds, EachFrontEndsFirstScreenInAWindow) {
+  testing_support::XvfbServer xvfb(1600, 1200);
+  ORVO_REQUIRE_XVFB(xvfb);
+  struct Point {
+    int x, y;
+    std::array<int, 3> colour;
+    const char* what;
+  };
+  const struct {
+    const char* front;
+    const char* shown;
+    int width, height;
+    std::vector<Point> points;
+  } cases[] = {
+      {"phone", "Continue as guest", 540, 960,
+       {{270, 557, {46, 140, 240}, "the guest button"}, {270, 250, {18, 21, 29}, "the page"},
+        {270, 357, {244, 245, 248}, "the welcome's letters"}}},
+      {"headset", "Skip", 1152, 640,
+       {{297, 125, {255, 255, 255}, "the left eye's first button"}, {297 + 576, 125, {255, 255, 255}, "the right eye's"},
+        {20, 600, {48, 76, 120}, "the left eye's sky"}, {20 + 576, 600, {48, 76, 120}, "the right eye's"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.front);
+    const fs::path shotFile = root_ / (std::string(c.front) + "-first.png");
+    auto args = Args();
+    args.insert(args.end(), {"--front", c.front, "--screenshot", shotFile.string()});
+    const RunResult run = Run(Write(std::string(c.front) + "-first.script",
+                                    "wait-online\ncatalogue\nwait-text " + std::string(c.shown) + "\nwait 0.5\nquit\n"),
+                              args);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    engine::Texture shot(1, 1);
+    std::string error;
+    ASSERT_TRUE(shot.LoadImage(ReadAll(shotFile), &error)) << error << "\n" << run.output;
+    if (const char* keep = std::getenv("ORVO_SHOTS"); keep && *keep) {
+      fs::create_directories(keep);
+      fs::copy_file(shotFile, fs::path(keep) / shotFile.filename(), fs::copy_options::overwrite_existing);
+    }
+    EXPECT_EQ(shot.width(), c.width);
+    EXPECT_EQ(shot.height(), c.height);
+    if (shot.width() != c.width || shot.height() != c.height) continue;
+    for (const Point& p : c.points) {
+      const auto pixel = Pixel(shot, p.x, p.y);
+      EXPECT_TRUE(Near(pixel, p.colour)) << p.what << " at " << p.x << "," << p.y << " is " << pixel[0] << ","
+                                         << pixel[1] << "," << pixel[2];
+    }
+  }
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 // from what the device keeps, and its first screen in a window on a private X server.
 #include <array>
 #include <cstdlib>
+#include <span>
+#include <sstream>
 
 #include "apps/app_e2e_fixture.h"
 #include "engine/services/texture.h"
@@ -137,6 +139,79 @@ TEST_F(FrontEnds, EachFrontEndsFirstScreenInAWindow) {
       const auto pixel = Pixel(shot, p.x, p.y);
       EXPECT_TRUE(Near(pixel, p.colour)) << p.what << " at " << p.x << "," << p.y << " is " << pixel[0] << ","
                                          << pixel[1] << "," << pixel[2];
+    }
+  }
+}
+
+// How many pixels of a shot are within reach of a colour: what a step shows, wherever it is laid out.
+int Count(const engine::Texture& shot, std::array<int, 3> colour) {
+  int count = 0;
+  for (int y = 0; y < shot.height(); ++y) {
+    for (int x = 0; x < shot.width(); ++x) count += Near(Pixel(shot, x, y), colour) ? 1 : 0;
+  }
+  return count;
+}
+
+// The phone's tour in a window, a screenshot after each step that waits for the screen: the category
+// gallery with its tiles, a category's page under its header, the detail page with the video's
+// picture and its play button, and back. ORVO_SHOTS keeps the pictures.
+TEST_F(FrontEnds, ThePhonesTourInAWindowShowsEachStep) {
+  testing_support::XvfbServer xvfb(1600, 1200);
+  ORVO_REQUIRE_XVFB(xvfb);
+  std::istringstream tour(ReadAll(fs::path(APPS_SOURCE_DIR) / "demo" / "phone_tour.script"));
+  std::string script;
+  std::vector<fs::path> shots;
+  for (std::string line; std::getline(tour, line);) {
+    script += line + "\n";
+    if (line.rfind("wait-text ", 0) != 0) continue;
+    shots.push_back(root_ / ("tour-" + std::to_string(shots.size() + 1) + ".png"));
+    script += "screenshot " + shots.back().string() + "\n";
+  }
+  const RunResult run = Run(Write("tour-shots.script", script), Args());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+
+  // A colour's pixels on a step's screen, at least and at most: a tile of a category is about 27000
+  // pixels, the reef's picture 9000 on a tile and 20000 on its detail page; the search button, always
+  // there, is 4000 of the play button's blue, the play button 15000 more.
+  const std::array<int, 3> featured{192, 128, 32}, nature{63, 127, 63}, ocean{31, 111, 139}, yellow{255, 255, 0},
+      blue{46, 140, 240};
+  struct Colour {
+    std::array<int, 3> colour;
+    const char* what;
+    int least, most;
+  };
+  const Colour galleryTiles[] = {{featured, "the Featured tile", 20000, 40000},
+                                 {nature, "the Nature tile", 20000, 40000},
+                                 {ocean, "the Ocean tile", 20000, 40000},
+                                 {blue, "no play button", 0, 8000}};
+  const Colour category[] = {{ocean, "the Ocean header", 40000, 70000},
+                             {nature, "no Nature tile", 0, 200},
+                             {yellow, "the reef's tile", 5000, 15000},
+                             {blue, "no play button", 0, 8000}};
+  const Colour detail[] = {{yellow, "the reef's picture", 15000, 30000},
+                           {ocean, "no category", 0, 200},
+                           {blue, "the play button", 15000, 30000}};
+  const struct {
+    const char* step;
+    std::span<const Colour> colours;
+  } steps[] = {
+      {"the category gallery", galleryTiles}, {"the Ocean category", category}, {"the reef's detail page", detail},
+      {"the HD file stored", detail},        {"back in the category", category}, {"back in the gallery", galleryTiles},
+  };
+  ASSERT_EQ(shots.size(), std::size(steps));
+  for (std::size_t i = 0; i < shots.size(); ++i) {
+    SCOPED_TRACE(steps[i].step);
+    if (const char* keep = std::getenv("ORVO_SHOTS"); keep && *keep) {
+      fs::create_directories(keep);
+      fs::copy_file(shots[i], fs::path(keep) / shots[i].filename(), fs::copy_options::overwrite_existing);
+    }
+    engine::Texture shot(1, 1);
+    std::string error;
+    ASSERT_TRUE(shot.LoadImage(ReadAll(shots[i]), &error)) << error;
+    ASSERT_EQ(shot.width(), 540);
+    for (const Colour& c : steps[i].colours) {
+      const int count = Count(shot, c.colour);
+      EXPECT_TRUE(count >= c.least && count <= c.most) << c.what << ": " << count << " pixels";
     }
   }
 }

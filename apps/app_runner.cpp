@@ -10,6 +10,7 @@
 
 #include "apps/app_configuration.h"
 #include "apps/app_lifetime.h"
+#include "apps/app_window.h"
 #include "apps/console_output.h"
 #include "apps/main_scene.h"
 #include "backend/analytics/analytics_client.h"
@@ -161,6 +162,7 @@ int RunApp(const AppOptions& options, const volatile std::sig_atomic_t& stop) {
   if (!options.headless && engine::Window::DisplayAvailable()) {
     window = &engine.Extension<engine::Window>();
     if (window->Open(frontEnd.window, &error)) {
+      engine.Extension<AppWindow>().window = window;
       if (auto sound = engine::SdlAudioSink::Open(&error)) {
         engine.Extension<engine::AudioOutput>().SetDevice(std::move(sound));
       } else {

@@ -29,6 +29,7 @@ constexpr Command kCommands[] = {
     {"type", ScriptStep::Kind::Type, 1, false, false, 0, true},
     {"wait-text", ScriptStep::Kind::WaitText, 1, false, false, 30, true},
     {"wait", ScriptStep::Kind::Wait, 0, false, true, 0},
+    {"screenshot", ScriptStep::Kind::Screenshot, 1, false, false, 0, true},
     {"wait-online", ScriptStep::Kind::WaitOnline, 0, false, false, 15},
     {"expect-offline", ScriptStep::Kind::ExpectOffline, 0, false, true, 0},
     {"sign-in", ScriptStep::Kind::SignIn, 2, false, false, 15},

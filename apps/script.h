@@ -20,6 +20,8 @@ namespace orvovr::app {
 //   type TEXT                           the text typed into the selected input field (never echoed)
 //   wait-text TEXT                      until the screen shows the text (30 s at most)
 //   wait SECONDS                        time to look
+//   screenshot FILE                     the window's picture now, as PNG (fails when headless); FILE is
+//                                       the rest of the line
 // What the front ends call in the shared core:
 //   wait-online [SECONDS]               until the probe page answers
 //   expect-offline SECONDS              the probe page stays silent that long
@@ -33,7 +35,7 @@ namespace orvovr::app {
 //   quit                                ends the app
 struct ScriptStep {
   enum class Kind {
-    Tap, TapText, Point, PointText, Type, WaitText, Wait,
+    Tap, TapText, Point, PointText, Type, WaitText, Wait, Screenshot,
     WaitOnline, ExpectOffline, SignIn, ExpectUser, Catalogue, Download, ExpectStored, Play, Stop, Quit
   };
 

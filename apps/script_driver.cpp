@@ -76,6 +76,7 @@ engine::Routine ScriptDriver::RunStep(ScriptStep step) {
     case Kind::Type: co_await Type(step.words[0]); break;
     case Kind::WaitText: co_await WaitText(step.words[0], step.seconds); break;
     case Kind::Wait: co_await engine::SecondsRealtime(step.seconds); break;
+    case Kind::Screenshot: co_await Screenshot(step.words[0]); break;
     case Kind::WaitOnline: co_await WaitOnline(step.seconds); break;
     case Kind::ExpectOffline: co_await ExpectOffline(step.seconds); break;
     case Kind::SignIn: co_await SignIn(step.words[0], step.words[1], step.seconds); break;

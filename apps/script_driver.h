@@ -36,6 +36,7 @@ class ScriptDriver : public engine::Component {
   engine::Routine Gesture(ScriptStep step);
   engine::Routine Type(std::string text);
   engine::Routine WaitText(std::string text, float seconds);
+  engine::Routine Screenshot(std::string file);
   engine::Routine WaitOnline(float seconds);
   engine::Routine ExpectOffline(float seconds);
   engine::Routine SignIn(std::string email, std::string password, float seconds);

@@ -1,8 +1,11 @@
-// The script driver's steps that act as a person would on what the screen shows.
+// The script driver's steps that act as a person would on what the screen shows, and its screenshots.
+#include "apps/app_window.h"
 #include "apps/console_output.h"
 #include "apps/script_driver.h"
 #include "apps/ui_gestures.h"
+#include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
+#include "engine/window/window.h"
 
 namespace orvovr::app {
 
@@ -54,6 +57,21 @@ engine::Routine ScriptDriver::WaitText(std::string text, float seconds) {
   co_await engine::Until([&] { return FindShownText(text) != nullptr || Expired(deadline); });
   if (FindShownText(text) == nullptr) {
     Fail("the screen does not show \"" + text + "\" after " + SecondsText(seconds) + "; it shows:\n" + ScreenText());
+  }
+}
+
+engine::Routine ScriptDriver::Screenshot(std::string file) {
+  engine::Window* window = engine::Engine::Current().Extension<AppWindow>().window;
+  if (window == nullptr || !window->isOpen()) {
+    Fail("no window to take a screenshot of");
+    co_return;
+  }
+  co_await engine::Frames(2);  // what the last steps changed is drawn
+  std::string error;
+  if (!window->SaveScreenshot(file, &error)) {
+    Fail("screenshot: " + error);
+  } else {
+    Console().Line("script: screenshot written to " + file);
   }
 }
 

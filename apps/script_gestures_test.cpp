@@ -123,6 +123,7 @@ TEST_F(ScriptGestures, AStepThatFindsNothingShownFailsTheScript) {
       {"point Screen/Ok", "failed at line 1: Screen/Ok: there is no headset controller to point with, or it is on "
                           "no world-space canvas"},
       {"wait-text Welcome", "failed at line 1: the screen does not show \"Welcome\" after 30 s"},
+      {"screenshot shot.png", "failed at line 1: no window to take a screenshot of"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.step);

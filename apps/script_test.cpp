@@ -28,6 +28,7 @@ point-text Ocean
 type demo@orvovr.local
 wait-text High Quality video stored locally
 wait 1.5
+screenshot /tmp/detail page.png
 quit
 )",
                                     error);
@@ -56,7 +57,8 @@ quit
       {Kind::Type, {"demo@orvovr.local"}, 0, 17},
       {Kind::WaitText, {"High Quality video stored locally"}, 30, 18},
       {Kind::Wait, {}, 1.5f, 19},
-      {Kind::Quit, {}, 0, 20},
+      {Kind::Screenshot, {"/tmp/detail page.png"}, 0, 20},
+      {Kind::Quit, {}, 0, 21},
   };
   ASSERT_EQ(script->steps.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {

@@ -24,7 +24,7 @@ struct Tour {
 const Tour kPhone = {
     "phone", "phone_tour.script",
     {"signed in: demo@orvovr.local", "script: tap Canvas/MainUI/Pages/VideoDetail/Download",
-     "(HD) stored on this device", "playing Coral reef dive, served from this device", " / 0:03 [",
+     "Coral reef dive (HD) stored on this device", "playing Coral reef dive, served from this device", " / 0:03 [",
      "script: the play is in the activity log", "script: done"},
     "expect-offline 2\nexpect-user demo@orvovr.local\ncatalogue\nexpect-stored v-reef hd\n"
     // The restored user is shown in the top bar, but the welcome page stays: the bottom bar leads on.
@@ -32,7 +32,7 @@ const Tour kPhone = {
     "wait-text Featured\ntap-text Ocean\nwait-text Coral reef dive\nquit\n"};
 const Tour kHeadset = {
     "headset", "headset_tour.script",
-    {"script: type 17 characters", "signed in: demo@orvovr.local", "(HD) stored on this device",
+    {"script: type 17 characters", "signed in: demo@orvovr.local", "Coral reef dive (HD) stored on this device",
      "script: point Menu/Main/Videos/Detail/Play", " / 0:03 [", "script: done"},
     "expect-offline 2\nexpect-user demo@orvovr.local\ncatalogue\nexpect-stored v-reef hd\n"
     "wait-text Ocean\npoint-text Ocean\nwait-text Coral reef dive\nquit\n"};

@@ -2,6 +2,7 @@
 // from what the device keeps, and its first screen in a window on a private X server.
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <span>
 #include <sstream>
 
@@ -80,6 +81,28 @@ TEST_F(FrontEnds, ThePhonesTourThenAnOfflineRestart) { TourThenOffline(kPhone); 
 
 TEST_F(FrontEnds, TheHeadsetsTourThenAnOfflineRestart) { TourThenOffline(kHeadset); }
 
+// While one lives, apps started with a window are not checked for leaks in sanitized builds: SDL, D-Bus
+// and the GL driver keep what they allocate until the process ends. The headless runs check the app.
+class WindowedRuns {
+ public:
+  WindowedRuns() {
+    if (const char* options = std::getenv("LSAN_OPTIONS")) previous_ = options;
+    ::setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
+  }
+  ~WindowedRuns() {
+    if (previous_) {
+      ::setenv("LSAN_OPTIONS", previous_->c_str(), 1);
+    } else {
+      ::unsetenv("LSAN_OPTIONS");
+    }
+  }
+  WindowedRuns(const WindowedRuns&) = delete;
+  WindowedRuns& operator=(const WindowedRuns&) = delete;
+
+ private:
+  std::optional<std::string> previous_;
+};
+
 // A pixel of a screenshot, x from the left and y from the top.
 std::array<int, 3> Pixel(const engine::Texture& shot, int x, int y) {
   const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(shot.width()) + static_cast<std::size_t>(x)) * 4;
@@ -98,6 +121,7 @@ bool Near(std::array<int, 3> pixel, std::array<int, 3> wanted) {
 TEST_F(FrontEnds, EachFrontEndsFirstScreenInAWindow) {
   testing_support::XvfbServer xvfb(1600, 1200);
   ORVO_REQUIRE_XVFB(xvfb);
+  const WindowedRuns windowed;
   struct Point {
     int x, y;
     std::array<int, 3> colour;
@@ -158,6 +182,7 @@ int Count(const engine::Texture& shot, std::array<int, 3> colour) {
 TEST_F(FrontEnds, ThePhonesTourInAWindowShowsEachStep) {
   testing_support::XvfbServer xvfb(1600, 1200);
   ORVO_REQUIRE_XVFB(xvfb);
+  const WindowedRuns windowed;
   std::istringstream tour(ReadAll(fs::path(APPS_SOURCE_DIR) / "demo" / "phone_tour.script"));
   std::string script;
   std::vector<fs::path> shots;

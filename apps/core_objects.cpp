@@ -49,12 +49,16 @@ std::optional<std::string> CoreObjectsLacking(const std::filesystem::path& coreF
   auto core = ReadScene(coreFile, error);
   if (!core) return std::nullopt;
   Json lacking = Json::array();
-  for (const Json& object : (*core)["objects"]) {
-    std::set<std::string> types;
-    CollectTypes(object, types);
-    const bool carriedAlready =
-        std::any_of(types.begin(), types.end(), [&](const std::string& type) { return carried.contains(type); });
-    if (!carriedAlready) lacking.push_back(object);
+  for (Json object : (*core)["objects"]) {
+    Json kept = Json::array();
+    for (const Json& component : object.value("components", Json::array())) {
+      std::set<std::string> types;
+      CollectTypes(Json{{"components", Json::array({component})}}, types);
+      if (types.empty() || !carried.contains(*types.begin())) kept.push_back(component);
+    }
+    if (kept.empty()) continue;
+    object["components"] = kept;
+    lacking.push_back(object);
   }
   return Json{{"objects", lacking}}.dump();
 }

@@ -8,8 +8,10 @@
 
 namespace orvovr::app {
 
-// The scene text of those objects of `coreFile` none of whose component types any of `frontScenes`
-// names, so that every manager exists once. Empty (and `error`) when a file cannot be read as a scene.
+// The scene text of the objects of `coreFile` with only those of their components whose types none of
+// `frontScenes` names, so that every manager exists once; an object left without components goes.
+// (A kept component whose field names one that went makes the scene's load fail, saying so.) Empty
+// (and `error`) when a file cannot be read as a scene.
 std::optional<std::string> CoreObjectsLacking(const std::filesystem::path& coreFile,
                                               const std::vector<std::filesystem::path>& frontScenes,
                                               std::string& error);

@@ -49,17 +49,20 @@ TEST(CoreObjects, EachFrontEndGetsTheManagersItsScenesLack) {
   }
 }
 
-TEST(CoreObjects, AnObjectGoesWhenAnyOfItsComponentsIsCarriedDeeperDown) {
+TEST(CoreObjects, OnlyTheComponentsTheFrontEndLacksAreAddedWhereverItCarriesThem) {
   const Folder folder;
   std::ofstream(folder.path / "core.json") << R"({"objects": [
       {"name": "A", "components": [{"type": "Alpha"}, {"type": "Beta"}]},
-      {"name": "B", "components": [{"type": "Gamma"}]}]})";
+      {"name": "B", "components": [{"type": "Beta"}]},
+      {"name": "C", "components": [{"type": "Gamma"}]}]})";
   std::ofstream(folder.path / "front.json") << R"({"objects": [
       {"name": "Root", "children": [{"name": "Deep", "components": [{"type": "Beta"}]}]}]})";
   std::string error;
   const auto lacking = CoreObjectsLacking(folder.path / "core.json", {folder.path / "front.json"}, error);
   ASSERT_TRUE(lacking) << error;
-  EXPECT_EQ(RootNames(*lacking), std::vector<std::string>{"B"});
+  EXPECT_EQ(RootNames(*lacking), (std::vector<std::string>{"A", "C"}));
+  EXPECT_EQ(nlohmann::json::parse(*lacking)["objects"][0]["components"],
+            nlohmann::json::parse(R"([{"type": "Alpha"}])"));
 }
 
 TEST(CoreObjects, RefusesFilesThatAreNoScenes) {

@@ -2,6 +2,7 @@
 // from what the device keeps, and its first screen in a window on a private X server.
 #include <array>
 #include <cstdlib>
+#include <iostream>
 #include <optional>
 #include <span>
 #include <sstream>
@@ -40,6 +41,22 @@ const Tour kHeadset = {
 
 class FrontEnds : public AppEndToEnd {
  protected:
+  // A failed test's screenshots stay for a person to look at.
+  void TearDown() override {
+    if (HasFailure()) {
+      const fs::path kept = fs::temp_directory_path() /
+                            ("orvovr-shots-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+      std::error_code error;
+      fs::create_directories(kept, error);
+      for (const auto& entry : fs::directory_iterator(root_, error)) {
+        if (entry.path().extension() == ".png") fs::copy_file(entry.path(), kept / entry.path().filename(),
+                                                              fs::copy_options::overwrite_existing, error);
+      }
+      std::cout << "the screenshots are kept in " << kept.string() << "\n";
+    }
+    AppEndToEnd::TearDown();
+  }
+
   std::vector<std::string> FrontArgs(const char* front) const {
     auto args = Args();
     args.insert(args.end(), {"--front", front, "--headless"});

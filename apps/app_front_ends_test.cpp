@@ -74,7 +74,11 @@ class FrontEnds : public AppEndToEnd {
     EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const localbackend::RequestRecord& r) {
       return r.method == "POST" && r.path == "/identitytoolkit/v3/relyingparty/verifyPassword";
     }));
-    EXPECT_EQ((online.output + ReadAll(LogFile())).find("orvovr-demo\n"), std::string::npos);
+    const std::string shown = online.output + ReadAll(LogFile());
+    for (const std::string& secret : {std::string(server_->ApiKey()), std::string("auth="), std::string("orvovr-demo\n"),
+                                     std::string("\"password\""), std::string("idToken")}) {
+      EXPECT_EQ(shown.find(secret), std::string::npos) << secret;
+    }
 
     // The HD file the detail page downloaded is stored under the hash of its URL, byte for byte.
     const std::string hdUrl =

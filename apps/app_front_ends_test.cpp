@@ -262,4 +262,54 @@ TEST_F(FrontEnds, ThePhonesTourInAWindowShowsEachStep) {
   }
 }
 
+// White pixels (the headset's buttons and letters) in a shot's columns from `left` to `right`.
+int WhiteIn(const engine::Texture& shot, int left, int right) {
+  int count = 0;
+  for (int y = 0; y < shot.height(); ++y) {
+    for (int x = left; x < right; ++x) count += Near(Pixel(shot, x, y), {255, 255, 255}) ? 1 : 0;
+  }
+  return count;
+}
+
+// The headset's tour in a window: after each step that waits for the screen, both eyes show the step's
+// page (as much white in either half, within a tenth), and the page differs from the step before.
+TEST_F(FrontEnds, TheHeadsetsTourInAWindowShowsEachStepToBothEyes) {
+  testing_support::XvfbServer xvfb(1600, 1200);
+  ORVO_REQUIRE_XVFB(xvfb);
+  const WindowedRuns windowed;
+  std::istringstream tour(ReadAll(fs::path(APPS_SOURCE_DIR) / "demo" / "headset_tour.script"));
+  std::string script;
+  std::vector<fs::path> shots;
+  for (std::string line; std::getline(tour, line);) {
+    script += line + "\n";
+    if (line.rfind("wait-text ", 0) != 0) continue;
+    shots.push_back(root_ / ("headset-" + std::to_string(shots.size() + 1) + ".png"));
+    script += "screenshot " + shots.back().string() + "\n";
+  }
+  auto args = Args();
+  args.insert(args.end(), {"--front", "headset"});
+  const RunResult run = Run(Write("headset-shots.script", script), args);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  ASSERT_EQ(shots.size(), 5u);  // the lobby, the menu, the category, the detail page, the file stored
+  int before = -1;
+  for (std::size_t i = 0; i < shots.size(); ++i) {
+    SCOPED_TRACE(shots[i].filename().string());
+    if (const char* keep = std::getenv("ORVO_SHOTS"); keep && *keep) {
+      fs::create_directories(keep);
+      fs::copy_file(shots[i], fs::path(keep) / shots[i].filename(), fs::copy_options::overwrite_existing);
+    }
+    engine::Texture shot(1, 1);
+    std::string error;
+    ASSERT_TRUE(shot.LoadImage(ReadAll(shots[i]), &error)) << error;
+    ASSERT_EQ(shot.width(), 1152);
+    const int left = WhiteIn(shot, 0, 576), right = WhiteIn(shot, 576, 1152);
+    EXPECT_GT(left, 1000);
+    EXPECT_NEAR(left, right, left / 10) << "the eyes disagree";
+    if (i != 4) {  // the file stored is on the same page
+      EXPECT_NE(left, before) << "the page did not change";
+    }
+    before = left;
+  }
+}
+
 }  // namespace

@@ -3,12 +3,14 @@
 namespace orvovr::app {
 
 const char* Usage() {
-  return "usage: orvovr [--config FILE] [--backend URL] [--home DIR] [--data-dir DIR] [--cache-dir DIR]\n"
-         "              [--config-dir DIR] [--script FILE] [--log FILE|-] [--headless] [--screenshot FILE]\n"
+  return "usage: orvovr [--front phone|headset] [--config FILE] [--backend URL] [--home DIR]\n"
+         "              [--data-dir DIR] [--cache-dir DIR] [--config-dir DIR] [--script FILE]\n"
+         "              [--log FILE|-] [--headless] [--screenshot FILE]\n"
+         "  --front NAME    the phone (default) or the headset front end, on the shared core\n"
          "  --config FILE   backend endpoints, bucket, web API key, analytics address, probe page (JSON)\n"
          "  --backend URL   serve every endpoint from one base, e.g. the local backend's first output line\n"
          "  --home DIR      DIR/data, DIR/cache and DIR/config instead of the XDG folders\n"
-         "  --script FILE   drive the core from a script (sign-in, catalogue, download, play, quit)\n"
+         "  --script FILE   drive the app from a script (taps, typing, pointing, sign-in, download, play, quit)\n"
          "  --log FILE      where the core's log lines go (default: orvovr.log in the cache folder)\n"
          "  --headless      no window, no sound (also when there is no display)\n"
          "  --screenshot FILE  write the last drawn frame as PNG when the app stops\n";
@@ -29,7 +31,15 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     if (i + 1 >= args.size()) return {std::nullopt, flag + " needs a value"};
     const std::string& value = args[++i];
     if (value.empty()) return {std::nullopt, flag + " needs a value"};
-    if (flag == "--config") {
+    if (flag == "--front") {
+      if (value == "phone") {
+        options.front = Front::Phone;
+      } else if (value == "headset") {
+        options.front = Front::Headset;
+      } else {
+        return {std::nullopt, "--front is phone or headset, not " + value};
+      }
+    } else if (flag == "--config") {
       options.configFile = value;
     } else if (flag == "--backend") {
       options.backendUrl = value.back() == '/' ? value : value + "/";

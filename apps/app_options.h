@@ -7,8 +7,12 @@
 
 namespace orvovr::app {
 
+// The front end the app shows: its scenes, its window and its way of pointing.
+enum class Front { Phone, Headset };
+
 // What the command line asks for. Empty folders mean the XDG defaults.
 struct AppOptions {
+  Front front = Front::Phone;
   std::filesystem::path configFile;  // empty: the configuration shipped beside the executable
   std::string backendUrl;            // every service root from this one base when given
   std::filesystem::path dataDir, cacheDir, configDir;

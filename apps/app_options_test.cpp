@@ -6,11 +6,12 @@ namespace orvovr::app {
 namespace {
 
 TEST(AppOptions, ReadsFlagsAndTheHomeFolders) {
-  const auto parsed = ParseOptions({"--config", "c.json", "--backend", "http://127.0.0.1:9/", "--home", "/tmp/h",
+  const auto parsed = ParseOptions({"--front", "headset", "--config", "c.json", "--backend", "http://127.0.0.1:9/", "--home", "/tmp/h",
                                     "--cache-dir", "/var/c", "--script", "s", "--log", "-", "--headless",
                                     "--screenshot", "shot.png"});
   ASSERT_TRUE(parsed.options) << parsed.error;
   const AppOptions& o = *parsed.options;
+  EXPECT_EQ(o.front, Front::Headset);
   EXPECT_EQ(o.configFile, "c.json");
   EXPECT_EQ(o.backendUrl, "http://127.0.0.1:9/");
   EXPECT_EQ(o.dataDir, "/tmp/h/data");
@@ -21,6 +22,7 @@ TEST(AppOptions, ReadsFlagsAndTheHomeFolders) {
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.screenshotFile, "shot.png");
   EXPECT_FALSE(ParseOptions({}).options->headless);
+  EXPECT_EQ(ParseOptions({}).options->front, Front::Phone);
   EXPECT_EQ(ParseOptions({"--backend", "http://h:1"}).options->backendUrl, "http://h:1/");
 }
 
@@ -34,6 +36,7 @@ TEST(AppOptions, RefusesWhatItCannotUse) {
       {{"--script", ""}, "--script needs a value"},
       {{"--screenshot"}, "--screenshot needs a value"},
       {{"--fullscreen", "1"}, "unknown option --fullscreen"},
+      {{"--front", "watch"}, "--front is phone or headset, not watch"},
       {{"--backend", "127.0.0.1:8790"}, "--backend needs an http:// or https:// address"},
   };
   for (const Case& c : cases) {

@@ -10,6 +10,7 @@
 
 #include "apps/app_configuration.h"
 #include "apps/app_lifetime.h"
+#include "apps/app_window.h"
 #include "apps/console_output.h"
 #include "apps/main_scene.h"
 #include "backend/analytics/analytics_client.h"
@@ -150,15 +151,18 @@ int RunApp(const AppOptions& options, const volatile std::sig_atomic_t& stop) {
     }
   }
 
-  RegisterAppTypes(engine::TypeRegistry::Current());
-  RegisterMainScene({shipped / "scenes" / "Main.json", backendFile, configuration, std::move(script)});
+  const FrontEnd frontEnd = FrontEndOf(options.front, shipped / "scenes");
+  RegisterAppTypes(options.front, engine::TypeRegistry::Current());
+  PrepareFrontEnd(frontEnd);
+  RegisterMainScene({frontEnd, shipped / "scenes" / "Main.json", backendFile, configuration, std::move(script)});
   engine::SceneManager::LoadSceneNow("Main");
 
   // Headless runs never make the window, so their engine is the same as before windows existed.
   engine::Window* window = nullptr;
   if (!options.headless && engine::Window::DisplayAvailable()) {
     window = &engine.Extension<engine::Window>();
-    if (window->Open({}, &error)) {
+    if (window->Open(frontEnd.window, &error)) {
+      engine.Extension<AppWindow>().window = window;
       if (auto sound = engine::SdlAudioSink::Open(&error)) {
         engine.Extension<engine::AudioOutput>().SetDevice(std::move(sound));
       } else {

@@ -31,16 +31,22 @@ std::string Displayed(std::string url) {
   return url;
 }
 
-// "Coral reef dive (HD)" for a catalogue file, else the name the file store gives it.
+// "Coral reef dive (HD)" for a catalogue file (every video that shares it named), else the name the
+// file store gives it.
 std::string DownloadName(const std::string& url) {
+  std::string titles;
+  const char* kindOfFile = nullptr;
   for (const auto& video : OrvoPlayerLibrary::GetVideos()) {
     for (const auto& [file, kind] : {std::pair{video->HDUrl(), "HD"}, std::pair{video->SDUrl(), "SD"},
                                      std::pair{video->Subtitles(), "subtitles"}}) {
       if (file && !file->empty() && (*file == url || Displayed(*file) == url)) {
-        return video->Title().value_or("?") + " (" + kind + ")";
+        titles += (titles.empty() ? "" : ", ") + video->Title().value_or("?");
+        kindOfFile = kind;
+        break;
       }
     }
   }
+  if (kindOfFile != nullptr) return titles + " (" + kindOfFile + ")";
   return "file " + std::to_string(FileController::GetFileCacheKey(url));
 }
 

@@ -3,6 +3,7 @@
 #include "apps/app_lifetime.h"
 #include "apps/console_output.h"
 #include "apps/console_view.h"
+#include "apps/core_objects.h"
 #include "apps/script_driver.h"
 #include "backend/activity/activity_logger.h"
 #include "backend/analytics/analytics_client.h"
@@ -22,8 +23,9 @@
 
 namespace orvovr::app {
 
-void RegisterAppTypes(engine::TypeRegistry& registry) {
+void RegisterAppTypes(Front front, engine::TypeRegistry& registry) {
   RegisterSharedCoreTypes(registry);
+  RegisterFrontEndTypes(front, registry);
   registry.RegisterComponent<ConsoleView>("ConsoleView");
 }
 
@@ -33,13 +35,21 @@ namespace {
 bool Configure(engine::Scene& scene, const MainSceneSetup& setup) {
   ConsoleOutput& console = engine::Engine::Current().Extension<ConsoleOutput>();
   std::string error;
-  if (!engine::SceneFile::Load(setup.sceneFile, scene, error)) {
-    console.Line("the Main scene cannot be loaded: " + error);
+  // The core's managers come first, so that they are there when the front end's components wake.
+  const auto core = CoreObjectsLacking(setup.coreFile, setup.frontEnd.scenes, error);
+  if (!core || !engine::SceneFile::LoadText(*core, setup.coreFile.string(), scene, error)) {
+    console.Line("the shared core's scene cannot be loaded: " + error);
     return false;
+  }
+  for (const auto& file : setup.frontEnd.scenes) {
+    if (!engine::SceneFile::Load(file, scene, error)) {
+      console.Line("the front end's scene cannot be loaded: " + error);
+      return false;
+    }
   }
   auto* config = engine::FindInScene<OrvoVRFirebaseConfig>(scene, true);
   if (config == nullptr) {
-    console.Line("the Main scene has no backend configuration component");
+    console.Line("the app's scene has no backend configuration component");
     return false;
   }
   if (!config->LoadConfiguration(setup.backendFile, error)) {

@@ -16,9 +16,20 @@ struct Command {
   bool quality;            // the second argument is hd or sd
   bool secondsRequired;
   float defaultSeconds;    // 0: the command takes no seconds
+  bool text = false;       // the rest of the line is one text; the time limit is the default
 };
 
+constexpr float kFindSeconds = 10;
+
 constexpr Command kCommands[] = {
+    {"tap", ScriptStep::Kind::Tap, 1, false, false, kFindSeconds},
+    {"tap-text", ScriptStep::Kind::TapText, 1, false, false, kFindSeconds, true},
+    {"point", ScriptStep::Kind::Point, 1, false, false, kFindSeconds},
+    {"point-text", ScriptStep::Kind::PointText, 1, false, false, kFindSeconds, true},
+    {"type", ScriptStep::Kind::Type, 1, false, false, 0, true},
+    {"wait-text", ScriptStep::Kind::WaitText, 1, false, false, 30, true},
+    {"wait", ScriptStep::Kind::Wait, 0, false, true, 0},
+    {"screenshot", ScriptStep::Kind::Screenshot, 1, false, false, 0, true},
     {"wait-online", ScriptStep::Kind::WaitOnline, 0, false, false, 15},
     {"expect-offline", ScriptStep::Kind::ExpectOffline, 0, false, true, 0},
     {"sign-in", ScriptStep::Kind::SignIn, 2, false, false, 15},
@@ -38,7 +49,17 @@ const Command* Find(std::string_view name) {
   return nullptr;
 }
 
-bool TakesSeconds(const Command& command) { return command.secondsRequired || command.defaultSeconds > 0; }
+bool TakesSeconds(const Command& command) {
+  return !command.text && (command.secondsRequired || command.defaultSeconds > 0);
+}
+
+// The line after the command's name, spaces inside kept, ends trimmed.
+std::string RestOfLine(const std::string& line, const std::string& name) {
+  std::string rest = line.substr(line.find(name) + name.size());
+  const auto first = rest.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  return rest.substr(first, rest.find_last_not_of(" \t\r") - first + 1);
+}
 
 std::optional<float> Seconds(const std::string& word) {
   float value = 0;
@@ -55,6 +76,7 @@ std::string ScriptStep::Describe() const {
     if (c.kind == kind) command = &c;
   }
   std::string text = command->name;
+  if (kind == Kind::Type) return text + " " + std::to_string(words[0].size()) + " characters";
   for (std::size_t i = 0; i < words.size(); ++i) text += " " + (kind == Kind::SignIn && i == 1 ? "********" : words[i]);
   if (TakesSeconds(*command)) {
     std::ostringstream number;
@@ -81,6 +103,12 @@ std::optional<Script> Script::Parse(std::string_view text, std::string& error) {
     };
     const Command* command = Find(words[0]);
     if (command == nullptr) return fail("unknown command " + words[0]);
+    if (command->text) {
+      const std::string rest = RestOfLine(line, words[0]);
+      if (rest.empty()) return fail(std::string(command->name) + ": the text is missing");
+      script.steps.push_back({command->kind, {rest}, command->defaultSeconds, number});
+      continue;
+    }
     words.erase(words.begin());
 
     const std::size_t most = command->words + (TakesSeconds(*command) ? 1 : 0);

@@ -8,7 +8,21 @@
 
 namespace orvovr::app {
 
-// One line of a driver script. Lines are "command arguments..."; "#" starts a comment.
+// One line of a driver script. Lines are "command arguments..."; "#" starts a comment. A TARGET is a
+// path from a scene root ("Canvas/MainUI/TopBar/Back") or the name of an object shown; a TEXT is the
+// rest of the line, as the screen shows it. Steps that find something wait up to the seconds given
+// (10 by default) for it to be shown.
+// What a person does, through the input the event system reads:
+//   tap TARGET [SECONDS]                a finger taps the object (the phone)
+//   tap-text TEXT                       a finger taps where the screen shows the text
+//   point TARGET [SECONDS]              the headset's controller ray aims at the object, the trigger clicks
+//   point-text TEXT                     the same at where the headset's screens show the text
+//   type TEXT                           the text typed into the selected input field (never echoed)
+//   wait-text TEXT                      until the screen shows the text (30 s at most)
+//   wait SECONDS                        time to look
+//   screenshot FILE                     the window's picture now, as PNG (fails when headless); FILE is
+//                                       the rest of the line
+// What the front ends call in the shared core:
 //   wait-online [SECONDS]               until the probe page answers
 //   expect-offline SECONDS              the probe page stays silent that long
 //   sign-in EMAIL PASSWORD [SECONDS]    e-mail and password sign-in
@@ -20,10 +34,13 @@ namespace orvovr::app {
 //   stop                                stops playback and logs the play as an activity
 //   quit                                ends the app
 struct ScriptStep {
-  enum class Kind { WaitOnline, ExpectOffline, SignIn, ExpectUser, Catalogue, Download, ExpectStored, Play, Stop, Quit };
+  enum class Kind {
+    Tap, TapText, Point, PointText, Type, WaitText, Wait, Screenshot,
+    WaitOnline, ExpectOffline, SignIn, ExpectUser, Catalogue, Download, ExpectStored, Play, Stop, Quit
+  };
 
   Kind kind;
-  std::vector<std::string> words;  // the arguments before the seconds
+  std::vector<std::string> words;  // the arguments before the seconds; a TEXT is one word
   float seconds = 0;               // the time limit or duration
   int line = 0;
 

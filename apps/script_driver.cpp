@@ -33,11 +33,11 @@ using OrvoVRPlayer::Library::OrvoPlayerLibrary;
 
 constexpr float kActivitySeconds = 10;
 
-double Now() { return engine::Time::realtimeSinceStartup(); }
-
-std::string SecondsText(float seconds) { return std::to_string(std::lround(seconds)) + " s"; }
-
 }  // namespace
+
+double ScriptDriver::Now() { return engine::Time::realtimeSinceStartup(); }
+
+std::string ScriptDriver::SecondsText(float seconds) { return std::to_string(std::lround(seconds)) + " s"; }
 
 ScriptDriver::ScriptDriver(Script script) : script_(std::move(script)) {}
 
@@ -69,6 +69,14 @@ engine::Routine ScriptDriver::RunStep(ScriptStep step) {
   answered_ = false;
   answerFailure_.clear();
   switch (step.kind) {
+    case Kind::Tap:
+    case Kind::TapText:
+    case Kind::Point:
+    case Kind::PointText: co_await Gesture(step); break;
+    case Kind::Type: co_await Type(step.words[0]); break;
+    case Kind::WaitText: co_await WaitText(step.words[0], step.seconds); break;
+    case Kind::Wait: co_await engine::SecondsRealtime(step.seconds); break;
+    case Kind::Screenshot: co_await Screenshot(step.words[0]); break;
     case Kind::WaitOnline: co_await WaitOnline(step.seconds); break;
     case Kind::ExpectOffline: co_await ExpectOffline(step.seconds); break;
     case Kind::SignIn: co_await SignIn(step.words[0], step.words[1], step.seconds); break;

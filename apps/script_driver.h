@@ -15,9 +15,11 @@ namespace orvovr::app {
 
 class ConsoleOutput;
 
-// Drives the core the way a front end does, step by step from a script, through the operations the
-// front ends call: the user state's sign-in, the catalogue facade, the video downloader and the video
-// controller. The first failing step ends the app with exit code 1; "quit" ends it with 0.
+// Drives the app step by step from a script: the front end through its UI as a person would (taps,
+// typing, the headset's controller ray, through the input the event system reads), and the core
+// through the operations the front ends call: the user state's sign-in, the catalogue facade, the
+// video downloader and the video controller. The first failing step ends the app with exit code 1;
+// "quit" ends it with 0.
 class ScriptDriver : public engine::Component {
  public:
   explicit ScriptDriver(Script script = {});
@@ -30,6 +32,11 @@ class ScriptDriver : public engine::Component {
 
   engine::Routine Run();
   engine::Routine RunStep(ScriptStep step);
+  // tap, tap-text, point, point-text: finds what the step names, then acts on it.
+  engine::Routine Gesture(ScriptStep step);
+  engine::Routine Type(std::string text);
+  engine::Routine WaitText(std::string text, float seconds);
+  engine::Routine Screenshot(std::string file);
   engine::Routine WaitOnline(float seconds);
   engine::Routine ExpectOffline(float seconds);
   engine::Routine SignIn(std::string email, std::string password, float seconds);
@@ -48,6 +55,8 @@ class ScriptDriver : public engine::Component {
   // Answers of requests started by an earlier step that timed out are ignored by their serial.
   void Answer(int serial, std::string failure);
   bool Expired(double deadline) const;
+  static double Now();
+  static std::string SecondsText(float seconds);
 
   Script script_;
   std::string failure_;

@@ -20,6 +20,15 @@ download v-reef hd
 expect-stored v-reef sd
 play v-reef hd 5
 stop
+tap Canvas/MainUI/TopBar/Back
+tap Skip 3
+tap-text   Coral reef dive  # what the tile reads
+point Lobby/WelcomeUser/Skip
+point-text Ocean
+type demo@orvovr.local
+wait-text High Quality video stored locally
+wait 1.5
+screenshot /tmp/detail page.png
 quit
 )",
                                     error);
@@ -40,7 +49,16 @@ quit
       {Kind::ExpectStored, {"v-reef", "sd"}, 0, 9},
       {Kind::Play, {"v-reef", "hd"}, 5, 10},
       {Kind::Stop, {}, 0, 11},
-      {Kind::Quit, {}, 0, 12},
+      {Kind::Tap, {"Canvas/MainUI/TopBar/Back"}, 10, 12},
+      {Kind::Tap, {"Skip"}, 3, 13},
+      {Kind::TapText, {"Coral reef dive"}, 10, 14},
+      {Kind::Point, {"Lobby/WelcomeUser/Skip"}, 10, 15},
+      {Kind::PointText, {"Ocean"}, 10, 16},
+      {Kind::Type, {"demo@orvovr.local"}, 0, 17},
+      {Kind::WaitText, {"High Quality video stored locally"}, 30, 18},
+      {Kind::Wait, {}, 1.5f, 19},
+      {Kind::Screenshot, {"/tmp/detail page.png"}, 0, 20},
+      {Kind::Quit, {}, 0, 21},
   };
   ASSERT_EQ(script->steps.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -54,12 +72,14 @@ quit
   EXPECT_FALSE(script->steps[6].hd());
 }
 
-TEST(Script, DescribingASignInNeverRepeatsThePassword) {
+TEST(Script, DescribingASignInOrTypingNeverRepeatsThePassword) {
   std::string error;
-  const auto script = Script::Parse("sign-in a@b.c hunter2 15\nplay v hd 5\n", error);
+  const auto script = Script::Parse("sign-in a@b.c hunter2 15\nplay v hd 5\ntype hunter2\ntap-text Sign in\n", error);
   ASSERT_TRUE(script) << error;
   EXPECT_EQ(script->steps[0].Describe(), "sign-in a@b.c ******** 15 s");
   EXPECT_EQ(script->steps[1].Describe(), "play v hd 5 s");
+  EXPECT_EQ(script->steps[2].Describe(), "type 7 characters");
+  EXPECT_EQ(script->steps[3].Describe(), "tap-text Sign in");
 }
 
 TEST(Script, RefusesBadLinesNamingTheLine) {
@@ -78,6 +98,11 @@ TEST(Script, RefusesBadLinesNamingTheLine) {
       {"play v-reef hd 5s", "line 1: play: 5s is not a number of seconds"},
       {"download v-reef hd inf", "line 1: download: inf is not a number of seconds"},
       {"download v-reef 4k", "line 1: download: the quality is hd or sd, not 4k"},
+      {"tap", "line 1: tap: wrong number of arguments"},
+      {"tap Canvas/Ok now", "line 1: tap: now is not a number of seconds"},
+      {"wait-text   ", "line 1: wait-text: the text is missing"},
+      {"type # a comment only", "line 1: type: the text is missing"},
+      {"wait", "line 1: wait: wrong number of arguments"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Makes the demo's media with the FFmpeg command-line tools: test patterns a few seconds long,
-# one video as HLS in three renditions, a subtitle file and the pictures with their sized copies.
+# one video as HLS in three renditions, two subtitle files, the scenario's content bundle and the
+# pictures with their sized copies.
 # Usage: demo/make_media.sh OUT
 # OUT then holds storage/<bucket>/flamelink/media/..., a seed folder of its own: start the
 # server with --seed demo/seed --seed OUT.
@@ -52,6 +53,20 @@ Welcome to the reef.
 00:00:02,000 --> 00:00:03,000
 Look for the test pattern fish.
 SRT
+
+cat > "$MEDIA/forest.srt" <<'SRT'
+1
+00:00:00,000 --> 00:00:03,000
+The forest floor, in colour bars.
+SRT
+
+# The reef survey scenario's content bundle: its scene as data, in one JSON file.
+cat > "$MEDIA/reef_survey.bundle.json" <<'JSON'
+{"orvoBundle": 1, "scenes": [{"path": "Scenes/ReefSurvey.scene.json", "scene": {"objects": [
+  {"name": "Survey", "children": [
+    {"name": "Reef", "position": [0, 0, 3]},
+    {"name": "Marker", "position": [1, 0, 3]}]}]}}]}
+JSON
 
 # picture FILE SOURCE WIDTHxHEIGHT: the full picture and its 375 and 667 wide copies.
 picture() {

@@ -41,8 +41,9 @@ std::optional<std::filesystem::path> Prepare(const std::filesystem::path& target
     error = Reason("cannot create the temporary file");
     return std::nullopt;
   }
-  // An earlier file may have had wider rights; the new one gets exactly these.
-  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  // The file is new, so it has these rights as the process's umask narrows them (an app that keeps its
+  // files to its user sets 077), whatever rights the file it replaces had.
+  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
   if (!ok) error = Reason("cannot write the temporary file");
   if (::close(fd) != 0 && ok) {
     ok = false;

@@ -1,5 +1,7 @@
 #include "engine/services/file_io.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -74,6 +76,18 @@ TEST_F(FileIoTest, OwnerOnlyFilesAreNotReadableByOthers) {
   const auto permissions = std::filesystem::status(target).permissions();
   EXPECT_EQ(permissions & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
             std::filesystem::perms::none);
+}
+
+TEST_F(FileIoTest, APlainFileFollowsTheUmaskAndReplacesAWiderOne) {
+  std::string error;
+  ASSERT_TRUE(file_io::WriteFileAtomically(target, "old", error)) << error;
+  std::filesystem::permissions(target, std::filesystem::perms::all);
+  const mode_t previous = ::umask(077);
+  const bool written = file_io::WriteFileAtomically(target, "new", error);
+  ::umask(previous);
+  ASSERT_TRUE(written) << error;
+  EXPECT_EQ(std::filesystem::status(target).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 }  // namespace

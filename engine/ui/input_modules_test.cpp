@@ -7,6 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/ray_pointer_input_module.h"
 #include "engine/ui/standalone_input_module.h"
 #include "engine/world/camera.h"
@@ -132,6 +133,18 @@ TEST_F(InputModulesTest, TheControllersTriggerPressesAWorldSpaceButton) {
   ui.Frame();
   EXPECT_EQ(Ok().clicks, 1);
   EXPECT_EQ(Tap().events.size(), 0u) << "a ray pointer does not reach screen canvases";
+}
+
+TEST_F(InputModulesTest, AFieldTheControllerSelectedTakesTheKeyboardsText) {
+  Load(R"(, {"type": "RayPointerInputModule", "fields": {"hand": 2}})");
+  auto& field = ui.Find("Board/Ok")->AddComponent<InputField>();
+  Aim(XRNode::RightHand, kHand, kOk);
+  Headset().SetTrigger(XRNode::RightHand, 1);
+  ui.Frame();
+  Headset().SetTrigger(XRNode::RightHand, 0);
+  ui.Frame();
+  ui.Type("reef");
+  EXPECT_EQ(field.text(), "reef");
 }
 
 TEST_F(InputModulesTest, ARayThatDoesNotMeetTheButtonsFrontInReachHitsNothing) {

@@ -1,6 +1,7 @@
 #include "engine/ui/ray_pointer_input_module.h"
 
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/pointer_processor.h"
@@ -62,6 +63,10 @@ void RayPointerInputModule::Process() {
   // A ray that appears with the trigger held enters before it presses.
   if (down) PointerProcessor::ExitAndEnter(data_, over);
   PointerProcessor::ProcessButtonPointer(*system, data_, over, down, up, pressed);
+  // What the ray selected takes the keyboard, as under the screen pointer.
+  if (SceneObject* selected = system->currentSelectedGameObject()) {
+    Execute<IUpdateSelectedHandler>(selected, [](IUpdateSelectedHandler& h) { h.OnUpdateSelected(); });
+  }
 }
 
 bool RayPointerInputModule::IsPointerOverGameObject(int id) const { return id == pointerId() && data_.pointerEnter.IsAlive(); }

@@ -181,15 +181,21 @@ bool FirebaseDatabaseOrvovr::AudioVisualHasTag(const Model::AudioVisual& item, c
 }
 
 void FirebaseDatabaseOrvovr::GetVideo(std::string id, std::function<void(std::shared_ptr<Model::Video>)> onSuccess,
-                                      OnText) {
+                                      OnText onFailure) {
+  // Every ending reaches a callback, so a caller waiting for the video never waits for ever.
   GetFromDatabase(
       ORVOVR_CONTENT_DB + VIDEO_SECTOR + "en-US/" + id + JSON_END,
-      [onSuccess](const FirebaseResponse& reply) {
+      [onSuccess, onFailure, id](const FirebaseResponse& reply) {
         auto parsed = Json::Deserialize<std::shared_ptr<Model::Video>>(reply.response);
-        if (parsed.value && onSuccess) onSuccess(*parsed.value);
+        if (parsed.value && *parsed.value) {
+          if (onSuccess) onSuccess(*parsed.value);
+        } else if (onFailure) {
+          onFailure("No video " + id);
+        }
       },
-      [](const std::string& failure) {
+      [onFailure](const std::string& failure) {
         engine::Log::Info("Error receiving " + ORVOVR_CONTENT_DB + VIDEO_SECTOR + JSON_END + " " + failure);
+        if (onFailure) onFailure(failure);
       });
 }
 

@@ -194,7 +194,7 @@ TEST_F(CatalogueStore, OfflineCopyPreferenceOperations) {
   EXPECT_FALSE(client->IsInLocalStorage("k"));
 }
 
-TEST(SingleVideoRead, ReadsOneRecordWithoutToken) {
+TEST(SingleVideoRead, ReadsOneRecordWithoutTokenAndReportsEveryFailure) {
   backend_testing::LocalBackend backend(backend_testing::SmallCatalogue());
   testing_support::TestHttpServer broken;
   testing_support::EngineHarness harness;
@@ -206,12 +206,20 @@ TEST(SingleVideoRead, ReadsOneRecordWithoutToken) {
   EXPECT_EQ(video->title, "Cows");
   EXPECT_EQ(backend.server().Requests().back().path, "/db/" + kContent + "videos360/en-US/v1.json");
 
+  // Every other ending reaches the failure callback once, the success callback never.
+  std::vector<std::string> failures;
+  bool succeeded = false;
+  client.GetVideo("no-such-video", [&](std::shared_ptr<Model::Video>) { succeeded = true; },
+                  [&](const std::string& why) { failures.push_back(why); });
+  ASSERT_TRUE(harness.RunUntil([&] { return !failures.empty(); }));
+  EXPECT_EQ(failures, std::vector<std::string>{"No video no-such-video"});
+
   FirebaseDatabaseManager::DATABASE = broken.Url("/db/");
-  bool called = false;
-  client.GetVideo("v1", [&](std::shared_ptr<Model::Video>) { called = true; }, [&](const std::string&) { called = true; });
-  ASSERT_TRUE(harness.RunUntil([&] { return harness.Log().Contains("Error receiving "); }));
+  client.GetVideo("v1", [&](std::shared_ptr<Model::Video>) { succeeded = true; },
+                  [&](const std::string& why) { failures.push_back(why); });
+  ASSERT_TRUE(harness.RunUntil([&] { return failures.size() == 2; }));
   EXPECT_TRUE(harness.Log().Contains("Error receiving " + kContent + "videos360/.json HTTP/1.1 404 Not Found"));
-  EXPECT_FALSE(called);
+  EXPECT_FALSE(succeeded);
 }
 
 }  // namespace

@@ -232,16 +232,25 @@ TEST_F(Collections, UploadedImagesAreListedOncePerImageId) {
   EXPECT_EQ(users->Getmyuploads().size(), 3u);
 }
 
-TEST_F(Collections, LocalAuthorsComeFromTheCatalogueOnceEach) {
+TEST_F(Collections, LocalAuthorsComeFromTheHubsLookUpOnceEach) {
   LoadCatalogue();
   SignUpAda();
   for (const char* id : {"a2", "missing", "a1", "a1-copy"}) users->AddLocalAuthor(id);
   auto authors = users->getlocalauthors();
   ASSERT_TRUE(authors.has_value());
+  EXPECT_TRUE(authors->empty()) << "without the phone's hub nothing is looked up";
+
+  // The catalogue's authors, as the hub looks them up.
+  users->getAuthors = [](const std::string& id) -> std::shared_ptr<Author> {
+    const auto* found = OrvoVRPlayer::Library::OrvoPlayerLibrary::GetAuthorCollection().Find(id);
+    return found ? *found : nullptr;
+  };
+  authors = users->getlocalauthors();
+  ASSERT_TRUE(authors.has_value());
   EXPECT_EQ(Ids(*authors), (std::vector<std::string>{"a2", "a1"}));
   EXPECT_EQ((*authors)[1]->Name, "Ann");
 
-  // The phone's page hub, once it sets its look-up, answers instead of the catalogue.
+  // Another look-up answers instead.
   users->getAuthors = [](const std::string& id) -> std::shared_ptr<Author> {
     if (id != "missing") return nullptr;
     auto author = std::make_shared<Author>();

@@ -22,6 +22,7 @@
 #include "phone/saved/saved_videos_ui.h"
 #include "phone/slots/login_ui.h"
 #include "phone/slots/profile_ui.h"
+#include "phone/upload/upload_types.h"
 #include "playback/ui_kit/widget_animated_buttons.h"
 
 namespace OrvoMobilePlayer::UI {
@@ -63,6 +64,7 @@ void RegisterPhoneTypes(engine::TypeRegistry& r) {
   r.RegisterComponent<MobileSavedVideosPage>("MobileSavedVideosPage");
   r.RegisterComponent<LoginUI>("LoginUI");
   r.RegisterComponent<ProfileUI>("ProfileUI");
+  RegisterUploadTypes(r);
 }
 
 std::filesystem::path PhoneMainSceneFile(const std::filesystem::path& scenesFolder) {

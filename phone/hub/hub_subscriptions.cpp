@@ -90,9 +90,14 @@ void VideoPlayerUIManager::Subscribe() {
   SavedVideosUI::OnVideoSavedSelect.AddListener(*this, onVideo);
   SavedVideosUI::OnImageSavedSelect.AddListener(*this, onImage);
   ProfileUI::gotoUploadedfileGallery.AddListener(*this, [this] { ShowPanel(PanelType::UploadedGallery); });
-  ProfileUI::gotoUploadcontentdetail.AddListener(*this, [this] { ShowPanel(PanelType::UploadedFileDetail); });
-  UploadedFilesUI::OnImageSavedSelect.AddListener(
-      *this, [this](const std::shared_ptr<Image360>&) { ShowPanel(PanelType::UploadedFileDetail); });
+  ProfileUI::gotoUploadcontentdetail.AddListener(*this, [this] {
+    if (auto* form = UploadContent::Instance()) form->NewItem();
+    ShowPanel(PanelType::UploadedFileDetail);
+  });
+  UploadedFilesUI::OnImageSavedSelect.AddListener(*this, [this](const std::shared_ptr<Image360>& image) {
+    ShowPanel(PanelType::UploadedFileDetail);
+    if (auto* form = UploadContent::Instance()) form->StartRoutine(form->InitializeImagedata(image));
+  });
   SavedVideosUI::GalleryButtonPressed.AddListener(this, &VideoPlayerUIManager::OnGallerySavedVideosPressed);
   SavedVideosUI::LoginButtonPressed.AddListener(this, &VideoPlayerUIManager::OnUserLogin);
   SavedVideosUI::SignUpButtonPressed.AddListener(this, &VideoPlayerUIManager::OnUserSignUp);
@@ -112,9 +117,13 @@ void VideoPlayerUIManager::Subscribe() {
     if (auto* bar = bottomBar.Get()) bar->Show(!selected);
   });
   if (auto* upload = UploadContent::instance.Get()) {
-    upload->uploadsuccessful.AddListener(*this, [this] { ShowPanel(PanelType::Profile); });
+    upload->uploadsuccessful.AddListener(*this, [this] {
+      if (auto* gallery = UploadedFilesUI::Instance.Get()) gallery->getuploadeddata();
+      ShowPanel(PanelType::Profile);
+    });
     upload->updatesuccessful.AddListener(*this, [this] {
       if (auto* client = FirebaseDatabaseOrvovr::Instance()) client->TryUpdateDatabaseLocal();
+      if (auto* gallery = UploadedFilesUI::Instance.Get()) gallery->getuploadeddata();
       ShowPanel(PanelType::UploadedGallery);
     });
   } else {

@@ -6,6 +6,8 @@
 #include "engine/core/component.h"
 #include "foundation/custom_event.h"
 #include "phone/framework/catalogue_types.h"
+#include "phone/upload/upload_content.h"
+#include "phone/upload/uploaded_files_ui.h"
 
 namespace OrvoMobilePlayer::UI {
 
@@ -33,21 +35,6 @@ class SyncHostUI : public engine::Component {
   static constinit inline CustomEvent<> AboutPressed;
   static constinit inline CustomEvent<> SyncHostButtonPressed;
   static inline bool syncing = false;
-};
-
-// The upload form.
-class UploadContent : public engine::Component {
- public:
-  static inline engine::Ref<UploadContent> instance;
-  CustomEvent<> uploadsuccessful;
-  CustomEvent<> updatesuccessful;
-};
-
-// The user's uploaded items.
-class UploadedFilesUI : public engine::Component {
- public:
-  static inline engine::Ref<UploadedFilesUI> Instance;
-  static constinit inline CustomEvent<std::shared_ptr<Image360>> OnImageSavedSelect;
 };
 
 }  // namespace OrvoMobilePlayer::UI

@@ -462,9 +462,11 @@ def sort_sheet():
 
 
 def scene():
+    from pages.upload import upload_pages
+    uploads, upload_templates = upload_pages()
     pages = [login_page(), contact_page(), saved_page(), category_video_gallery(), video_detail(),
              page_object("Search", 6, "MobilePaginatorPage", search_results()), profile_page(), videos_in_category(),
-             category_environment_gallery(), image_detail(), scenario_gallery(), images_in_category()]
+             category_environment_gallery(), image_detail(), scenario_gallery(), images_in_category()] + uploads
     page_paths = [PAGES + "/" + p["name"] + ":" + p["components"][2]["type"] for p in pages]
     hub = obj("Hub", [{"type": "VideoPlayerUIManager", "fields": {
         "MainUIPanel": MAIN, "SearchBar": MAIN + "/SearchBar", "VideoViewer": PAGES + "/VideoDetail/Logic:VideoViewerUI",
@@ -481,7 +483,8 @@ def scene():
             top_bar(), search_bar(), bottom_bar()]),
         video_options(), image_options(), sort_sheet()])
     templates = obj("Templates", [], [video_tile(), picture_tile("CategoryTile", "MobileCategoryButton", "Title"),
-                                      picture_tile("EnvironmentTile", "MobileEnvironmentButton", "title")], active=False)
+                                      picture_tile("EnvironmentTile", "MobileEnvironmentButton", "title")] + upload_templates,
+                    active=False)
     core = [
         obj("Connectivity", [{"type": "InternetController", "fields": {"CheckTime": 5}}]),
         obj("Files", [{"type": "FileController"}, {"type": "ContentDownloader"}, {"type": "ImageManager"}]),

@@ -4,6 +4,7 @@
 #include "phone/upload/upload_content.h"
 #include "phone/upload/uploaded_files_ui.h"
 #include "playback/device/access_gallery.h"
+#include "playback/ui_kit/widget_rows.h"
 
 namespace OrvoMobilePlayer::UI {
 
@@ -12,6 +13,8 @@ void RegisterUploadTypes(engine::TypeRegistry& r) {
   r.RegisterComponent<UploadedFilesUI>("UploadedFilesUI");
   r.RegisterComponent<MobileUploadedFilesPage>("MobileUploadedFilesPage");
   r.RegisterComponent<UploadContentDetailPage>("UploadContentDetailPage");
+  if (r.FindComponent("DropOptions") == nullptr) r.RegisterComponent<DropOptions>("DropOptions");
+  if (r.FindComponent("selectedKeyword") == nullptr) r.RegisterComponent<selectedKeyword>("selectedKeyword");
   if (r.FindComponent("AccessGallery") == nullptr) r.RegisterComponent<AccessGallery>("AccessGallery");
   if (r.FindComponent("OrvoVRFirebaseStorage") == nullptr) {
     r.RegisterComponent<OrvoVRFirebaseStorage>("OrvoVRFirebaseStorage");

@@ -19,6 +19,7 @@
 #include "seed.h"
 #include "sheets.h"
 #include "sinks.h"
+#include "smtp_sink.h"
 #include "storage.h"
 
 namespace localbackend {
@@ -111,6 +112,7 @@ struct Server::Impl {
   std::optional<Spreadsheets> sheets;
   std::optional<WebApp> web_app;
   std::optional<AnalyticsSink> analytics;
+  std::optional<SmtpSink> smtp;
 
   GuardedHttpServer http;
   socket_t listen_socket = -1;
@@ -362,6 +364,15 @@ bool Server::Impl::Start() {
     http.stop();
     return false;
   }
+  if (options.smtp_port >= 0) {
+    smtp.emplace(SmtpOptions{options.host, options.smtp_port, options.smtp_user, options.smtp_password,
+                             options.smtp_refuse_first},
+                 outbox, [this] { return NowMs(); });
+    if (!smtp->Start(&error)) {
+      http.stop();
+      return false;
+    }
+  }
   thread = std::thread([this] { http.listen_after_bind(); });
   while (!http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   running = true;
@@ -378,10 +389,13 @@ void Server::Stop() {
   if (!impl_->running) return;
   impl_->http.stop();
   if (impl_->thread.joinable()) impl_->thread.join();
+  if (impl_->smtp) impl_->smtp->Stop();
   impl_->running = false;
 }
 
 const std::string& Server::LastError() const { return impl_->error; }
+
+int Server::SmtpPort() const { return impl_->smtp ? impl_->smtp->Port() : -1; }
 int Server::Port() const { return impl_->port; }
 std::string Server::BaseUrl() const { return "http://" + impl_->options.host + ":" + std::to_string(impl_->port) + "/"; }
 std::string Server::DatabaseRoot() const { return BaseUrl() + "db/"; }

@@ -224,8 +224,12 @@ void Server::Impl::Dispatch(const httplib::Request& req, httplib::Response& res,
   // Storage uploads stream to disk; every other body is read whole, up to the body limit.
   if (StartsWith(raw, "/v0/b/")) {
     if (get) return storage->HandleGet(req, raw.substr(6), res);
-    if (post && reader) return storage->HandleUpload(req, raw.substr(6), *reader, *identity, options.open,
-                                                    options.upload_limit, res);
+    if (post && reader) {
+      storage->HandleUpload(req, raw.substr(6), *reader, *identity, options.open, options.upload_limit, res);
+      // A refused upload's body is left unread on the connection, so it cannot carry another request.
+      if (res.status >= 400) res.set_header("Connection", "close");
+      return;
+    }
     return ReplyJson(res, 405, {{"error", {{"code", 405}, {"message", "Method not allowed here"}}}});
   }
   IgnoreRanges(req);

@@ -44,6 +44,7 @@ void UploadContent::Awake() { instance = engine::Ref<UploadContent>(this); }
 
 void UploadContent::OnDestroy() {
   if (instance.Get() == this) instance.Reset();
+  FirebaseDatabaseOrvovr::uploadmedia.RemoveListener(mediaListener_);
   if (auto* users = UserController::Instance()) users->addTagEntry = nullptr;
 }
 
@@ -68,7 +69,8 @@ void UploadContent::Start() {
   SetShown(Image360monoContainer, false);
   SetShown(uploadingpanel, false);
   SetShown(uploadSuccessPanel, false);
-  FirebaseDatabaseOrvovr::uploadmedia.AddListener(*this, [this](const std::shared_ptr<Media>& media) { uploadeddata(media); });
+  mediaListener_ = FirebaseDatabaseOrvovr::uploadmedia.AddListener(
+      *this, [this](const std::shared_ptr<Media>& media) { uploadeddata(media); });
   if (auto* t = addauthor.Get()) t->onValueChanged.AddListener(*this, [this](bool on) { addNewAuthor(on); });
   if (auto* t = isstereo.Get()) t->onValueChanged.AddListener(*this, [this](bool on) { addmonoimage(on); });
   if (auto* d = DropDownCategory.Get()) d->onValueChanged.AddListener(*this, [this](std::int32_t) { UpdateCategory(); });
@@ -98,7 +100,6 @@ void UploadContent::Update() {
   FillChoosers();
   UpdateTagArea();
   ShowStatus();
-  if (mailer_) mailer_->Update();
 }
 
 // --- Pictures.

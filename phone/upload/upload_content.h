@@ -188,8 +188,9 @@ class UploadContent : public engine::Component {
   std::string UserId() const;
   void SendMails(const std::string& id, const std::string& title);
 
-  std::unique_ptr<UploadMailer> mailer_;
   bool mailerTried_ = false;
+  // The static event outlives the scene, so the listener leaves with the form.
+  ListenerToken mediaListener_{};
   std::string pendingId_;  // the id of the record this confirmation writes
 };
 

@@ -160,13 +160,19 @@ struct UploadMailer::State {
   };
   MailSettings settings;
   std::string password;
+  bool configured = false;
   std::deque<std::shared_ptr<Entry>> queue;  // touched on the main thread only
 };
 
-UploadMailer::UploadMailer(MailSettings settings, std::string password) : state_(std::make_shared<State>()) {
+UploadMailer::UploadMailer() : state_(std::make_shared<State>()) {}
+
+void UploadMailer::Configure(MailSettings settings, std::string password) {
   state_->settings = std::move(settings);
   state_->password = std::move(password);
+  state_->configured = true;
 }
+
+bool UploadMailer::Configured() const { return state_->configured; }
 
 UploadMailer::~UploadMailer() = default;
 
@@ -185,14 +191,17 @@ void UploadMailer::Send(Mail mail, MailReport report) {
   entry->report = std::move(report);
   entry->due = engine::Time::time();
   state_->queue.push_back(std::move(entry));
-  Update();
+  PreFrame();
 }
 
-void UploadMailer::Update() {
+void UploadMailer::PreFrame() {
+  // One conversation at a time, in the order the mails were sent.
   auto& engineRef = engine::Engine::Current();
   const float now = engine::Time::time();
-  for (const auto& entry : state_->queue) {
-    if (entry->sending || entry->due > now) continue;
+  if (state_->queue.empty()) return;
+  const auto entry = state_->queue.front();
+  if (entry->sending || entry->due > now) return;
+  {
     entry->sending = true;
     ++entry->attempts;
     std::weak_ptr<State> weak = state_;

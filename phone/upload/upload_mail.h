@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/extension.h"
+
 namespace OrvoMobilePlayer::UI {
 
 struct MailSettings {
@@ -46,20 +48,21 @@ std::string MailMessage(const MailSettings& settings, const Mail& mail, const st
 enum class MailOutcome { Sent, Retrying, GivenUp };
 using MailReport = std::function<void(MailOutcome, const std::string& detail)>;
 
-// Sends mails one by one on the engine's workers and reports on the main thread. A refused or failed
-// send is retried after `retrySeconds` of engine time, `attempts` times in all.
-class UploadMailer {
+// Sends mails on the engine's workers and reports on the main thread. A refused or failed send is
+// retried after `retrySeconds` of engine time, `attempts` times in all. Per engine, so that retries
+// go on whichever page is showing.
+class UploadMailer : public engine::EngineExtension {
  public:
-  UploadMailer(MailSettings settings, std::string password);
-  ~UploadMailer();
-  UploadMailer(const UploadMailer&) = delete;
-  UploadMailer& operator=(const UploadMailer&) = delete;
+  UploadMailer();
+  ~UploadMailer() override;
 
+  void Configure(MailSettings settings, std::string password);
+  bool Configured() const;
   const MailSettings& settings() const;
   // A bad recipient is refused at once (GivenUp) and never reaches the envelope.
   void Send(Mail mail, MailReport report);
-  // Starts the retries that are due; called once per frame.
-  void Update();
+  // Starts the sends that are due.
+  void PreFrame() override;
   // Mails still waiting for a send or an answer.
   std::size_t Pending() const;
 

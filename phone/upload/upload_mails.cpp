@@ -1,4 +1,5 @@
 #include "backend/user/user_controller.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/services/app_paths.h"
 #include "engine/services/secret_store.h"
@@ -20,7 +21,9 @@ std::string UserEmail() {
 }  // namespace
 
 UploadMailer* UploadContent::Mailer() {
-  if (mailer_ || mailerTried_) return mailer_.get();
+  auto& mailer = engine::Engine::Current().Extension<UploadMailer>();
+  if (mailer.Configured()) return &mailer;
+  if (mailerTried_) return nullptr;
   mailerTried_ = true;
   if (mailSettingsFile.empty()) {
     engine::Log::Info("Email error: no mail settings are configured");
@@ -35,8 +38,8 @@ UploadMailer* UploadContent::Mailer() {
   // The password lives in the engine's secret store, never in the settings file or the repository.
   const engine::SecretStore secrets(engine::AppPaths::configPath(), engine::KeyKeeping::DesktopKeyring);
   std::string password = secrets.Get(kMailPasswordSecret).value_or("");
-  mailer_ = std::make_unique<UploadMailer>(std::move(*settings), std::move(password));
-  return mailer_.get();
+  mailer.Configure(std::move(*settings), std::move(password));
+  return &mailer;
 }
 
 void UploadContent::senddevelopmentemail(const std::string& id, const std::string& title) {

@@ -13,4 +13,5 @@ target_sources(phone PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/uploaded_files_ui.cpp)
 list(APPEND PHONE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/upload_flow_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/upload_form_test.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/upload_form_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/upload_pixels_test.cpp)

@@ -30,7 +30,7 @@ def picture_slot(name, caption, path, y, add_field, remove_field):
     return [label(name + "Caption", caption, at(0, y, 960, 60), 38, 3),
             obj(name, [at(-180, y + 70, 560, 280), image(SURFACE, False)]),
             button(add_field, "Add picture", at(300, y + 110, 320, 100), PRIMARY, path=path + "/" + add_field, size=36),
-            button(remove_field, "Remove", at(300, y + 230, 320, 100), ACCENT, path=path + "/" + remove_field, size=36)]
+            button(remove_field, "Remove", at(300, y + 110, 320, 100), ACCENT, path=path + "/" + remove_field, size=36)]
 
 
 def upload_form_page():
@@ -48,7 +48,7 @@ def upload_form_page():
             label("Caption", "Mono copy of the 360 picture", rect(0, -30, 960, 60, (0.5, 1)), 38, 3),
             obj("Slot", [rect(-180, -210, 560, 280, (0.5, 1)), image(SURFACE, False)]),
             button("Add", "Add picture", rect(300, -150, 320, 100, (0.5, 1)), PRIMARY, path=mono + "/Add", size=36),
-            button("Remove", "Remove", rect(300, -270, 320, 100, (0.5, 1)), ACCENT, path=mono + "/Remove", size=36)],
+            button("Remove", "Remove", rect(300, -150, 320, 100, (0.5, 1)), ACCENT, path=mono + "/Remove", size=36)],
             active=False),
         label("CategoryCaption", "Category", at(0, 1600, 960, 60), 38, 3),
         dropdown("Category", f + "/Category", at(0, 1670, 960, 100)),

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "backend/library/content_library.h"
 #include "backend/testing/catalogue_fixture.h"
 #include "backend/testing/user_test_fixture.h"
 #include "foundation/constants.h"

@@ -193,6 +193,49 @@ TEST_F(Uploads, TheUserStateWritesNewTagsThroughTheForm) {
   EXPECT_TRUE(harness_->Log().Contains("Tag_Added"));
 }
 
+TEST_F(Uploads, ATakenIdIsDrawnAgainSoNoRecordIsOverwritten) {
+  const std::string taken = FirebaseDatabaseOrvovr::ORVOVR_CONTENT_DB + FirebaseDatabaseOrvovr::TAGSADD_SECTOR + "1234567890123";
+  server_->WriteDatabase(taken, {{"id", "1234567890123"}, {"title", "Someone else's"}});
+  std::vector<std::string> guids = {"12345678-9012-3abc-8def-000000000000", "98765432-1098-4765-8abc-def000000000"};
+  form_->newGuid = [&guids] {
+    const std::string next = guids.front();
+    if (guids.size() > 1) guids.erase(guids.begin());
+    return next;
+  };
+  UserController::Instance()->WriteNewTag("Cows");
+  ASSERT_TRUE(harness_->RunUntil([&] { return !form_->Selected.empty(); }, 30)) << harness_->Log().Joined();
+  EXPECT_EQ(form_->Selected.front()->id, "9876543210984");
+  EXPECT_EQ(server_->ReadDatabase(taken)["title"], "Someone else's");
+  EXPECT_EQ(Collection(FirebaseDatabaseOrvovr::TAGSADD_SECTOR)["9876543210984"]["title"], "Cows");
+}
+
+TEST_F(Uploads, ANewItemStartsWithoutTheLastItemsTagsOrEdit) {
+  const auto tag = std::make_shared<OrvoMobilePlayer::UI::Tag>();
+  tag->id = "t-ocean";
+  tag->title = "Ocean";
+  form_->additem(tag);
+  driver_->Frame(1);
+  ASSERT_EQ(form_->selecteditems.size(), 1u);
+  EXPECT_EQ(driver_->Find(std::string(kForm) + "Chips")->transform().children().size(), 1u);
+  auto item = std::make_shared<OrvoMobilePlayer::UI::Image360>();
+  item->id = "i-draft";
+  item->title = "Left half-edited";
+  form_->StartRoutine(form_->InitializeImagedata(item));
+  driver_->Frame(2);
+  EXPECT_TRUE(form_->updatingEntry);
+
+  ProfileUI::gotoUploadcontentdetail.Invoke();
+  driver_->Frame(2);
+  EXPECT_FALSE(form_->updatingEntry);
+  EXPECT_EQ(form_->initializedImageData, nullptr);
+  EXPECT_TRUE(form_->Selected.empty());
+  EXPECT_TRUE(form_->selecteditems.empty());
+  driver_->Frame(1);
+  EXPECT_TRUE(driver_->Find(std::string(kForm) + "Chips")->transform().children().empty()) << "the chip went too";
+  EXPECT_EQ(form_->Title->text(), "");
+  EXPECT_FALSE(driver_->Find(std::string(kForm) + "DeleteCatalogue")->activeInHierarchy());
+}
+
 TEST_F(Uploads, LocalAuthorsAreLookedUpThroughTheHub) {
   const auto authors = Collection(FirebaseDatabaseOrvovr::AUTHORS_SECTOR);
   ASSERT_FALSE(authors.empty());
@@ -343,6 +386,24 @@ TEST_F(Uploads, ADraftIsEditedPublishedListedAndDeletedFromTheCatalogue) {
   const auto uploads = UserController::Instance()->getuploadedimages().value_or(OrvoMobilePlayer::UI::List<OrvoMobilePlayer::UI::Image360>{});
   ASSERT_EQ(uploads.size(), 1u);
   EXPECT_TRUE(uploads[0]->draft);
+
+  // Published again: its media records are gone, so the pictures are chosen and uploaded anew.
+  const std::string deleted = record["360Image"][0];
+  ASSERT_TRUE(harness_->RunUntil([&] { return FirebaseDatabaseOrvovr::Instance()->GetMedia(deleted) == nullptr; }, 30));
+  driver_->Frame(3);
+  tile = TileWithTitle(gallery, "Barn at dusk again");
+  ASSERT_FALSE(tile.empty()) << driver_->ScreenText();
+  TapAndSettle(tile, 3);
+  ASSERT_TRUE(harness_->RunUntil([&] { return form_->prefillDone; }, 20));
+  EXPECT_FALSE(form_->image_360_added);
+  PickPicture("AddThumbnail");
+  PickPicture("Add360");
+  TapForm("Publish", 2);
+  ASSERT_TRUE(Settled()) << harness_->Log().Joined();
+  record = server_->ReadDatabase(ImagePath(id));
+  ASSERT_TRUE(record.is_object()) << ErrorText();
+  const std::string media = record["360Image"][0];
+  EXPECT_TRUE(server_->ReadDatabase("flamelink/media/files/" + media).is_object());
 }
 
 TEST_F(Uploads, AnotherUsersItemCannotBeChanged) {

@@ -293,13 +293,17 @@ TEST_F(Collections, SyncedVideosStayOnTheDeviceInCatalogueOrder) {
 
 class NewTags : public Collections {
  protected:
-  // What the phone's upload screen does with a new tag: a tag record written with the given token.
+  // What the phone's upload screen does with a new tag: a tag record in the user's name, written with
+  // the given token.
   void InstallUploadScreen() {
     users->addTagEntry = [this](std::string title, UserController::ResponseCallback onSuccess,
                                 UserController::TextCallback onError, std::string idToken) {
       Tagadd tag;
       tag.id = "tag-" + title;
       tag.title = title;
+      // A record is created in its writer's name.
+      tag.meta.emplace();
+      tag.meta->CreatedBy = users->currentUser->LocalId;
       client->Writetag(tag, std::move(onSuccess), std::move(onError), std::move(idToken));
     };
   }

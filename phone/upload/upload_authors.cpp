@@ -63,7 +63,7 @@ engine::Routine UploadContent::addauthorimage() {
   engine::Ref<UploadContent> self(this);
   // The object's name holds the author's id, so same-named authors keep their own logos.
   const std::string file = SafeObjectName(Author_inputfield ? Author_inputfield->text() : "") + "_" + randomgen();
-  co_await storage->Uploadfile(
+  storage->StartRoutine(storage->Uploadfile(
       slot->sprite->texture(), file,
       [self](const std::string& mediaId) {
         auto* form = self.Get();
@@ -82,7 +82,7 @@ engine::Routine UploadContent::addauthorimage() {
       [self](const std::string& message) {
         engine::Log::Info("Image not added to database " + message);
         if (auto* form = self.Get()) form->FailUpload(message);
-      });
+      }));
 }
 
 void UploadContent::addauthorentry(std::string, ResponseCallback onSuccess, TextCallback onFailure, std::string idToken) {

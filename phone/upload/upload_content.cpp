@@ -65,7 +65,7 @@ void UploadContent::Start() {
   OnClick(removeImage360, *this, [this] { removeimage360(); });
   OnClick(removeImage360mono, *this, [this] { removeimage360mono(); });
   OnClick(addTag, *this, [this] { newitem(); });
-  OnClick(CloseProgress, *this, [this] { SetShown(uploadSuccessPanel, false); });
+  OnClick(CloseSuccessPanel, *this, [this] { SetShown(uploadSuccessPanel, false); });
   SetShown(Image360monoContainer, false);
   SetShown(uploadingpanel, false);
   SetShown(uploadSuccessPanel, false);
@@ -114,10 +114,10 @@ engine::Routine UploadContent::Pick(bool* requested, const char* logLine) {
     co_return;
   }
   gallery->PickImage();
-  co_await engine::Until([] {
-    auto* g = AccessGallery::Instance();
-    return g == nullptr || !g->filepath.empty();
-  });
+  // The path arrives through the picker's callback; the per-frame step takes it into the slot.
+  while (AccessGallery::Instance() != nullptr && AccessGallery::Instance()->filepath.empty()) {
+    co_await engine::NextFrame();
+  }
 }
 
 void UploadContent::GetAuthorimage() { StartRoutine(Pick(&AuthorImageRequested, "get author image")); }
@@ -468,7 +468,7 @@ void UploadContent::Fields(engine::FieldVisitor& v) {
   v.Field("errortext", errortext);
   v.Field("AuthorExplanotoryButton", AuthorExplanotoryButton);
   v.Field("TagExplanotoryButton", TagExplanotoryButton);
-  v.Field("CloseProgress", CloseProgress);
+  v.Field("CloseSuccessPanel", CloseSuccessPanel);
   v.Field("AuthorExplanotory", AuthorExplanotory);
   v.Field("TagExplanotory", TagExplanotory);
   v.Field("scrollbar", scrollbar);

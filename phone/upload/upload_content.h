@@ -57,7 +57,7 @@ class UploadContent : public engine::Component {
   engine::Ref<engine::Button> Uploadconfirm, SaveAsDraft, DeletefromMyuploads, DeletefromDatabase;
   engine::Ref<engine::Image> uploadprogress;
   engine::Ref<engine::TextGraphic> uploadtext, uploadtextSpecific, uploadbuttontext, uploadheadermsgtext, errortext;
-  engine::Ref<engine::Button> AuthorExplanotoryButton, TagExplanotoryButton, CloseProgress;
+  engine::Ref<engine::Button> AuthorExplanotoryButton, TagExplanotoryButton, CloseSuccessPanel;
   engine::Ref<engine::SceneObject> AuthorExplanotory, TagExplanotory;
   engine::Ref<engine::ScrollRect> scrollbar;
   // The settings file holding "uploadMail"; mails are off without it.

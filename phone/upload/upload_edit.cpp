@@ -119,7 +119,8 @@ engine::Routine UploadContent::InitializeImagedata(std::shared_ptr<Image360> ite
       selectedauthor = (*authors)[i];
     }
   }
-  co_await engine::Until([loading] { return *loading == 0; });
+  // Polled per frame rather than awaited: the pictures come back through callbacks.
+  while (*loading > 0) co_await engine::NextFrame();
   prefillDone = true;
 }
 

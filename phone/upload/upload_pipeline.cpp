@@ -86,7 +86,7 @@ engine::Routine UploadContent::upload360image() {
     const bool* which = pass.sector;
     engine::Ref<UploadContent> self(this);
     const std::string file = SafeObjectName(Title ? Title->text() : "") + "_" + randomgen() + pass.suffix;
-    co_await storage->Uploadfile(
+    storage->StartRoutine(storage->Uploadfile(
         pass.slot->sprite->texture(), file,
         [self, which](const std::string& mediaId) {
           auto* f = self.Get();
@@ -125,7 +125,7 @@ engine::Routine UploadContent::upload360image() {
         [self](const std::string& message) {
           engine::Log::Info("Image not added to database " + message);
           if (auto* f = self.Get()) f->FailUpload(message);
-        });
+        }));
     co_return;
   }
   SetText(uploadtextSpecific, "");

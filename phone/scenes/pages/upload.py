@@ -109,7 +109,7 @@ def upload_form_page():
         "optionObject": f + "/Options", "optionsviewport": f + "/Options/List", "optiontemplate": T + "/TagOption",
         "selectedviewport": f + "/Chips", "selectedtemplate": T + "/TagChip", "addTag": f + "/AddTag:Button",
         "uploadingpanel": p + "/Progress", "uploadSuccessPanel": p + "/Success",
-        "uploadSuccessMsg": p + "/Success/Panel/Message:Text", "CloseProgress": p + "/Success/Panel/Close:Button",
+        "uploadSuccessMsg": p + "/Success/Panel/Message:Text", "CloseSuccessPanel": p + "/Success/Panel/Close:Button",
         "Uploadconfirm": f + "/Publish:Button", "SaveAsDraft": f + "/Draft:Button",
         "DeletefromMyuploads": f + "/DeleteMine:Button", "DeletefromDatabase": f + "/DeleteCatalogue:Button",
         "uploadprogress": p + "/Progress/Panel/Bar:Image", "uploadtext": p + "/Progress/Panel/Status:Text",

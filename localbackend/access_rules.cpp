@@ -123,13 +123,24 @@ bool OwnedBy(const Json* record, const std::string& uid, const char* outer, cons
   return node->is_string() && node->get_ref<const std::string&>() == uid;
 }
 
-// Whether the record gives a non-empty text at (outer, inner).
-bool Names(const Json* record, const char* outer, const char* inner) {
-  if (!record || !record->is_object()) return false;
-  const auto o = record->find(outer);
-  if (o == record->end() || !o->is_object()) return false;
-  const auto i = o->find(inner);
-  return i != o->end() && !(i->is_string() && i->get_ref<const std::string&>().empty()) && !i->is_null();
+// The creator a catalogue or media record names: the app writes its meta block as "__meta__", other
+// clients as "meta"; nothing when neither names one.
+const Json* Creator(const Json* record) {
+  if (!record || !record->is_object()) return nullptr;
+  for (const char* block : {"__meta__", "meta"}) {
+    const auto meta = record->find(block);
+    if (meta == record->end() || !meta->is_object()) continue;
+    const auto by = meta->find("CreatedBy");
+    if (by != meta->end() && by->is_string() && !by->get_ref<const std::string&>().empty()) return &*by;
+  }
+  return nullptr;
+}
+
+// A record that is absent, or that names uid as its creator.
+bool CreatedBy(const Json* record, const std::string& uid) {
+  if (!record) return true;
+  const Json* by = Creator(record);
+  return by != nullptr && by->get_ref<const std::string&>() == uid;
 }
 
 bool Approved(const Json* record) {
@@ -186,11 +197,10 @@ bool WriteAllowed(const DbPath& record, const Identity::Auth& auth, const Json* 
     case Kind::Catalogue:
     case Kind::MediaRecord:
       if (ViewCounterStep(record, before, after)) return true;
-      // A new record names its creator or nobody (then only the administrator changes it later);
-      // an existing one is changed only by the creator it names.
+      // A new record names its writer as its creator; an existing one is changed or deleted only
+      // by the creator it names, and keeps naming them.
       if (!signed_in || (Approved(after) && !Approved(before))) return false;
-      if (!before) return !after || OwnedBy(after, auth.uid, "meta", "CreatedBy") || !Names(after, "meta", "CreatedBy");
-      return OwnedBy(before, auth.uid, "meta", "CreatedBy") && OwnedBy(after, auth.uid, "meta", "CreatedBy");
+      return CreatedBy(before, auth.uid) && CreatedBy(after, auth.uid);
   }
   return false;
 }

@@ -4,10 +4,9 @@
 // - the administrator (an account marked so) reads and writes everything;
 // - catalogue collections, the media index and single activity entries: anyone reads;
 // - a user record users/en-US/<uid>: only that user reads or writes it;
-// - a signed-in user creates catalogue records, media records and their own activity entries,
-//   and changes or deletes only those they created (meta.CreatedBy, an entry's userId), never
-//   setting "approved" to true (a new record names its creator or nobody, and one that names
-//   nobody is changed later by the administrator only);
+// - a signed-in user creates catalogue records, media records and their own activity entries in
+//   their own name (the meta block's CreatedBy, "__meta__" as the app writes it or "meta"; an
+//   entry's userId), and changes or deletes only those, never setting "approved" to true;
 // - anyone may step a video's "views" to the stored count plus one;
 // - nothing else is writable, nothing at or above the users collection is readable, and without
 //   a token nothing else is read.

@@ -1,6 +1,7 @@
 // orvovr-localbackend --port N --data DIR [--seed DIR]... [--api-key KEY] [--open] [--token-ttl S]
 //                     [--host ADDR] [--body-limit BYTES] [--refuse-every-nth-row N] [--log-requests]
-//                     [--admin-reads-open] [--email-privacy]
+//                     [--admin-reads-open] [--email-privacy] [--smtp-port N] [--smtp-user U]
+//                     [--smtp-refuse-first N]   (the sink's password: ORVOVR_SMTP_SINK_PASSWORD)
 // Prints its base URL as the first line of standard output and serves until SIGINT or SIGTERM.
 
 #include <signal.h>
@@ -19,7 +20,8 @@ int Usage() {
                "usage: orvovr-localbackend --port N --data DIR [--seed DIR]... [--api-key KEY] [--open]\n"
                "                           [--token-ttl SECONDS] [--host ADDR] [--body-limit BYTES]\n"
                "                           [--refuse-every-nth-row N] [--log-requests] [--admin-reads-open]\n"
-               "                           [--email-privacy]\n");
+               "                           [--email-privacy] [--smtp-port N] [--smtp-user U]\n"
+               "                           [--smtp-refuse-first N]\n");
   return 2;
 }
 
@@ -69,10 +71,20 @@ int main(int argc, char** argv) {
     } else if (flag == "--refuse-every-nth-row" && ToNumber(argv[i + 1], number)) {
       options.refuse_every_nth_row = static_cast<int>(number);
       ++i;
+    } else if (flag == "--smtp-port" && ToNumber(argv[i + 1], number) && number <= 65535) {
+      options.smtp_port = static_cast<int>(number);
+      ++i;
+    } else if (flag == "--smtp-user") {
+      options.smtp_user = argv[++i];
+    } else if (flag == "--smtp-refuse-first" && ToNumber(argv[i + 1], number) && number < 1000000) {
+      options.smtp_refuse_first = static_cast<int>(number);
+      ++i;
     } else {
       return Usage();
     }
   }
+  // Kept off the command line, where other users of the machine could read it.
+  if (const char* password = std::getenv("ORVOVR_SMTP_SINK_PASSWORD")) options.smtp_password = password;
   if (!have_port || options.data_dir.empty()) return Usage();
 
   // Block the stop signals before any thread starts, then wait for one of them here.
@@ -89,6 +101,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("%s\n", server.BaseUrl().c_str());
+  if (server.SmtpPort() >= 0) localbackend::LogLine("mail sink on port " + std::to_string(server.SmtpPort()));
   std::fflush(stdout);
   localbackend::LogLine("serving " + options.data_dir.string());
 

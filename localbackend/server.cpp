@@ -19,6 +19,7 @@
 #include "seed.h"
 #include "sheets.h"
 #include "sinks.h"
+#include "smtp_sink.h"
 #include "storage.h"
 
 namespace localbackend {
@@ -111,6 +112,7 @@ struct Server::Impl {
   std::optional<Spreadsheets> sheets;
   std::optional<WebApp> web_app;
   std::optional<AnalyticsSink> analytics;
+  std::optional<SmtpSink> smtp;
 
   GuardedHttpServer http;
   socket_t listen_socket = -1;
@@ -222,8 +224,12 @@ void Server::Impl::Dispatch(const httplib::Request& req, httplib::Response& res,
   // Storage uploads stream to disk; every other body is read whole, up to the body limit.
   if (StartsWith(raw, "/v0/b/")) {
     if (get) return storage->HandleGet(req, raw.substr(6), res);
-    if (post && reader) return storage->HandleUpload(req, raw.substr(6), *reader, *identity, options.open,
-                                                    options.upload_limit, res);
+    if (post && reader) {
+      storage->HandleUpload(req, raw.substr(6), *reader, *identity, options.open, options.upload_limit, res);
+      // A refused upload's body is left unread on the connection, so it cannot carry another request.
+      if (res.status >= 400) res.set_header("Connection", "close");
+      return;
+    }
     return ReplyJson(res, 405, {{"error", {{"code", 405}, {"message", "Method not allowed here"}}}});
   }
   IgnoreRanges(req);
@@ -362,6 +368,15 @@ bool Server::Impl::Start() {
     http.stop();
     return false;
   }
+  if (options.smtp_port >= 0) {
+    smtp.emplace(SmtpOptions{options.host, options.smtp_port, options.smtp_user, options.smtp_password,
+                             options.smtp_refuse_first},
+                 outbox, [this] { return NowMs(); });
+    if (!smtp->Start(&error)) {
+      http.stop();
+      return false;
+    }
+  }
   thread = std::thread([this] { http.listen_after_bind(); });
   while (!http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   running = true;
@@ -378,10 +393,13 @@ void Server::Stop() {
   if (!impl_->running) return;
   impl_->http.stop();
   if (impl_->thread.joinable()) impl_->thread.join();
+  if (impl_->smtp) impl_->smtp->Stop();
   impl_->running = false;
 }
 
 const std::string& Server::LastError() const { return impl_->error; }
+
+int Server::SmtpPort() const { return impl_->smtp ? impl_->smtp->Port() : -1; }
 int Server::Port() const { return impl_->port; }
 std::string Server::BaseUrl() const { return "http://" + impl_->options.host + ":" + std::to_string(impl_->port) + "/"; }
 std::string Server::DatabaseRoot() const { return BaseUrl() + "db/"; }

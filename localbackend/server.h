@@ -63,6 +63,11 @@ struct Options {
   // Sign-in answers a wrong password and an unknown e-mail alike (INVALID_LOGIN_CREDENTIALS), as
   // identity projects with e-mail enumeration protection do.
   bool email_privacy = false;
+  // The mail sink: -1 off, 0 a free port. With a user and password, AUTH must name that account.
+  int smtp_port = -1;
+  std::string smtp_user;
+  std::string smtp_password;
+  int smtp_refuse_first = 0;  // the first N messages are answered 451
 };
 
 struct RequestRecord {
@@ -99,11 +104,14 @@ class Server {
   std::string DatabaseRoot() const;                           // BaseUrl() + "db/"
   std::string StorageRoot(const std::string& bucket) const;   // BaseUrl() + "v0/b/" + bucket + "/o/"
   const std::string& ApiKey() const;
+  int SmtpPort() const;  // -1 without the mail sink
 
   // Test conveniences. The reads are consistent snapshots taken in-process.
   std::vector<RequestRecord> Requests() const;  // in arrival order; /_admin/ reads are not recorded
   void ClearRequests();
-  nlohmann::json Outbox() const;           // array of {"to","requestType","oobCode","sentAt"}
+  // Array of {"to","requestType","oobCode","sentAt"}; a mail of the sink has "requestType" "SMTP",
+  // "from", "subject", "headerFrom" and "body" ("\n" line ends).
+  nlohmann::json Outbox() const;
   nlohmann::json WebAppRows() const;       // array of {"webApp","row","receivedAt"}
   nlohmann::json AnalyticsEvents() const;  // array of {"path","event","receivedAt"}
   nlohmann::json ReadDatabase(const std::string& path) const;  // "a/b" as the REST read gives it (null when missing)

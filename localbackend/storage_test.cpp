@@ -157,6 +157,19 @@ TEST_F(StorageTest, MissingObjectIs404) {
   EXPECT_EQ(Client().Get("/v0/b/demo-bucket/o/nothing.png?alt=media")->status, 404);
 }
 
+TEST_F(StorageTest, ARefusedUploadDoesNotSpoilTheNextRequestOnItsConnection) {
+  // One kept-alive connection, as the app's client reuses it: the refused body is never read.
+  httplib::Client client("127.0.0.1", server_->Port());
+  client.set_keep_alive(true);
+  const std::string body(64 * 1024, 'x');
+  EXPECT_EQ(client.Post("/v0/b/demo-bucket/o?name=flamelink/media/a.png", {{"Authorization", "Firebase forged"}}, body,
+                        "image/png")->status,
+            401);
+  EXPECT_EQ(client.Post("/v0/b/demo-bucket/o?name=flamelink/media/a.png",
+                        {{"Authorization", "Firebase " + account_.id_token}}, body, "image/png")->status,
+            200);
+}
+
 TEST_F(StorageTest, UploadsNeedAValidToken) {
   EXPECT_EQ(Client().Post("/v0/b/demo-bucket/o?name=anon.png", "x", "image/png")->status, 403);
   EXPECT_EQ(Client()

@@ -99,8 +99,8 @@ class UserController : public engine::Component {
   using Map = Firebase::Json::OrderedMap<V>;
 
   // The phone front end's author look-up (its page hub) and tag entry (its upload screen); each sets
-  // its hook when it starts. Without the hub, authors are looked up in the catalogue, as the hub does;
-  // without the upload screen no tag can be written.
+  // its hook when it starts. Without the hub no local author is listed; without the upload screen no
+  // tag can be written.
   std::function<std::shared_ptr<Author>(const std::string& id)> getAuthors;
   std::function<void(std::string title, ResponseCallback onSuccess, TextCallback onError, std::string idToken)>
       addTagEntry;

@@ -101,13 +101,11 @@ std::optional<std::vector<std::shared_ptr<UserController::Author>>> UserControll
   }
   std::vector<std::shared_ptr<Author>> authors;
   if (!user->localauthors) return authors;
-  for (const auto& [id, ignored] : *user->localauthors) {
-    if (getAuthors) {
-      AppendDistinct(authors, getAuthors(id));
-    } else if (const auto* found = OrvoVRPlayer::Library::OrvoPlayerLibrary::GetAuthorCollection().Find(id)) {
-      AppendDistinct(authors, *found);
-    }
+  if (!getAuthors) {
+    engine::Log::Info("No author look-up is set; no local authors are listed");
+    return authors;
   }
+  for (const auto& [id, ignored] : *user->localauthors) AppendDistinct(authors, getAuthors(id));
   return authors;
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "backend/library/content_library.h"
 #include "backend/testing/catalogue_fixture.h"
 #include "backend/testing/user_test_fixture.h"
 #include "foundation/constants.h"
@@ -232,16 +233,25 @@ TEST_F(Collections, UploadedImagesAreListedOncePerImageId) {
   EXPECT_EQ(users->Getmyuploads().size(), 3u);
 }
 
-TEST_F(Collections, LocalAuthorsComeFromTheCatalogueOnceEach) {
+TEST_F(Collections, LocalAuthorsComeFromTheHubsLookUpOnceEach) {
   LoadCatalogue();
   SignUpAda();
   for (const char* id : {"a2", "missing", "a1", "a1-copy"}) users->AddLocalAuthor(id);
   auto authors = users->getlocalauthors();
   ASSERT_TRUE(authors.has_value());
+  EXPECT_TRUE(authors->empty()) << "without the phone's hub nothing is looked up";
+
+  // The catalogue's authors, as the hub looks them up.
+  users->getAuthors = [](const std::string& id) -> std::shared_ptr<Author> {
+    const auto* found = OrvoVRPlayer::Library::OrvoPlayerLibrary::GetAuthorCollection().Find(id);
+    return found ? *found : nullptr;
+  };
+  authors = users->getlocalauthors();
+  ASSERT_TRUE(authors.has_value());
   EXPECT_EQ(Ids(*authors), (std::vector<std::string>{"a2", "a1"}));
   EXPECT_EQ((*authors)[1]->Name, "Ann");
 
-  // The phone's page hub, once it sets its look-up, answers instead of the catalogue.
+  // Another look-up answers instead.
   users->getAuthors = [](const std::string& id) -> std::shared_ptr<Author> {
     if (id != "missing") return nullptr;
     auto author = std::make_shared<Author>();
@@ -283,13 +293,17 @@ TEST_F(Collections, SyncedVideosStayOnTheDeviceInCatalogueOrder) {
 
 class NewTags : public Collections {
  protected:
-  // What the phone's upload screen does with a new tag: a tag record written with the given token.
+  // What the phone's upload screen does with a new tag: a tag record in the user's name, written with
+  // the given token.
   void InstallUploadScreen() {
     users->addTagEntry = [this](std::string title, UserController::ResponseCallback onSuccess,
                                 UserController::TextCallback onError, std::string idToken) {
       Tagadd tag;
       tag.id = "tag-" + title;
       tag.title = title;
+      // A record is created in its writer's name.
+      tag.meta.emplace();
+      tag.meta->CreatedBy = users->currentUser->LocalId;
       client->Writetag(tag, std::move(onSuccess), std::move(onError), std::move(idToken));
     };
   }

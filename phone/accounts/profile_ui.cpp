@@ -11,6 +11,7 @@
 #include "foundation/scene_component_extensions.h"
 #include "phone/bars/top_bar_ui.h"
 #include "phone/framework/widgets.h"
+#include "phone/upload/upload_content.h"
 #include "playback/ui_kit/activity_entry.h"
 
 namespace OrvoMobilePlayer::UI {
@@ -86,7 +87,14 @@ void ProfileUI::Start() {
   OnClick(ChangeProfileOrBackgroundPic, *this, [this] { SetShown(ProfilePictureOptionsContainer, true); });
   OnClick(RemoveProfilePictureBtn, *this, [this] { removeprofilepic(); });
   OnClick(myuploadgallery, *this, [] { gotoUploadedfileGallery.Invoke(); });
-  OnClick(gotoupload, *this, [] { gotoUploadcontentdetail.Invoke(); });
+  OnClick(gotoupload, *this, [] {
+    // An upload still running shows its progress instead of a new form.
+    if (auto* upload = UploadContent::instance.Get(); upload && upload->uploadrunning) {
+      if (auto* panel = upload->uploadingpanel.Get()) panel->SetActive(true);
+      return;
+    }
+    gotoUploadcontentdetail.Invoke();
+  });
   OnClick(UpdateUserDataButton, *this, [this] { SaveUserData(); });
   OnClick(showUpdateButton, *this, [this] {
     SetShown(updateContainer, true);

@@ -26,6 +26,7 @@
 #include "phone/scenario/scenario_types.h"
 #include "phone/sync/sync_types.h"
 #include "playback/ui_kit/theme_asset_referencer.h"
+#include "phone/upload/upload_types.h"
 #include "playback/ui_kit/widget_animated_buttons.h"
 
 namespace OrvoMobilePlayer::UI {
@@ -70,6 +71,7 @@ void RegisterPhoneTypes(engine::TypeRegistry& r) {
   RegisterMapTypes(r);
   RegisterScenarioTypes(r);
   RegisterSyncScreenTypes(r);
+  RegisterUploadTypes(r);
   // List items made at run time take the theme as they appear.
   KestrionCommons::Theming::CommonsAssetReferencer::ListenTo(ContentUI::ContentInstantiated);
 }

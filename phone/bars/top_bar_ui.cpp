@@ -9,7 +9,7 @@
 #include "phone/framework/mobile_paginator_page.h"
 #include "phone/framework/widgets.h"
 #include "phone/hub/video_player_ui_manager.h"
-#include "phone/slots/later_screens.h"
+#include "phone/sync/sync_host_ui.h"
 #include "synchost/rooms/sync_host_room_manager.h"
 
 namespace OrvoMobilePlayer::UI {

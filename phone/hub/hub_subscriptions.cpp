@@ -15,8 +15,12 @@
 #include "phone/galleries/featured_videos_ui.h"
 #include "phone/galleries/item_galleries.h"
 #include "phone/hub/video_player_ui_manager.h"
+#include "phone/map/map_gallery_ui.h"
+#include "phone/player/ui_player_environment_controller.h"
 #include "phone/saved/saved_videos_ui.h"
-#include "phone/slots/later_screens.h"
+#include "phone/sync/sync_host_ui.h"
+#include "phone/upload/upload_content.h"
+#include "phone/upload/uploaded_files_ui.h"
 
 namespace OrvoMobilePlayer::UI {
 
@@ -90,9 +94,14 @@ void VideoPlayerUIManager::Subscribe() {
   SavedVideosUI::OnVideoSavedSelect.AddListener(*this, onVideo);
   SavedVideosUI::OnImageSavedSelect.AddListener(*this, onImage);
   ProfileUI::gotoUploadedfileGallery.AddListener(*this, [this] { ShowPanel(PanelType::UploadedGallery); });
-  ProfileUI::gotoUploadcontentdetail.AddListener(*this, [this] { ShowPanel(PanelType::UploadedFileDetail); });
-  UploadedFilesUI::OnImageSavedSelect.AddListener(
-      *this, [this](const std::shared_ptr<Image360>&) { ShowPanel(PanelType::UploadedFileDetail); });
+  ProfileUI::gotoUploadcontentdetail.AddListener(*this, [this] {
+    if (auto* form = UploadContent::Instance()) form->NewItem();
+    ShowPanel(PanelType::UploadedFileDetail);
+  });
+  UploadedFilesUI::OnImageSavedSelect.AddListener(*this, [this](const std::shared_ptr<Image360>& image) {
+    ShowPanel(PanelType::UploadedFileDetail);
+    if (auto* form = UploadContent::Instance()) form->StartRoutine(form->InitializeImagedata(image));
+  });
   SavedVideosUI::GalleryButtonPressed.AddListener(this, &VideoPlayerUIManager::OnGallerySavedVideosPressed);
   SavedVideosUI::LoginButtonPressed.AddListener(this, &VideoPlayerUIManager::OnUserLogin);
   SavedVideosUI::SignUpButtonPressed.AddListener(this, &VideoPlayerUIManager::OnUserSignUp);
@@ -112,9 +121,13 @@ void VideoPlayerUIManager::Subscribe() {
     if (auto* bar = bottomBar.Get()) bar->Show(!selected);
   });
   if (auto* upload = UploadContent::instance.Get()) {
-    upload->uploadsuccessful.AddListener(*this, [this] { ShowPanel(PanelType::Profile); });
+    upload->uploadsuccessful.AddListener(*this, [this] {
+      if (auto* gallery = UploadedFilesUI::Instance.Get()) gallery->getuploadeddata();
+      ShowPanel(PanelType::Profile);
+    });
     upload->updatesuccessful.AddListener(*this, [this] {
       if (auto* client = FirebaseDatabaseOrvovr::Instance()) client->TryUpdateDatabaseLocal();
+      if (auto* gallery = UploadedFilesUI::Instance.Get()) gallery->getuploadeddata();
       ShowPanel(PanelType::UploadedGallery);
     });
   } else {

@@ -7,7 +7,7 @@
 #include "engine/input/input.h"
 #include "phone/framework/widgets.h"
 #include "phone/player/player_overlays.h"
-#include "phone/slots/later_screens.h"
+#include "phone/sync/sync_host_ui.h"
 #include "playback/video_controller.h"
 #include "synchost/controllers/sync_host_client_controller.h"
 

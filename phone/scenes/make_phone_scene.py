@@ -450,10 +450,12 @@ def sort_sheet():
 
 
 def scene():
+    from pages.upload import upload_pages
+    uploads, upload_templates = upload_pages()
     pages = [accounts.login_page(), contact_page(), saved_page(), category_video_gallery(), video_detail(),
              page_object("Search", 6, "MobilePaginatorPage", search_results()), accounts.profile_page(), videos_in_category(),
              category_environment_gallery(), image_detail(), scenario_gallery(), images_in_category(),
-             map_page.page(), scenario_page.page(), sync_page()]
+             map_page.page(), scenario_page.page(), sync_page()] + uploads
     page_paths = [PAGES + "/" + p["name"] + ":" + p["components"][2]["type"] for p in pages]
     hub = obj("Hub", [{"type": "VideoPlayerUIManager", "fields": {
         "MainUIPanel": MAIN, "SearchBar": MAIN + "/SearchBar", "VideoViewer": PAGES + "/VideoDetail/Logic:VideoViewerUI",
@@ -471,7 +473,8 @@ def scene():
         video_options(), image_options(), sort_sheet(), accounts.crop_dialog()])
     templates = obj("Templates", [], [video_tile(), picture_tile("CategoryTile", "MobileCategoryButton", "Title"),
                                       picture_tile("EnvironmentTile", "MobileEnvironmentButton", "title"),
-                                      scenario_page.picture_template()] + sync_row_templates(), active=False)
+                                      scenario_page.picture_template()] + sync_row_templates() + upload_templates,
+                    active=False)
     core = [
         obj("Connectivity", [{"type": "InternetController", "fields": {"CheckTime": 5}}]),
         obj("Files", [{"type": "FileController"}, {"type": "ContentDownloader"}, {"type": "ImageManager"}]),

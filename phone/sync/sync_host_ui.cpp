@@ -4,7 +4,7 @@
 #include "engine/data/fields.h"
 #include "phone/bars/top_bar_ui.h"
 #include "phone/framework/widgets.h"
-#include "phone/slots/later_screens.h"
+#include "phone/player/ui_player_environment_controller.h"
 #include "synchost/controllers/sync_host_controller.h"
 #include "synchost/facade/video_sync_host_controller.h"
 

@@ -1,1 +1,0 @@
-# The later screens' events and instance slots (headers only).

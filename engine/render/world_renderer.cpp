@@ -127,7 +127,7 @@ void WorldRenderer::DrawLine(const Line& line, Vector3 eye) {
   lineBuffer_.Draw(triangles.data(), static_cast<int>(triangles.size() / kVertex));
 }
 
-void WorldRenderer::Draw(const View& view, const std::vector<DrawnGraphic>& canvases) {
+void WorldRenderer::Draw(const View& view, const UiSystem& ui) {
   if (!program_.valid() || !view.camera) return;
   const Camera& camera = *view.camera;
   const Matrix4x4 viewProjection = view.projection * view.worldToView;
@@ -157,7 +157,7 @@ void WorldRenderer::Draw(const View& view, const std::vector<DrawnGraphic>& canv
     if (camera.DrawsLayer(line.line->sceneObject().layer)) DrawLine(line, eye);
   }
   program_.End();
-  canvases_.DrawWorld(canvases, viewProjection, [&](const Canvas& c) { return camera.DrawsLayer(c.sceneObject().layer); });
+  canvases_.DrawWorld(ui, viewProjection, [&](const Canvas& c) { return camera.DrawsLayer(c.sceneObject().layer); });
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
   glFrontFace(GL_CCW);

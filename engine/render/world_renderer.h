@@ -41,7 +41,7 @@ class WorldRenderer {
   WorldRenderer& operator=(const WorldRenderer&) = delete;
 
   void BeginFrame();
-  void Draw(const View& view, const std::vector<DrawnGraphic>& canvases);
+  void Draw(const View& view, const UiSystem& ui);
   void EndFrame();
   // The subtitle showing now of the first video this frame draws; empty when none.
   const std::string& subtitle() const { return subtitle_; }

@@ -17,7 +17,7 @@ void EyeBuffers::Release() {
   drawn_[0] = drawn_[1] = 0;
 }
 
-void EyeBuffers::Prepare(int width, int height) {
+void EyeBuffers::Prepare(int width, int height, int samples) {
   GLint most = 0;
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &most);
   if (most > 0) {
@@ -28,11 +28,12 @@ void EyeBuffers::Prepare(int width, int height) {
   }
   width = std::max(1, width);
   height = std::max(1, height);
-  if (width != width_ || height != height_ || !drawn_[0]) {
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  samples = samples <= 1 ? 0 : std::min(samples, static_cast<int>(maxSamples));
+  if (width != width_ || height != height_ || samples != samples_ || !drawn_[0]) {
     Release();
-    GLint maxSamples = 1;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples_ = std::clamp(static_cast<int>(maxSamples), 1, kSamples);
+    samples_ = samples;
     glGenFramebuffers(2, drawn_);
     glGenFramebuffers(2, resolved_);
     glGenRenderbuffers(2, colours_);

@@ -27,7 +27,7 @@ bool RendersTo(const Camera& camera, StereoTargetEyeMask eye) {
 Renderer::Renderer() : fonts_(std::make_shared<FontLibrary>()), canvases_(fonts_, textures_), world_(textures_, canvases_) {}
 
 void Renderer::DrawEyes(const std::vector<Camera*>& cameras, const UiSystem& ui, int width, int height) {
-  eyes_.Prepare(XRSettings::eyeTextureWidth(), XRSettings::eyeTextureHeight());
+  eyes_.Prepare(XRSettings::eyeTextureWidth(), XRSettings::eyeTextureHeight(), QualitySettings::antiAliasing());
   const struct {
     StereoTargetEyeMask mask;
     StereoscopicEye eye;

@@ -8,6 +8,7 @@
 #include "engine/world/camera.h"
 #include "engine/world/line_renderer.h"
 #include "engine/world/mesh_renderer.h"
+#include "engine/xr/xr_settings.h"
 #include "testing/ui_driver.h"
 #include "testing/window_harness.h"
 
@@ -211,6 +212,46 @@ TEST_F(WorldDraw, AWorldSpaceCanvasIsDrawnInItsPlane) {
     for (const auto& p : probes) {
       const auto pixel = Pixel(*shot, board.TransformPoint(p.local));
       EXPECT_TRUE(Near(pixel, p.expected, 3)) << p.what << " at " << Vec(pose.rotation) << ": " << Show(pixel);
+    }
+  }
+}
+
+// A green quad turned 30 degrees on the blue background, seen by both eyes (each eye's picture the
+// size of its half, so showing it adds no blur): its edges are smoothed when the quality asks for
+// samples, and hard without.
+TEST_F(WorldDraw, EyePicturesAreSmoothedWithTheQualitysSamples) {
+  ORVO_REQUIRE_WINDOW(window_);
+  Load(Mesh("Quad", "builtin/Quad", {0, 0, 2}, {0, 0, 30}));
+  MaterialOf("Quad")->SetColor({0, 1, 0, 1});
+  engine::XRSettings::LoadDeviceByName(engine::XRSettings::kPhoneViewer);
+  engine::XRSettings::SetEnabled(true);
+  window_.harness().Step();
+  ASSERT_EQ(engine::XRSettings::eyeTextureWidth(), kWidth / 2);
+  // Pixels of the left eye that are neither background nor quad.
+  auto blended = [&](const engine::Texture& shot) {
+    int count = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth / 2; ++x) {
+        const auto p = WindowHarness::PixelAt(shot, x, y);
+        if (!Near(p, kGreen, 8) && !Near(p, kBlue, 8) && !Near(p, {0, 0, 0}, 8)) ++count;
+      }
+    }
+    return count;
+  };
+  const struct {
+    int samples;
+    bool smooth;
+  } cases[] = {{0, false}, {4, true}, {0, false}};
+  for (const auto& c : cases) {
+    engine::QualitySettings::SetAntiAliasing(c.samples);
+    auto shot = window_.Shot();
+    WindowHarness::Keep(*shot, "world_eyes_samples_" + std::to_string(c.samples));
+    const int count = blended(*shot);
+    // The quad's four edges run some 400 pixels in the eye.
+    if (c.smooth) {
+      EXPECT_GT(count, 150) << c.samples;
+    } else {
+      EXPECT_EQ(count, 0) << c.samples;
     }
   }
 }

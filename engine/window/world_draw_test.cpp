@@ -8,6 +8,7 @@
 #include "engine/world/camera.h"
 #include "engine/world/line_renderer.h"
 #include "engine/world/mesh_renderer.h"
+#include "engine/world/particle_system.h"
 #include "engine/xr/xr_settings.h"
 #include "testing/ui_driver.h"
 #include "testing/window_harness.h"
@@ -253,6 +254,43 @@ TEST_F(WorldDraw, EyePicturesAreSmoothedWithTheQualitysSamples) {
     } else {
       EXPECT_EQ(count, 0) << c.samples;
     }
+  }
+}
+
+// Particles are round spots of their colour and size, facing the camera, where the simulation has
+// them; a system on a layer the camera leaves out is not drawn.
+TEST_F(WorldDraw, ParticlesAreDrawnWhereTheyFly) {
+  ORVO_REQUIRE_WINDOW(window_);
+  const std::string still = R"("playOnAwake": false, "rateOverTime": 0, "coneAngle": 0, "startSize": 0.4, "startLifetime": 10)";
+  Load(R"({"name": "Sparks", "position": [-0.5, 0, 3], "rotation": [0, 90, 0], "components": [{"type": "ParticleSystem",
+          "fields": {)" + still + R"(, "startSpeed": 0.5, "startColor": [1, 0, 0, 1]}}]},
+         {"name": "Hidden", "layer": 3, "position": [0.6, 0.6, 3], "components": [{"type": "ParticleSystem",
+          "fields": {)" + still + R"(, "startSpeed": 0, "startColor": [1, 1, 0, 1]}}]})");
+  engine::Camera::main()->cullingMask = ~(1 << 3);
+  auto& sparks = *ui_.Find<engine::ParticleSystem>("Sparks");
+  sparks.Emit(1);
+  ui_.Find<engine::ParticleSystem>("Hidden")->Emit(1);
+  sparks.Play();
+  window_.harness().Step(60);  // a second: the spark has flown half a metre to the right
+  ASSERT_EQ(sparks.particleCount(), 1);
+  const Vector3 at = sparks.particles()[0].position;
+  EXPECT_NEAR(at.x, 0, 0.02f);
+  auto shot = window_.Shot();
+  WindowHarness::Keep(*shot, "world_particles");
+  const struct {
+    const char* what;
+    Vector3 probe;
+    Rgb expected;
+  } probes[] = {
+      {"the spark's middle", at, kRed},
+      {"inside its disc", at + Vector3{0.1f, 0.1f, 0}, kRed},
+      {"its square's corner, outside the disc", at + Vector3{0.18f, 0.18f, 0}, kBlue},
+      {"where it started", {-0.5f, 0, 3}, kBlue},
+      {"the hidden system", {0.6f, 0.6f, 3}, kBlue},
+  };
+  for (const auto& p : probes) {
+    const auto pixel = Pixel(*shot, p.probe);
+    EXPECT_TRUE(Near(pixel, p.expected, 4)) << p.what << ": " << Show(pixel);
   }
 }
 

@@ -86,7 +86,11 @@ class RectTransform : public Component {
   Rect rect() const { return ComputeSpace().local; }
   // The rectangle in screen pixels (y up, origin lower left); for a world-space canvas, in its units.
   Rect GetScreenRect() const { return ComputeSpace().Screen(); }
-  bool ContainsScreenPoint(Vector2 point) const { return GetScreenRect().Contains(point); }
+  // Whether the (turned) rectangle holds the screen point.
+  bool ContainsScreenPoint(Vector2 point) const {
+    const RectSpace space = ComputeSpace();
+    return space.Unturned().Contains(space.origin + RectSpace::Turn(point - space.origin, -space.rotation));
+  }
   RectSpace ComputeSpace() const;
 
   void SetSizeWithCurrentAnchors(Axis axis, float size);

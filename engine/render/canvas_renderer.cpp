@@ -170,7 +170,7 @@ void CanvasRenderer::SetClip(const DrawnGraphic& d) {
 }
 
 void CanvasRenderer::DrawGraphic(const UiSystem& ui, const DrawnGraphic& d) {
-  if (d.alpha <= 0 || !d.graphic->isActiveAndEnabled() || !d.graphic->DrawsGeometry()) return;
+  if (d.alpha <= 0 || !d.showsColour || !d.graphic->isActiveAndEnabled() || !d.graphic->DrawsGeometry()) return;
   UseMask(ui, d.mask);
   SetClip(d);
   if (const auto* outline = d.graphic->GetComponent<Outline>(); outline && outline->isActiveAndEnabled()) {

@@ -162,12 +162,13 @@ void UiSystem::Visit(SceneObject& object, const VisitState& parent, bool isRoot)
   const Rect unturned = s.space.Unturned();
   const int maskAbove = s.mask;
   int shape = -1;
+  const auto* shaping = mask ? dynamic_cast<const Mask*>(mask) : nullptr;
   for (int i = 0; i < graphicCount; ++i) {
     Graphic* g = graphics[i];
-    if (mask && shape < 0 && dynamic_cast<const Mask*>(mask) && ShapesMask(*g)) shape = static_cast<int>(drawn_.size());
+    if (shaping && shape < 0 && ShapesMask(*g)) shape = static_cast<int>(drawn_.size());
     drawn_.push_back({g, s.canvas, unturned, s.space.origin, s.space.rotation, s.clip, s.clipped,
                       s.alpha * g->displayedColor().a, s.blocks, s.raycastable, s.layerIndex, s.sortingOrder,
-                      drawCounter_++, s.space.onScreen, maskAbove});
+                      drawCounter_++, s.space.onScreen, maskAbove, !shaping || shaping->showMaskGraphic});
   }
   // The clip rectangle holds the mask's bounds, for culling; the stencil holds its exact shape.
   if (mask && (shape >= 0 || s.space.rotation != 0)) {

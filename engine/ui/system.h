@@ -46,6 +46,7 @@ struct DrawnGraphic {
   int drawIndex;        // later draws over earlier
   bool screenSpace;     // under a screen-space canvas (world-space canvases take no screen pointer)
   int mask;             // the innermost shaped or turned mask above it (an index of masks()), -1 none
+  bool showsColour;     // false for a mask's graphic that only gives the mask its shape
 
   // The screen point as it lies in the unturned `screenRect`.
   Vector2 Unturn(Vector2 point) const {

@@ -98,29 +98,35 @@ TEST_F(CanvasEffects, AnOutlineSurroundsItsGraphic) {
 
 TEST_F(CanvasEffects, MasksClipToTheirPicturesShapeAndToTurnedRectangles) {
   ORVO_REQUIRE_WINDOW(window_);
-  // A disc (radius 50) masks a diamond (a square of 80 turned by 45 degrees) that masks a red field.
-  Load(R"({"name": "Disc", "components": [)" + Rect({0, 0}, {100, 100}) + R"(, {"type": "Image"}, {"type": "Mask"}],
-      "children": [{"name": "Diamond", "rotation": [0, 0, 45], "components": [)" + Rect({0, 0}, {80, 80}) + R"(, {"type": "RectMask2D"}],
-        "children": [{"name": "Field", "components": [)" + Rect({0, 0}, {400, 400}) + "," + Image(kRed) + R"(, {"type": "Button"}]}]}]})");
-  ui_.Find<engine::Image>("Canvas/Disc")->sprite = Picture(100, 100, [](int x, int y) {
-    const float dx = static_cast<float>(x) + 0.5f - 50, dy = static_cast<float>(y) + 0.5f - 50;
-    return std::array<uint8_t, 4>{0, 0, 255, static_cast<uint8_t>(dx * dx + dy * dy <= 50 * 50 ? 255 : 0)};
-  });
-  ui_.Frame();
-  auto shot = window_.Shot();
-  WindowHarness::Keep(*shot, "canvas_shaped_masks");
-  const float half = 40 * std::sqrt(2.0f);  // the diamond's corners
-  ExpectPixels(*shot, {
-      {0, 0, 255, 0, 0}, {0, 45, 255, 0, 0}, {half - 5, 0, 0, 0, 0},    // inside both; the disc cuts the corner
-      {30, 30, 0, 0, 255},                                                // in the disc, beyond the diamond's edge
-      {47, 47, 0, 0, 0}, {-48, -48, 0, 0, 0},                            // the disc's bounding square, not the disc
-  });
-  int clicks = 0;
-  ui_.Find<engine::Button>("Canvas/Disc/Diamond/Field")->onClick.AddListener([&] { ++clicks; });
-  window_.Click({kWidth / 2.0f + 30, kHeight / 2.0f + 30});  // outside the turned mask
-  EXPECT_EQ(clicks, 0);
-  window_.Click({kWidth / 2.0f + 10, kHeight / 2.0f + 10});
-  EXPECT_EQ(clicks, 1);
+  // A blue disc (radius 50) masks a diamond (a square of 80 turned by 45 degrees) that masks a red
+  // field; the disc is shown, or gives only its shape.
+  for (const bool shown : {true, false}) {
+    Load(R"({"name": "Disc", "components": [)" + Rect({0, 0}, {100, 100}) + R"(, {"type": "Image"},
+        {"type": "Mask", "fields": {"showMaskGraphic": )" + (shown ? "true" : "false") + R"(}}],
+        "children": [{"name": "Diamond", "rotation": [0, 0, 45], "components": [)" + Rect({0, 0}, {80, 80}) + R"(, {"type": "RectMask2D"}],
+          "children": [{"name": "Field", "components": [)" + Rect({0, 0}, {400, 400}) + "," + Image(kRed) + R"(, {"type": "Button"}]}]}]})");
+    ui_.Find<engine::Image>("Canvas/Disc")->sprite = Picture(100, 100, [](int x, int y) {
+      const float dx = static_cast<float>(x) + 0.5f - 50, dy = static_cast<float>(y) + 0.5f - 50;
+      return std::array<uint8_t, 4>{0, 0, 255, static_cast<uint8_t>(dx * dx + dy * dy <= 50 * 50 ? 255 : 0)};
+    });
+    ui_.Frame();
+    auto shot = window_.Shot();
+    WindowHarness::Keep(*shot, shown ? "canvas_shaped_masks" : "canvas_shaped_masks_hidden");
+    const float half = 40 * std::sqrt(2.0f);  // the diamond's corners
+    SCOPED_TRACE(shown ? "the disc shown" : "the disc hidden");
+    ExpectPixels(*shot, {
+        {0, 0, 255, 0, 0}, {0, 45, 255, 0, 0}, {half - 5, 0, 0, 0, 0},  // inside both; the disc cuts the corner
+        {30, 30, 0, 0, shown ? 255 : 0},                                  // in the disc, beyond the diamond's edge
+        {47, 47, 0, 0, 0}, {-48, -48, 0, 0, 0},                          // the disc's bounding square, not the disc
+    });
+    int clicks = 0;
+    ui_.Find<engine::Button>("Canvas/Disc/Diamond/Field")->onClick.AddListener([&] { ++clicks; });
+    window_.Click({kWidth / 2.0f + 30, kHeight / 2.0f + 30});  // outside the turned mask
+    EXPECT_EQ(clicks, 0);
+    window_.Click({kWidth / 2.0f + 10, kHeight / 2.0f + 10});
+    EXPECT_EQ(clicks, 1);
+    for (engine::SceneObject* root : window_.harness().scene().GetRootObjects()) engine::DestroyImmediate(*root);
+  }
 }
 
 }  // namespace

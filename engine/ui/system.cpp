@@ -26,7 +26,6 @@ struct UiSystem::VisitState {
   int mask = -1;
 };
 
-
 UiSystem::UiSystem(Engine& engine) {
   engine.Extension<InputSystem>();  // input is applied before the UI reads it each frame
 }

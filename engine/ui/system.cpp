@@ -234,7 +234,7 @@ std::vector<const DrawnGraphic*> UiSystem::VisibleTexts(const Canvas* only) {
   for (const DrawnGraphic& d : drawn_) {
     auto* text = dynamic_cast<TextGraphic*>(d.graphic);
     if (!text || text->text().empty() || d.alpha <= 0) continue;
-    if (d.clipped && Rect::Intersect(d.clip, d.screenRect).width <= 0) continue;
+    if (d.clipped && Rect::Intersect(d.clip, d.Bounds()).width <= 0) continue;
     if (only && d.canvas->rootCanvas() != only && d.canvas != only) continue;
     texts.push_back(&d);
   }

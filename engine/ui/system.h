@@ -52,6 +52,15 @@ struct DrawnGraphic {
   Vector2 Unturn(Vector2 point) const {
     return rotation == 0 ? point : pivot + RectSpace::Turn(point - pivot, -rotation);
   }
+  // The screen's axis-aligned bounds of the turned rectangle.
+  Rect Bounds() const {
+    if (rotation == 0) return screenRect;
+    RectSpace space;
+    space.local = {screenRect.x - pivot.x, screenRect.y - pivot.y, screenRect.width, screenRect.height};
+    space.origin = pivot;
+    space.rotation = rotation;
+    return space.Screen();
+  }
 };
 
 // A mask that a rectangle clip cannot stand for: turned, or shaped by its image's picture. Drawing

@@ -165,6 +165,7 @@ int RunApp(const AppOptions& options, const volatile std::sig_atomic_t& stop) {
       engine.Extension<AppWindow>().window = window;
       if (auto sound = engine::SdlAudioSink::Open(&error)) {
         engine.Extension<engine::AudioOutput>().SetDevice(std::move(sound));
+        if (auto clips = engine::SdlAudioSink::Open()) engine.Extension<engine::AudioOutput>().SetClipDevice(std::move(clips));
       } else {
         console.Line("no sound: " + error);
       }

@@ -5,9 +5,12 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -37,8 +40,16 @@ const char* const kVideo = ORVO_SPHERE_VIDEO;
 struct Playback {
   int64_t frames = 0;
   double busySeconds = 0;  // in the frames, without the waits between them
+  double longestFrame = 0;
   int64_t shown = 0, dropped = 0;
   double pictures = 0;  // the video's own count
+};
+
+// Where pictures were dropped: the frame that skipped them, and how long the frame before it took.
+struct Drop {
+  int64_t frame;
+  double atSeconds, previousFrameMs, gapMs;
+  int64_t pictures;
 };
 
 // Frames at about 60 a second until `frame` returns false or the time is up; only the frames are timed.
@@ -50,6 +61,7 @@ void Pace(Playback& p, Frame frame) {
     const auto began = Clock::now();
     const bool more = frame();
     p.busySeconds += SecondsSince(began);
+    p.longestFrame = std::max(p.longestFrame, SecondsSince(began));
     ++p.frames;
     if (!more) break;
     next += std::chrono::microseconds(16667);
@@ -64,6 +76,7 @@ void Report(benchmark::State& state, const Playback& p) {
   state.counters["video_pictures"] = p.pictures;
   state.counters["shown"] = static_cast<double>(p.shown);
   state.counters["dropped"] = static_cast<double>(p.dropped);
+  state.counters["longest_frame_ms"] = p.longestFrame * 1000;
 }
 
 double PictureCount(const engine::MediaInfo& info) { return info.frameRate * static_cast<double>(info.durationMs) / 1000; }
@@ -102,10 +115,29 @@ void BM_SphereVideoInWindow(benchmark::State& state) {
     sphere.AddComponent<engine::MeshRenderer>().SetSharedMaterial(std::make_shared<engine::Material>("sphere", "Skybox/360"));
     auto& player = sphere.AddComponent<engine::MediaPlayer>();
     player.OpenMedia(kVideo);
+    std::vector<Drop> drops;
+    const auto start = Clock::now();
+    auto lastEnd = start;
+    double previousMs = 0;
+    int64_t firstPicture = -1;
     Pace(p, [&] {
+      const int64_t before = player.core().droppedFrames();
+      const auto began = Clock::now();
       engine.RunFrame();
+      if (firstPicture < 0 && player.DecodedCurrent()) firstPicture = p.frames;
+      const int64_t now = player.core().droppedFrames();
+      if (now > before) {
+        drops.push_back({p.frames, SecondsSince(start), previousMs, std::chrono::duration<double, std::milli>(began - lastEnd).count(), now - before});
+      }
+      lastEnd = Clock::now();
+      previousMs = std::chrono::duration<double, std::milli>(lastEnd - began).count();
       return !player.IsFinished() && !player.core().HasFailed();
     });
+    std::printf("the first picture was drawn in frame %lld\n", static_cast<long long>(firstPicture));
+    for (const Drop& d : drops) {
+      std::printf("dropped %lld picture(s) in frame %lld at %.2f s; the frame before took %.1f ms, the wait after it %.1f ms\n",
+                  static_cast<long long>(d.pictures), static_cast<long long>(d.frame), d.atSeconds, d.previousFrameMs, d.gapMs);
+    }
     if (player.core().HasFailed()) {
       state.SkipWithError("the video did not play");
       return;

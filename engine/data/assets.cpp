@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/data/fields_json.h"
 #include "engine/data/type_registry.h"
+#include "engine/media/audio_clip_file.h"
 #include "engine/world/builtin_meshes.h"
 #include "engine/world/material_asset.h"
 
@@ -74,6 +75,12 @@ void Assets::AddKinds() {
                                  if (!ReadFile(file, bytes, error)) return false;
                                  out = {name, typeid(TextAsset), std::make_shared<TextAsset>(std::move(bytes)), nullptr};
                                  return true;
+                               }};
+  kinds_[typeid(AudioClip)] = {{".wav", ".ogg", ".mp3", ".flac"},
+                               [](const std::string& name, const std::filesystem::path& file, AssetEntry& out, std::string& error) {
+                                 auto clip = LoadAudioClip(file, name.substr(name.find_last_of('/') + 1), error);
+                                 out = {name, typeid(AudioClip), clip, nullptr};
+                                 return clip != nullptr;
                                }};
   kinds_[typeid(Font)] = {{".ttf", ".otf"},
                           [](const std::string& name, const std::filesystem::path& file, AssetEntry& out, std::string&) {

@@ -26,6 +26,7 @@ class Engine;
 //   Sprite, Texture    .png .jpg .jpeg
 //   TextAsset          .txt .json .csv .xml .bytes
 //   Font               .ttf .otf
+//   AudioClip          .wav .ogg .mp3 .flac (decoded whole)
 //   StyledFont         .font.json       {"font": "fonts/Roboto", "material": "materials/roboto"}
 //   Material           .material.json   {"shader": "...", "keywords": [...], "floats": {...}, "mainTexture": "..."}
 //   Mesh               built in only    "builtin/Quad", "builtin/Plane", "builtin/Cube", "builtin/InsideSphere"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/engine.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -10,14 +11,34 @@ namespace engine {
 void AudioSource::SetVolume(float volume) { volume_ = std::clamp(volume, 0.0f, 1.0f); }
 
 void AudioSource::Play() {
-  time_ = 0;
+  Stop();
   playing_ = clip != nullptr && isActiveAndEnabled();
+  if (!playing_ || clip->samples().empty()) return;
+  heardOn_ = Engine::Current().Extension<AudioOutput>().clipChannel();
+  if (!heardOn_) return;
+  heardOn_->playing = this;
+  heardOn_->sink->Begin(clip->format());
+  Send();
 }
 
-void AudioSource::Stop() {
+void AudioSource::Send() {
+  const std::vector<float>& samples = clip->samples();
+  scaled_.resize(samples.size());
+  for (size_t i = 0; i < samples.size(); ++i) scaled_[i] = samples[i] * volume_;
+  heardOn_->sink->Write(scaled_.data(), clip->frames());
+}
+
+void AudioSource::End(bool drop) {
+  if (heardOn_ && heardOn_->playing == this) {
+    if (drop && playing_) heardOn_->sink->Flush();
+    heardOn_->playing = nullptr;
+  }
+  heardOn_.reset();
   playing_ = false;
   time_ = 0;
 }
+
+void AudioSource::Stop() { End(true); }
 
 void AudioSource::Update() {
   if (!playing_) return;
@@ -30,8 +51,9 @@ void AudioSource::Update() {
   if (time_ < length) return;
   if (loop && length > 0) {
     time_ = std::fmod(time_, length);
+    if (heardOn_ && heardOn_->playing == this) Send();
   } else {
-    Stop();
+    End(false);  // what is queued is the clip's last moment
   }
 }
 

@@ -1,5 +1,6 @@
 # Media: decoding on the FFmpeg libraries, the player, subtitles and audio.
 target_sources(engine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/audio_clip_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/audio_sink.cpp
   ${CMAKE_CURRENT_LIST_DIR}/audio_source.cpp
   ${CMAKE_CURRENT_LIST_DIR}/decoder.cpp

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/media/rendition_choice.h"
@@ -142,12 +143,14 @@ void MediaPlayerCore::Tick(double nowSeconds) {
   }
   if (decoder_) CheckStall(nowSeconds);
   if (decoder_ && ready_ && !seeking_) Adapt(nowSeconds);
-  playedLastTick_ = IsPlaying() && !seeking_;
+  const bool settled = std::exchange(settledThisTick_, false);
+  playedLastTick_ = IsPlaying() && !seeking_ && !settled;
   if (subtitles_) subtitleText_ = subtitles_->TextAt(std::llround(positionMs_));
 }
 
 void MediaPlayerCore::Settled() {
   seeking_ = false;
+  settledThisTick_ = true;
   const bool reopened = std::exchange(reopening_, false);
   if (ready_) {
     if (!reopened) Raise(MediaPlayerEvent::FinishedSeeking);

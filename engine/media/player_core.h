@@ -155,6 +155,9 @@ class MediaPlayerCore {
   double pictureEndMs_ = 0, soundEndMs_ = 0;  // how far the taken pictures and sound of this timeline reach
   std::optional<double> lastTick_;
   bool playedLastTick_ = false;
+  // A picture was settled on (opening or seeking) in this tick: the time until the next tick is the
+  // frame that first shows it, which the position does not count, so a slow first draw drops nothing.
+  bool settledThisTick_ = false;
   std::optional<DecodedPicture> current_;
   std::shared_ptr<const Texture> picture_;  // current_ as RGBA, when it was not converted ahead
   bool convertingAhead_ = false;

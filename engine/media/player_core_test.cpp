@@ -45,6 +45,11 @@ class Driver {
     }
     return true;
   }
+  // One tick after a long frame (a slow first draw, a hiccup).
+  void TickAfter(double clockSeconds) {
+    now_ += clockSeconds - 1.0 / 60;
+    Tick();
+  }
   void TickFor(double clockSeconds) {
     const double end = now_ + clockSeconds;
     while (now_ < end) Tick();
@@ -132,6 +137,39 @@ TEST(MediaPlayerCoreTest, PauseAndStopKeepThePositionAndPlayResumes) {
     EXPECT_GT(player.PositionMs(), held);
     EXPECT_LT(player.PositionMs(), held + 400);
   }
+}
+
+// The frame that first shows the picture of the opening or of a seek may be slow (its textures are
+// made then): the position does not count it, so no picture is dropped. A slow frame later does count.
+TEST(MediaPlayerCoreTest, TheFrameThatFirstShowsAPictureIsNotCounted) {
+  MediaPlayerCore player;
+  Driver driver(player);
+  player.Open(Media("pattern.mp4"), true);
+  ASSERT_TRUE(driver.TickUntil([&] { return player.IsPlaying(); }));
+  const struct {
+    const char* what;
+    double seekTo;  // < 0: the opening
+  } cases[] = {{"the opening", -1}, {"a seek", 1000}};
+  for (const auto& c : cases) {
+    if (c.seekTo >= 0) {
+      player.Seek(c.seekTo);
+      ASSERT_TRUE(driver.TickUntil([&] { return !player.IsSeeking(); })) << c.what;
+    }
+    const double settled = player.PositionMs();
+    const int64_t dropped = player.droppedFrames();
+    driver.TickAfter(0.3);
+    EXPECT_EQ(player.PositionMs(), settled) << c.what;
+    EXPECT_EQ(player.droppedFrames(), dropped) << c.what;
+    driver.TickFor(0.1);
+    EXPECT_GT(player.PositionMs(), settled) << c.what;
+    EXPECT_EQ(player.droppedFrames(), dropped) << c.what;
+  }
+  // Once it plays, a frame of 0.3 s passes several of the pictures, 30 a second, that were read ahead.
+  const int64_t dropped = player.droppedFrames();
+  const double before = player.PositionMs();
+  driver.TickAfter(0.3);
+  EXPECT_GT(player.PositionMs(), before + 100);
+  EXPECT_GT(player.droppedFrames(), dropped + 1);
 }
 
 TEST(MediaPlayerCoreTest, SeekShowsThePictureAtTheTargetEvenWhenPaused) {

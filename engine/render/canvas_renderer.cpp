@@ -1,6 +1,7 @@
 #include "engine/render/canvas_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/render/text_style.h"
@@ -42,6 +43,7 @@ uniform int fillMethod;
 uniform float fillAmount;
 uniform int fillOrigin;
 uniform bool clockwise;
+uniform bool shape;  // a mask's shape into the stencil: where its picture has ink
 const float PI = 3.14159265358979;
 bool Filled(vec2 p) {
   if (fillMethod < 0 || fillAmount >= 1.0) return true;
@@ -75,6 +77,7 @@ void main() {
   if (clipped && (planeAt.x < clip.x || planeAt.y < clip.y || planeAt.x >= clip.z || planeAt.y >= clip.w)) discard;
   if (!Filled(fillAt)) discard;
   vec4 t = texture(picture, texUv);
+  if (shape && t.a < 0.01) discard;
   colour = coverage ? vec4(tint.rgb, tint.a * t.r) : t * tint;
 })";
 
@@ -121,13 +124,19 @@ void CanvasRenderer::Quad(const float* s, const float* uv, GLuint texture, const
     const float v = axis == 0 ? x : y;
     return hi > lo ? (v - lo) / (hi - lo) : 0.0f;
   };
+  // Corners shifted by the effect's offset, then turned with the element about its pivot.
+  auto at = [&](float x, float y) {
+    const Vector2 p = turn_.pivot + RectSpace::Turn(Vector2{x, y} + turn_.offset - turn_.pivot, turn_.rotation);
+    return std::array<float, 2>{p.x, p.y};
+  };
+  const auto a = at(s[0], s[1]), b = at(s[2], s[1]), c = at(s[2], s[3]), e = at(s[0], s[3]);
   const float v[] = {
-      s[0], s[1], uv[0], uv[3], local(s[0], s[1], 0), local(s[0], s[1], 1),
-      s[2], s[1], uv[2], uv[3], local(s[2], s[1], 0), local(s[2], s[1], 1),
-      s[2], s[3], uv[2], uv[1], local(s[2], s[3], 0), local(s[2], s[3], 1),
-      s[0], s[1], uv[0], uv[3], local(s[0], s[1], 0), local(s[0], s[1], 1),
-      s[2], s[3], uv[2], uv[1], local(s[2], s[3], 0), local(s[2], s[3], 1),
-      s[0], s[3], uv[0], uv[1], local(s[0], s[3], 0), local(s[0], s[3], 1),
+      a[0], a[1], uv[0], uv[3], local(s[0], s[1], 0), local(s[0], s[1], 1),
+      b[0], b[1], uv[2], uv[3], local(s[2], s[1], 0), local(s[2], s[1], 1),
+      c[0], c[1], uv[2], uv[1], local(s[2], s[3], 0), local(s[2], s[3], 1),
+      a[0], a[1], uv[0], uv[3], local(s[0], s[1], 0), local(s[0], s[1], 1),
+      c[0], c[1], uv[2], uv[1], local(s[2], s[3], 0), local(s[2], s[3], 1),
+      e[0], e[1], uv[0], uv[1], local(s[0], s[3], 0), local(s[0], s[3], 1),
   };
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
@@ -145,14 +154,43 @@ void CanvasRenderer::Begin(const Matrix4x4& toClip) {
   glUniformMatrix4fv(program_.Uniform("toClip"), 1, GL_FALSE, toClip.m);
   glUniform1i(program_.Uniform("picture"), 0);
   glUniform1i(program_.Uniform("clipped"), 0);
+  glUniform1i(program_.Uniform("shape"), 0);
+  glDisable(GL_STENCIL_TEST);
+  stencilMask_ = -1;
+  turn_ = {};
+  override_.reset();
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void CanvasRenderer::DrawGraphic(const DrawnGraphic& d) {
-  if (d.alpha <= 0 || !d.graphic->isActiveAndEnabled() || !d.graphic->DrawsGeometry()) return;
+void CanvasRenderer::SetClip(const DrawnGraphic& d) {
   glUniform1i(program_.Uniform("clipped"), d.clipped ? 1 : 0);
   if (d.clipped) glUniform4f(program_.Uniform("clip"), d.clip.x, d.clip.y, d.clip.xMax(), d.clip.yMax());
+  turn_ = {d.pivot, d.rotation, {}};
+}
+
+void CanvasRenderer::DrawGraphic(const UiSystem& ui, const DrawnGraphic& d) {
+  if (d.alpha <= 0 || !d.showsColour || !d.graphic->isActiveAndEnabled() || !d.graphic->DrawsGeometry()) return;
+  UseMask(ui, d.mask);
+  SetClip(d);
+  if (const auto* outline = d.graphic->GetComponent<Outline>(); outline && outline->isActiveAndEnabled()) {
+    // Four copies in the effect's colour, shifted diagonally by its distance, under the graphic.
+    const float scale = ScaleOf(*d.graphic);
+    const Vector2 dist = outline->effectDistance * scale;
+    Color c = outline->effectColor;
+    if (outline->useGraphicAlpha) c.a *= d.alpha;
+    override_ = c;
+    for (const Vector2 offset : {Vector2{dist.x, dist.y}, Vector2{dist.x, -dist.y}, Vector2{-dist.x, dist.y}, Vector2{-dist.x, -dist.y}}) {
+      turn_.offset = offset;
+      DrawContent(d);
+    }
+    override_.reset();
+    turn_.offset = {};
+  }
+  DrawContent(d);
+}
+
+void CanvasRenderer::DrawContent(const DrawnGraphic& d) {
   if (const auto* image = dynamic_cast<const Image*>(d.graphic)) {
     DrawImage(*image, d);
   } else if (const auto* raw = dynamic_cast<const RawImage*>(d.graphic)) {
@@ -162,20 +200,66 @@ void CanvasRenderer::DrawGraphic(const DrawnGraphic& d) {
   }
 }
 
-void CanvasRenderer::Draw(const std::vector<DrawnGraphic>& drawn, int width, int height) {
-  if (!program_.valid()) return;
-  Begin(ScreenToClip(width, height));
-  for (const DrawnGraphic& d : drawn) {
-    if (d.screenSpace) DrawGraphic(d);
+void CanvasRenderer::UseMask(const UiSystem& ui, int mask) {
+  if (mask == stencilMask_) return;
+  stencilMask_ = mask;
+  if (mask < 0) {
+    glDisable(GL_STENCIL_TEST);
+    return;
   }
+  // The stencil counts the masks a pixel is inside: the chain is drawn outermost first, each only
+  // where all above it passed, and the graphic then draws where the count is the chain's length.
+  std::vector<int> chain;
+  for (int m = mask; m >= 0; m = ui.masks()[static_cast<size_t>(m)].parent) chain.insert(chain.begin(), m);
+  glEnable(GL_STENCIL_TEST);
+  glStencilMask(0xFF);
+  glClearStencil(0);
+  glClear(GL_STENCIL_BUFFER_BIT);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+  glUniform1i(program_.Uniform("shape"), 1);
+  for (size_t i = 0; i < chain.size(); ++i) {
+    glStencilFunc(GL_EQUAL, static_cast<GLint>(i), 0xFF);
+    const ShapedMask& m = ui.masks()[static_cast<size_t>(chain[i])];
+    const auto* image = m.graphic >= 0 ? dynamic_cast<const Image*>(ui.drawn()[static_cast<size_t>(m.graphic)].graphic) : nullptr;
+    if (image) {
+      const DrawnGraphic& d = ui.drawn()[static_cast<size_t>(m.graphic)];
+      SetClip(d);
+      DrawImage(*image, d);
+    } else {
+      glUniform1i(program_.Uniform("clipped"), 0);
+      turn_ = {m.pivot, m.rotation, {}};
+      const float box[4] = {m.screenRect.x, m.screenRect.y, m.screenRect.xMax(), m.screenRect.yMax()};
+      const float whole[4] = {0, 0, 1, 1};
+      Quad(box, whole, white_, Color::white(), false, Fill{}, box);
+    }
+  }
+  glUniform1i(program_.Uniform("shape"), 0);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glStencilFunc(GL_EQUAL, static_cast<GLint>(chain.size()), 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
 
-void CanvasRenderer::DrawWorld(const std::vector<DrawnGraphic>& drawn, const Matrix4x4& viewProjection,
+void CanvasRenderer::End() {
+  glDisable(GL_STENCIL_TEST);
+  stencilMask_ = -1;
+}
+
+void CanvasRenderer::Draw(const UiSystem& ui, int width, int height) {
+  if (!program_.valid()) return;
+  Begin(ScreenToClip(width, height));
+  for (const DrawnGraphic& d : ui.drawn()) {
+    if (d.screenSpace) DrawGraphic(ui, d);
+  }
+  End();
+}
+
+void CanvasRenderer::DrawWorld(const UiSystem& ui, const Matrix4x4& viewProjection,
                                const std::function<bool(const Canvas&)>& seen) {
   if (!program_.valid()) return;
   const Canvas* current = nullptr;
   bool visible = false;
-  for (const DrawnGraphic& d : drawn) {
+  for (const DrawnGraphic& d : ui.drawn()) {
     if (d.screenSpace) continue;
     const Canvas* root = d.canvas->rootCanvas();
     if (root != current) {
@@ -187,13 +271,15 @@ void CanvasRenderer::DrawWorld(const std::vector<DrawnGraphic>& drawn, const Mat
         Begin(viewProjection * root->transform().localToWorldMatrix() * Matrix4x4::Translate({-origin.x, -origin.y, 0}));
       }
     }
-    if (visible) DrawGraphic(d);
+    if (visible) DrawGraphic(ui, d);
   }
+  End();
 }
 
 void CanvasRenderer::DrawImage(const Image& image, const DrawnGraphic& d) {
   Color color = image.displayedColor();
   color.a = d.alpha;
+  if (override_) color = *override_;
   const auto& sprite = image.activeSprite();
   GLuint texture = white_;
   float uv[4] = {0, 0, 1, 1};
@@ -218,6 +304,10 @@ void CanvasRenderer::DrawImage(const Image& image, const DrawnGraphic& d) {
     fill = {static_cast<int>(image.fillMethod), image.fillAmount(), image.fillOrigin, image.fillClockwise};
   }
   const float box[4] = {r.x, r.y, r.xMax(), r.yMax()};
+  if (image.type == Image::Type::Tiled && sprite && region.width > 0 && region.height > 0) {
+    Tile(r, region.width * ScaleOf(image), region.height * ScaleOf(image), uv, texture, color);
+    return;
+  }
   const bool sliced = image.type == Image::Type::Sliced && sprite;
   const SpriteBorder border = sliced ? sprite->border() : SpriteBorder{};
   if (!sliced || (border.left == 0 && border.right == 0 && border.top == 0 && border.bottom == 0)) {
@@ -253,9 +343,32 @@ void CanvasRenderer::DrawImage(const Image& image, const DrawnGraphic& d) {
   }
 }
 
+void CanvasRenderer::Tile(const Rect& r, float tileW, float tileH, const float* uv, GLuint texture, const Color& color) {
+  // From the lower left, whole tiles at the picture's size; the last row and column are cut. A very
+  // small picture on a large rectangle is drawn with larger tiles rather than without end.
+  constexpr float kMostTiles = 4096;
+  const float count = std::ceil(r.width / tileW) * std::ceil(r.height / tileH);
+  if (count > kMostTiles) {
+    const float grow = std::sqrt(count / kMostTiles);
+    tileW *= grow;
+    tileH *= grow;
+  }
+  for (float y = r.y; y < r.yMax(); y += tileH) {
+    const float h = std::min(tileH, r.yMax() - y);
+    for (float x = r.x; x < r.xMax(); x += tileW) {
+      const float w = std::min(tileW, r.xMax() - x);
+      const float s[4] = {x, y, x + w, y + h};
+      // v runs from the top row: a cut tile keeps the picture's lower part.
+      const float t[4] = {uv[0], uv[3] - (uv[3] - uv[1]) * (h / tileH), uv[0] + (uv[2] - uv[0]) * (w / tileW), uv[3]};
+      Quad(s, t, texture, color, false, Fill{}, s);
+    }
+  }
+}
+
 void CanvasRenderer::DrawRawImage(const RawImage& image, const DrawnGraphic& d) {
   Color color = image.displayedColor();
   color.a = d.alpha;
+  if (override_) color = *override_;
   GLuint texture = image.texture ? textures_.Get(image.texture) : white_;
   const Rect& u = image.uvRect;
   const float uv[4] = {u.x, 1 - u.yMax(), u.xMax(), 1 - u.y};
@@ -283,6 +396,7 @@ void CanvasRenderer::DrawBlock(const TextBlock& block, const Color& base, float 
                          static_cast<float>(a.x + a.width) * inv, static_cast<float>(a.y + a.height) * inv};
     Color c = g.color ? *g.color : base;
     c.a = (g.color ? g.color->a : 1.0f) * alpha;
+    if (override_) c = *override_;
     Quad(s, uv, atlas_.texture(), c, true, Fill{}, whole);
   }
 }
@@ -290,6 +404,7 @@ void CanvasRenderer::DrawBlock(const TextBlock& block, const Color& base, float 
 void CanvasRenderer::DrawSubtitle(const std::string& text, int width, int height) {
   if (text.empty() || !program_.valid()) return;
   Begin(ScreenToClip(width, height));
+  turn_ = {};
   const float size = std::max(12.0f, static_cast<float>(std::min(width, height)) / 22.0f);
   TextLayoutRequest request;
   request.runs = ParseMarkup(text, size);

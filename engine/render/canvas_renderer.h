@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ namespace engine::render {
 class FontLibrary;
 
 // Draws the graphics of the last canvas update in their order, each at its rectangle, clipped to its
-// masks (rectangles) and faded by its canvas groups: screen-space canvases over the screen, world-space
+// masks (rectangles, or shapes through the stencil), turned with their elements and faded by its canvas groups: screen-space canvases over the screen, world-space
 // canvases in a camera's view, in the plane of their objects.
 class CanvasRenderer {
  public:
@@ -33,10 +34,9 @@ class CanvasRenderer {
   CanvasRenderer(const CanvasRenderer&) = delete;
   CanvasRenderer& operator=(const CanvasRenderer&) = delete;
 
-  void Draw(const std::vector<DrawnGraphic>& drawn, int width, int height);
+  void Draw(const UiSystem& ui, int width, int height);
   // The world-space canvases that `seen` accepts (by their root canvas), into the current view.
-  void DrawWorld(const std::vector<DrawnGraphic>& drawn, const Matrix4x4& viewProjection,
-                 const std::function<bool(const Canvas&)>& seen);
+  void DrawWorld(const UiSystem& ui, const Matrix4x4& viewProjection, const std::function<bool(const Canvas&)>& seen);
   // The video's subtitle, centred under the picture on a dark band.
   void DrawSubtitle(const std::string& text, int width, int height);
 
@@ -49,7 +49,13 @@ class CanvasRenderer {
   };
   // Makes the program current with canvas units (of the plane drawn in) to clip space.
   void Begin(const Matrix4x4& toClip);
-  void DrawGraphic(const DrawnGraphic& d);
+  void End();
+  void DrawGraphic(const UiSystem& ui, const DrawnGraphic& d);
+  void DrawContent(const DrawnGraphic& d);
+  void SetClip(const DrawnGraphic& d);
+  // Makes the stencil hold the shaped masks from `mask` up (an index of the UI's masks, -1 none).
+  void UseMask(const UiSystem& ui, int mask);
+  void Tile(const Rect& r, float tileW, float tileH, const float* uv, GLuint texture, const Color& color);
   void DrawImage(const Image& image, const DrawnGraphic& d);
   void DrawRawImage(const RawImage& image, const DrawnGraphic& d);
   void DrawText(const TextGraphic& text, const Rect& box, float scale, float alpha);
@@ -64,6 +70,14 @@ class CanvasRenderer {
   GlyphAtlas atlas_;
   TextureCache& textures_;
   GLuint white_ = 0;
+  // How the quads of the graphic being drawn are placed: shifted (an effect's copy), then turned.
+  struct Turn {
+    Vector2 pivot;
+    float rotation = 0;
+    Vector2 offset;
+  } turn_;
+  std::optional<Color> override_;  // an effect's colour in place of the graphic's
+  int stencilMask_ = -1;           // the mask chain the stencil holds now
 };
 
 }  // namespace engine::render

@@ -26,9 +26,8 @@ bool RendersTo(const Camera& camera, StereoTargetEyeMask eye) {
 
 Renderer::Renderer() : fonts_(std::make_shared<FontLibrary>()), canvases_(fonts_, textures_), world_(textures_, canvases_) {}
 
-void Renderer::DrawEyes(const std::vector<Camera*>& cameras, const std::vector<DrawnGraphic>& canvases, int width,
-                        int height) {
-  eyes_.Prepare(XRSettings::eyeTextureWidth(), XRSettings::eyeTextureHeight());
+void Renderer::DrawEyes(const std::vector<Camera*>& cameras, const UiSystem& ui, int width, int height) {
+  eyes_.Prepare(XRSettings::eyeTextureWidth(), XRSettings::eyeTextureHeight(), QualitySettings::antiAliasing());
   const struct {
     StereoTargetEyeMask mask;
     StereoscopicEye eye;
@@ -38,8 +37,7 @@ void Renderer::DrawEyes(const std::vector<Camera*>& cameras, const std::vector<D
     for (const Camera* camera : cameras) {
       if (!RendersTo(*camera, eyes[i].mask)) continue;
       Clear(*camera, 0, 0, eyes_.width(), eyes_.height());
-      world_.Draw({camera, camera->GetStereoViewMatrix(eyes[i].eye), camera->GetStereoProjectionMatrix(eyes[i].eye), i == 1},
-                  canvases);
+      world_.Draw({camera, camera->GetStereoViewMatrix(eyes[i].eye), camera->GetStereoProjectionMatrix(eyes[i].eye), i == 1}, ui);
     }
   }
   eyes_.Present(width, height);
@@ -50,11 +48,11 @@ void Renderer::Render(UiSystem& ui, int width, int height) {
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
   glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   world_.BeginFrame();
   const std::vector<Camera*> cameras = Camera::allCameras();
   const bool xr = XRSettings::enabled() && XRSettings::eyeTextureWidth() > 0 && XRSettings::eyeTextureHeight() > 0;
-  if (xr) DrawEyes(cameras, ui.drawn(), width, height);
+  if (xr) DrawEyes(cameras, ui, width, height);
   for (const Camera* camera : cameras) {
     if (xr && camera->stereoTargetEye != StereoTargetEyeMask::None) continue;
     const Rect r = camera->pixelRect();
@@ -63,10 +61,10 @@ void Renderer::Render(UiSystem& ui, int width, int height) {
     if (w <= 0 || h <= 0) continue;
     glViewport(x, y, w, h);
     Clear(*camera, x, y, w, h);
-    world_.Draw({camera, camera->worldToCameraMatrix(), camera->projectionMatrix(), false}, ui.drawn());
+    world_.Draw({camera, camera->worldToCameraMatrix(), camera->projectionMatrix(), false}, ui);
   }
   glViewport(0, 0, width, height);
-  canvases_.Draw(ui.drawn(), width, height);
+  canvases_.Draw(ui, width, height);
   canvases_.DrawSubtitle(world_.subtitle(), width, height);
   world_.EndFrame();
   textures_.Sweep();

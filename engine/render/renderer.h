@@ -32,7 +32,7 @@ class Renderer {
   const std::shared_ptr<FontLibrary>& fonts() const { return fonts_; }
 
  private:
-  void DrawEyes(const std::vector<Camera*>& cameras, const std::vector<DrawnGraphic>& canvases, int width, int height);
+  void DrawEyes(const std::vector<Camera*>& cameras, const UiSystem& ui, int width, int height);
 
   std::shared_ptr<FontLibrary> fonts_;
   TextureCache textures_;

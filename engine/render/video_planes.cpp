@@ -9,15 +9,6 @@ namespace engine::render {
 
 namespace {
 
-void UploadPlane(GLuint texture, GLenum format, GLint internal, int width, int height, const uint8_t* data, int linesize,
-                 int bytesPerTexel) {
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, linesize / bytesPerTexel);
-  glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, format, GL_UNSIGNED_BYTE, data);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-}
-
 // Kr and Kb of the colour space, BT.709 for HD and unknown spaces of large pictures, else BT.601.
 void Coefficients(const AVFrame& frame, float& kr, float& kb) {
   const bool bt601 = frame.colorspace == AVCOL_SPC_BT470BG || frame.colorspace == AVCOL_SPC_SMPTE170M ||
@@ -35,6 +26,21 @@ void Coefficients(const AVFrame& frame, float& kr, float& kb) {
 }
 
 }  // namespace
+
+void VideoPlanes::UploadPlane(int plane, GLenum format, GLint internal, int width, int height, const uint8_t* data,
+                              int linesize, int bytesPerTexel) {
+  glBindTexture(GL_TEXTURE_2D, planes_[plane]);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, linesize / bytesPerTexel);
+  Storage& s = storage_[plane];
+  if (s.width != width || s.height != height || s.format != format) {
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, format, GL_UNSIGNED_BYTE, data);
+    s = {width, height, format};
+  } else {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, data);
+  }
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
 
 VideoPlanes::VideoPlanes() {
   glGenTextures(3, planes_);
@@ -61,14 +67,14 @@ bool VideoPlanes::Upload(const AVFrame& frame) {
   width_ = frame.width;
   height_ = frame.height;
   const int cw = (frame.width + 1) / 2, ch = (frame.height + 1) / 2;
-  UploadPlane(planes_[0], GL_RED, GL_R8, frame.width, frame.height, frame.data[0], frame.linesize[0], 1);
+  UploadPlane(0, GL_RED, GL_R8, frame.width, frame.height, frame.data[0], frame.linesize[0], 1);
   if (frame.format == AV_PIX_FMT_NV12) {
     layout_ = Layout::LumaChroma;
-    UploadPlane(planes_[1], GL_RG, GL_RG8, cw, ch, frame.data[1], frame.linesize[1], 2);
+    UploadPlane(1, GL_RG, GL_RG8, cw, ch, frame.data[1], frame.linesize[1], 2);
   } else {
     layout_ = Layout::ThreePlanes;
-    UploadPlane(planes_[1], GL_RED, GL_R8, cw, ch, frame.data[1], frame.linesize[1], 1);
-    UploadPlane(planes_[2], GL_RED, GL_R8, cw, ch, frame.data[2], frame.linesize[2], 1);
+    UploadPlane(1, GL_RED, GL_R8, cw, ch, frame.data[1], frame.linesize[1], 1);
+    UploadPlane(2, GL_RED, GL_R8, cw, ch, frame.data[2], frame.linesize[2], 1);
   }
   float kr = 0, kb = 0;
   Coefficients(frame, kr, kb);

@@ -1,6 +1,8 @@
 // A decoded video picture's planes as GL textures, converted to colour by the shader that samples them.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/render/gl.h"
 
 struct AVFrame;
@@ -31,7 +33,16 @@ class VideoPlanes {
   const float* offset() const { return offset_; }
 
  private:
+  // Storage is made when a plane's size or kind changes; each picture then only fills it.
+  struct Storage {
+    int width = 0, height = 0;
+    GLenum format = 0;
+  };
+  void UploadPlane(int plane, GLenum format, GLint internal, int width, int height, const uint8_t* data, int linesize,
+                   int bytesPerTexel);
+
   GLuint planes_[3] = {};
+  Storage storage_[3];
   Layout layout_ = Layout::None;
   int width_ = 0, height_ = 0;
   const AVFrame* last_ = nullptr;

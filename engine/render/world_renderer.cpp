@@ -1,6 +1,7 @@
 #include "engine/render/world_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/scene.h"
 #include "engine/media/player.h"
@@ -8,6 +9,7 @@
 #include "engine/world/camera.h"
 #include "engine/world/line_renderer.h"
 #include "engine/world/mesh_renderer.h"
+#include "engine/world/particle_system.h"
 
 namespace engine::render {
 
@@ -30,9 +32,27 @@ WorldRenderer::WorldRenderer(TextureCache& textures, CanvasRenderer& canvases)
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  // White, opaque inside a disc and fading out over its outer quarter.
+  constexpr int kDot = 64;
+  std::vector<uint8_t> dot(kDot * kDot * 4, 255);
+  for (int y = 0; y < kDot; ++y) {
+    for (int x = 0; x < kDot; ++x) {
+      const float dx = (static_cast<float>(x) + 0.5f) / kDot * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / kDot * 2 - 1;
+      const float r = std::sqrt(dx * dx + dy * dy);
+      dot[static_cast<size_t>((y * kDot + x) * 4 + 3)] = static_cast<uint8_t>(std::lround(255 * std::clamp((1 - r) * 4, 0.0f, 1.0f)));
+    }
+  }
+  glGenTextures(1, &dot_);
+  glBindTexture(GL_TEXTURE_2D, dot_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kDot, kDot, 0, GL_RGBA, GL_UNSIGNED_BYTE, dot.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 }
 
-WorldRenderer::~WorldRenderer() { glDeleteTextures(1, &white_); }
+WorldRenderer::~WorldRenderer() {
+  glDeleteTextures(1, &white_);
+  glDeleteTextures(1, &dot_);
+}
 
 Surface WorldRenderer::SurfaceOf(const Material& material, MediaPlayer* video) {
   Surface s;
@@ -56,6 +76,7 @@ void WorldRenderer::BeginFrame() {
   opaque_.clear();
   translucent_.clear();
   lines_.clear();
+  particles_.clear();
   subtitle_.clear();
   bool subtitleTaken = false;
   for (MeshRenderer* renderer : FindObjectsOfType<MeshRenderer>()) {
@@ -89,6 +110,35 @@ void WorldRenderer::BeginFrame() {
     surface.packing = Packing::Mono;
     lines_.push_back({line, surface});
   }
+  for (ParticleSystem* system : FindObjectsOfType<ParticleSystem>()) {
+    if (system->isActiveAndEnabled() && system->particleCount() > 0) particles_.push_back(system);
+  }
+}
+
+void WorldRenderer::DrawParticles(const ParticleSystem& system, const Matrix4x4& viewToWorld, Vector3 eye) {
+  std::vector<const ParticleSystem::Particle*> order;
+  order.reserve(system.particles().size());
+  for (const auto& p : system.particles()) order.push_back(&p);
+  std::stable_sort(order.begin(), order.end(), [&](const auto* a, const auto* b) {
+    return (a->position - eye).sqrMagnitude() > (b->position - eye).sqrMagnitude();
+  });
+  // Each particle a square turned to the view, its size across.
+  const Vector3 right = viewToWorld.MultiplyVector({1, 0, 0}).normalized();
+  const Vector3 up = viewToWorld.MultiplyVector({0, 1, 0}).normalized();
+  billboards_.clear();
+  for (const auto* p : order) {
+    const Vector3 x = right * (p->size / 2), y = up * (p->size / 2);
+    const Color& c = p->color;
+    const Vector3 corners[4] = {p->position - x - y, p->position + x - y, p->position + x + y, p->position - x + y};
+    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int corner : {0, 1, 2, 0, 2, 3}) {
+      const Vector3& v = corners[corner];
+      billboards_.insert(billboards_.end(), {v.x, v.y, v.z, uv[corner][0], uv[corner][1], c.r, c.g, c.b, c.a});
+    }
+  }
+  Surface surface{dot_};
+  program_.Set(surface, Matrix4x4::identity());
+  lineBuffer_.Draw(billboards_.data(), static_cast<int>(billboards_.size() / 9));
 }
 
 void WorldRenderer::DrawItem(const Item& item) {
@@ -127,7 +177,7 @@ void WorldRenderer::DrawLine(const Line& line, Vector3 eye) {
   lineBuffer_.Draw(triangles.data(), static_cast<int>(triangles.size() / kVertex));
 }
 
-void WorldRenderer::Draw(const View& view, const std::vector<DrawnGraphic>& canvases) {
+void WorldRenderer::Draw(const View& view, const UiSystem& ui) {
   if (!program_.valid() || !view.camera) return;
   const Camera& camera = *view.camera;
   const Matrix4x4 viewProjection = view.projection * view.worldToView;
@@ -156,8 +206,14 @@ void WorldRenderer::Draw(const View& view, const std::vector<DrawnGraphic>& canv
   for (const Line& line : lines_) {
     if (camera.DrawsLayer(line.line->sceneObject().layer)) DrawLine(line, eye);
   }
+  if (!particles_.empty()) {
+    const Matrix4x4 viewToWorld = view.worldToView.inverse();
+    for (const ParticleSystem* system : particles_) {
+      if (camera.DrawsLayer(system->sceneObject().layer)) DrawParticles(*system, viewToWorld, eye);
+    }
+  }
   program_.End();
-  canvases_.DrawWorld(canvases, viewProjection, [&](const Canvas& c) { return camera.DrawsLayer(c.sceneObject().layer); });
+  canvases_.DrawWorld(ui, viewProjection, [&](const Canvas& c) { return camera.DrawsLayer(c.sceneObject().layer); });
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
   glFrontFace(GL_CCW);

@@ -16,6 +16,7 @@ class Camera;
 class LineRenderer;
 class Material;
 class MediaPlayer;
+class ParticleSystem;
 }
 
 namespace engine::render {
@@ -30,7 +31,8 @@ struct View {
 
 // Gathers what the scene draws once per frame (meshes uploaded, video pictures uploaded), then draws it
 // into each view. Opaque meshes come first, then translucent ones from far to near, then lines, then
-// world-space canvases (which test depth but do not write it, so their graphics draw in their order).
+// particles (round billboards facing the view, far to near), then world-space canvases (which test
+// depth but do not write it, so their graphics draw in their order).
 // A mesh renderer whose object has a media player shows the player's picture in place of its
 // material's main texture, once the player has one.
 class WorldRenderer {
@@ -41,7 +43,7 @@ class WorldRenderer {
   WorldRenderer& operator=(const WorldRenderer&) = delete;
 
   void BeginFrame();
-  void Draw(const View& view, const std::vector<DrawnGraphic>& canvases);
+  void Draw(const View& view, const UiSystem& ui);
   void EndFrame();
   // The subtitle showing now of the first video this frame draws; empty when none.
   const std::string& subtitle() const { return subtitle_; }
@@ -62,6 +64,7 @@ class WorldRenderer {
   Surface SurfaceOf(const Material& material, MediaPlayer* video);
   void DrawItem(const Item& item);
   void DrawLine(const Line& line, Vector3 eye);
+  void DrawParticles(const ParticleSystem& system, const Matrix4x4& viewToWorld, Vector3 eye);
 
   TextureCache& textures_;
   CanvasRenderer& canvases_;
@@ -70,8 +73,11 @@ class WorldRenderer {
   VideoSurfaces videos_;
   GlQuadBuffer lineBuffer_;
   GLuint white_ = 0;
+  GLuint dot_ = 0;  // a soft round spot, the particles' picture
   std::vector<Item> opaque_, translucent_;
   std::vector<Line> lines_;
+  std::vector<const ParticleSystem*> particles_;
+  std::vector<float> billboards_;
   std::string subtitle_;
 };
 

@@ -65,8 +65,7 @@ std::vector<WorldCanvasHit> RaycastWorldCanvases(const UiSystem& ui, const Ray& 
   for (const DrawnGraphic& d : ui.drawn()) {
     if (d.screenSpace || !d.raycastable || !d.blocksRaycasts || !d.graphic->raycastTarget) continue;
     PlaneHit plane = planeOf(*d.canvas->rootCanvas());
-    if (!plane.hit || !d.screenRect.Contains(plane.canvasPoint)) continue;
-    if (d.clipped && !d.clip.Contains(plane.canvasPoint)) continue;
+    if (!plane.hit || !ui.Hits(d, plane.canvasPoint)) continue;
     hits.push_back({&d, plane.point, plane.distance, plane.canvasPoint});
   }
   std::stable_sort(hits.begin(), hits.end(), [](const WorldCanvasHit& a, const WorldCanvasHit& b) {

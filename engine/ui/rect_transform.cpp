@@ -1,6 +1,9 @@
 #include "engine/ui/rect_transform.h"
 
+#include <cmath>
+
 #include "engine/core/scene_object.h"
+#include "engine/math/quaternion.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/system.h"
 
@@ -31,6 +34,13 @@ RectSpace RootSpace(const Canvas& canvas, const RectTransform* rt) {
   return space;
 }
 
+// The element's turn in the plane of its canvas (radians, counter-clockwise).
+float TurnAboutZ(const Quaternion& q) {
+  if (q.z == 0) return 0;
+  if (q.x == 0 && q.y == 0) return 2 * std::atan2(q.z, q.w);
+  return q.eulerAngles().z * (3.14159265358979f / 180);
+}
+
 }  // namespace
 
 RectSpace ChildSpace(const RectSpace& parent, const RectTransform& rt) {
@@ -40,6 +50,9 @@ RectSpace ChildSpace(const RectSpace& parent, const RectTransform& rt) {
   space.local = {r.x - pivotAt.x, r.y - pivotAt.y, r.width, r.height};
   space.origin = parent.ToScreen(pivotAt);
   space.scale = Vector2::Scale(parent.scale, rt.localScale());
+  // A mirroring parent turns its children the other way.
+  const float own = TurnAboutZ(rt.transform().localRotation());
+  space.rotation = parent.rotation + (parent.scale.x * parent.scale.y < 0 ? -own : own);
   space.onScreen = parent.onScreen;
   return space;
 }

@@ -1,6 +1,9 @@
 // The rect transform of UI elements and the spaces it lays out.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/component.h"
 #include "engine/data/fields.h"
 #include "engine/ui/rect.h"
@@ -8,18 +11,40 @@
 
 namespace engine {
 
-// Where a rectangle and its space sit on the screen: a point v of the space is at origin + scale * v.
+// Where a rectangle and its space sit on the screen: a point v of the space is at
+// origin + turn(rotation) * (scale * v), the turn counter-clockwise about the origin (the pivot).
 struct RectSpace {
   Rect local;  // the rectangle in its own space (relative to its pivot)
   Vector2 origin;
   Vector2 scale{1, 1};
+  float rotation = 0;  // radians, from the elements turned about z above and including this one
   bool onScreen = false;  // under a screen-space canvas
 
-  Vector2 ToScreen(Vector2 v) const { return origin + Vector2::Scale(scale, v); }
-  Vector2 FromScreen(Vector2 p) const { return {(p.x - origin.x) / scale.x, (p.y - origin.y) / scale.y}; }
+  Vector2 ToScreen(Vector2 v) const { return origin + Turn(Vector2::Scale(scale, v), rotation); }
+  Vector2 FromScreen(Vector2 p) const {
+    const Vector2 d = Turn(p - origin, -rotation);
+    return {d.x / scale.x, d.y / scale.y};
+  }
+  // The rectangle on the screen before its turn (the turn is about `origin`).
+  Rect Unturned() const { return Bounds(origin + Vector2::Scale(scale, local.min()), origin + Vector2::Scale(scale, local.max())); }
+  // The screen's axis-aligned bounds of the (turned) rectangle.
   Rect Screen() const {
-    Vector2 a = ToScreen(local.min()), b = ToScreen(local.max());
-    return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, b.x > a.x ? b.x - a.x : a.x - b.x, b.y > a.y ? b.y - a.y : a.y - b.y};
+    if (rotation == 0) return Unturned();
+    Rect box = Bounds(ToScreen(local.min()), ToScreen(local.max()));
+    const Rect other = Bounds(ToScreen({local.x, local.yMax()}), ToScreen({local.xMax(), local.y}));
+    const float x0 = std::min(box.x, other.x), y0 = std::min(box.y, other.y);
+    const float x1 = std::max(box.xMax(), other.xMax()), y1 = std::max(box.yMax(), other.yMax());
+    return {x0, y0, x1 - x0, y1 - y0};
+  }
+  static Vector2 Turn(Vector2 v, float radians) {
+    if (radians == 0) return v;
+    const float c = std::cos(radians), s = std::sin(radians);
+    return {c * v.x - s * v.y, s * v.x + c * v.y};
+  }
+
+ private:
+  static Rect Bounds(Vector2 a, Vector2 b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
   }
 };
 
@@ -61,7 +86,11 @@ class RectTransform : public Component {
   Rect rect() const { return ComputeSpace().local; }
   // The rectangle in screen pixels (y up, origin lower left); for a world-space canvas, in its units.
   Rect GetScreenRect() const { return ComputeSpace().Screen(); }
-  bool ContainsScreenPoint(Vector2 point) const { return GetScreenRect().Contains(point); }
+  // Whether the (turned) rectangle holds the screen point.
+  bool ContainsScreenPoint(Vector2 point) const {
+    const RectSpace space = ComputeSpace();
+    return space.Unturned().Contains(space.origin + RectSpace::Turn(point - space.origin, -space.rotation));
+  }
   RectSpace ComputeSpace() const;
 
   void SetSizeWithCurrentAnchors(Axis axis, float size);

@@ -23,6 +23,7 @@ struct UiSystem::VisitState {
   bool raycastable = false;
   bool clipped = false;
   Rect clip;
+  int mask = -1;
 };
 
 UiSystem::UiSystem(Engine& engine) {
@@ -42,6 +43,7 @@ int UiSystem::SortingLayerIndex(int id) const {
 
 void UiSystem::UpdateCanvases() {
   drawn_.clear();
+  masks_.clear();
   drawCounter_ = 0;
   for (Scene* scene : SceneManager::AllScenes()) {
     for (SceneObject* root : scene->GetRootObjects()) FindCanvases(*root);
@@ -83,7 +85,7 @@ void UiSystem::Visit(SceneObject& object, const VisitState& parent, bool isRoot)
   Canvas* nested = nullptr;
   LayoutGroup* group = nullptr;
   ContentSizeFitter* fitter = nullptr;
-  bool mask = false;
+  const Component* mask = nullptr;
   for (Component* c : object.components()) {
     Role role = RoleOf(*c);
     if (role == Role::None) continue;
@@ -118,7 +120,7 @@ void UiSystem::Visit(SceneObject& object, const VisitState& parent, bool isRoot)
         s.raycastable = true;
         break;
       case Role::Mask:
-        mask = true;
+        mask = c;
         break;
       default:
         break;
@@ -156,14 +158,41 @@ void UiSystem::Visit(SceneObject& object, const VisitState& parent, bool isRoot)
     s.clip = s.clipped ? Rect::Intersect(s.clip, screen) : screen;
     s.clipped = true;
   }
+  const Rect unturned = s.space.Unturned();
+  const int maskAbove = s.mask;
+  int shape = -1;
+  const auto* shaping = mask ? dynamic_cast<const Mask*>(mask) : nullptr;
   for (int i = 0; i < graphicCount; ++i) {
     Graphic* g = graphics[i];
-    drawn_.push_back({g, s.canvas, screen, s.clip, s.clipped, s.alpha * g->displayedColor().a, s.blocks, s.raycastable,
-                      s.layerIndex, s.sortingOrder, drawCounter_++, s.space.onScreen});
+    if (shaping && shape < 0 && ShapesMask(*g)) shape = static_cast<int>(drawn_.size());
+    drawn_.push_back({g, s.canvas, unturned, s.space.origin, s.space.rotation, s.clip, s.clipped,
+                      s.alpha * g->displayedColor().a, s.blocks, s.raycastable, s.layerIndex, s.sortingOrder,
+                      drawCounter_++, s.space.onScreen, maskAbove, !shaping || shaping->showMaskGraphic});
+  }
+  // The clip rectangle holds the mask's bounds, for culling; the stencil holds its exact shape.
+  if (mask && (shape >= 0 || s.space.rotation != 0)) {
+    masks_.push_back({unturned, s.space.origin, s.space.rotation, shape, maskAbove});
+    s.mask = static_cast<int>(masks_.size()) - 1;
   }
   for (SceneObject* child : object.transform().children()) {
     if (child->activeInHierarchy()) Visit(*child, s, false);
   }
+}
+
+// An image with a picture masks by the picture's shape; a plain one by its rectangle.
+bool UiSystem::ShapesMask(const Graphic& graphic) {
+  const auto* image = dynamic_cast<const Image*>(&graphic);
+  return image && image->activeSprite() && image->activeSprite()->texture();
+}
+
+bool UiSystem::Hits(const DrawnGraphic& d, Vector2 point) const {
+  if (!d.screenRect.Contains(d.Unturn(point)) || (d.clipped && !d.clip.Contains(point))) return false;
+  for (int m = d.mask; m >= 0; m = masks_[static_cast<size_t>(m)].parent) {
+    const ShapedMask& mask = masks_[static_cast<size_t>(m)];
+    const Vector2 p = mask.rotation == 0 ? point : mask.pivot + RectSpace::Turn(point - mask.pivot, -mask.rotation);
+    if (!mask.screenRect.Contains(p)) return false;
+  }
+  return true;
 }
 
 UiSystem::Role UiSystem::RoleOf(const Component& c) {
@@ -188,7 +217,7 @@ std::vector<const DrawnGraphic*> UiSystem::Raycast(Vector2 point) const {
   std::vector<const DrawnGraphic*> hits;
   for (const DrawnGraphic& d : drawn_) {
     if (!d.screenSpace || !d.raycastable || !d.blocksRaycasts || !d.graphic->raycastTarget) continue;
-    if (!d.screenRect.Contains(point) || (d.clipped && !d.clip.Contains(point))) continue;
+    if (!Hits(d, point)) continue;
     hits.push_back(&d);
   }
   std::sort(hits.begin(), hits.end(), [](const DrawnGraphic* a, const DrawnGraphic* b) {
@@ -205,7 +234,7 @@ std::vector<const DrawnGraphic*> UiSystem::VisibleTexts(const Canvas* only) {
   for (const DrawnGraphic& d : drawn_) {
     auto* text = dynamic_cast<TextGraphic*>(d.graphic);
     if (!text || text->text().empty() || d.alpha <= 0) continue;
-    if (d.clipped && Rect::Intersect(d.clip, d.screenRect).width <= 0) continue;
+    if (d.clipped && Rect::Intersect(d.clip, d.Bounds()).width <= 0) continue;
     if (only && d.canvas->rootCanvas() != only && d.canvas != only) continue;
     texts.push_back(&d);
   }

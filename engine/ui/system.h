@@ -9,6 +9,7 @@
 #include "engine/core/extension.h"
 #include "engine/core/object.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text_metrics.h"
 #include "engine/math/vector2.h"
 
@@ -32,7 +33,9 @@ struct SortingLayer {
 struct DrawnGraphic {
   Graphic* graphic;
   Canvas* canvas;       // the canvas that draws it (nested or root)
-  Rect screenRect;      // screen pixels
+  Rect screenRect;      // screen pixels, before its turn
+  Vector2 pivot;        // the screen point it is turned about
+  float rotation;       // radians counter-clockwise (0 for most)
   Rect clip;            // the masks above it, screen pixels
   bool clipped;         // whether `clip` applies
   float alpha;          // canvas groups' alpha times the graphic's own
@@ -42,6 +45,32 @@ struct DrawnGraphic {
   int sortingOrder;
   int drawIndex;        // later draws over earlier
   bool screenSpace;     // under a screen-space canvas (world-space canvases take no screen pointer)
+  int mask;             // the innermost shaped or turned mask above it (an index of masks()), -1 none
+  bool showsColour;     // false for a mask's graphic that only gives the mask its shape
+
+  // The screen point as it lies in the unturned `screenRect`.
+  Vector2 Unturn(Vector2 point) const {
+    return rotation == 0 ? point : pivot + RectSpace::Turn(point - pivot, -rotation);
+  }
+  // The screen's axis-aligned bounds of the turned rectangle.
+  Rect Bounds() const {
+    if (rotation == 0) return screenRect;
+    RectSpace space;
+    space.local = {screenRect.x - pivot.x, screenRect.y - pivot.y, screenRect.width, screenRect.height};
+    space.origin = pivot;
+    space.rotation = rotation;
+    return space.Screen();
+  }
+};
+
+// A mask that a rectangle clip cannot stand for: turned, or shaped by its image's picture. Drawing
+// clips to it with the stencil; rays take its (turned) rectangle.
+struct ShapedMask {
+  Rect screenRect;  // before its turn, as for a drawn graphic
+  Vector2 pivot;
+  float rotation;
+  int graphic;  // the drawn graphic whose shape it is (an index of drawn()), -1 its rectangle
+  int parent;   // the shaped mask above it, -1 none
 };
 
 // The UI of one engine: screen size, sorting layers, canvas updates (layout, then what is drawn where)
@@ -67,6 +96,9 @@ class UiSystem : public EngineExtension {
   // Lays out every canvas and records what it draws, in draw order.
   void UpdateCanvases();
   const std::vector<DrawnGraphic>& drawn() const { return drawn_; }
+  const std::vector<ShapedMask>& masks() const { return masks_; }
+  // Whether a ray at the point (screen pixels, or a world canvas's units) meets the graphic inside its masks.
+  bool Hits(const DrawnGraphic& drawn, Vector2 point) const;
   // The graphics under a screen point that accept rays, topmost first (the last canvas update's state).
   std::vector<const DrawnGraphic*> Raycast(Vector2 screenPoint) const;
   // The texts the screen shows now (non-empty, visible, not masked away), in draw order.
@@ -88,11 +120,13 @@ class UiSystem : public EngineExtension {
   void VisitRoot(Canvas& canvas);
   void Visit(SceneObject& object, const VisitState& parent, bool isRoot);
   void FindCanvases(SceneObject& object);
+  static bool ShapesMask(const Graphic& graphic);
 
   Vector2 screen_{1080, 1920};
   float dpi_ = 160;
   std::vector<SortingLayer> layers_{{0, "Default"}, {1, "UI"}};
   std::vector<DrawnGraphic> drawn_;
+  std::vector<ShapedMask> masks_;
   int drawCounter_ = 0;
   std::vector<Ref<EventSystem>> systems_;
   std::vector<std::pair<const std::type_info*, Role>> roles_;

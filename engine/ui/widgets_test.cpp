@@ -293,10 +293,13 @@ TEST_F(Widgets, VisibleTextsLeaveOutWhatCannotBeSeen) {
   Load(text("A", "Shown", {0, 0}) + "," + text("B", "Off", {0, 50}, "", false) + "," +
        text("C", "Faded", {0, 100}, R"(, {"type": "CanvasGroup", "fields": {"alpha": 0}})") + "," + text("D", "", {0, 150}) + "," +
        R"({"name": "Mask", "components": [)" + Rect({0, -300}, {100, 100}) + R"(, {"type": "RectMask2D"}], "children": [)" +
-       text("E", "Clipped", {0, 300}) + "," + text("F", "Inside", {0, 0}) + "]}," +
+       text("E", "Clipped", {0, 300}) + "," + text("F", "Inside", {0, 0}) + "," +
+       // Outside the mask until it is turned about its left end into it.
+       R"({"name": "G", "rotation": [0, 0, 180], "components": [{"type": "RectTransform", "fields": {"pivot": [0, 0.5],
+         "anchoredPosition": [60, 0], "sizeDelta": [100, 40]}}, {"type": "Text", "fields": {"text": "Turned"}}]}]},)" +
        R"({"name": "Styled", "components": [)" + Rect({0, 300}, {100, 40}) + R"(, {"type": "StyledText", "fields": {"text": "Styled"}}]})");
-  EXPECT_EQ(ui_.VisibleTexts(), (std::vector<std::string>{"Shown", "Inside", "Styled"}));
-  EXPECT_EQ(ui_.ScreenText(), "Shown\nInside\nStyled\n");
+  EXPECT_EQ(ui_.VisibleTexts(), (std::vector<std::string>{"Shown", "Inside", "Turned", "Styled"}));
+  EXPECT_EQ(ui_.ScreenText(), "Shown\nInside\nTurned\nStyled\n");
 }
 
 }  // namespace

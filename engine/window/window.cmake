@@ -10,6 +10,7 @@ set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/panorama_test.cpp APPEND PROPERTY
   COMPILE_DEFINITIONS ORVO_TEST_MEDIA_DIR="${PROJECT_BINARY_DIR}/testing/media")
 list(APPEND ENGINE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/canvas_draw_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/canvas_effects_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/panorama_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sdl_audio_sink_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_input_test.cpp

@@ -8,6 +8,8 @@
 #include "engine/world/camera.h"
 #include "engine/world/line_renderer.h"
 #include "engine/world/mesh_renderer.h"
+#include "engine/world/particle_system.h"
+#include "engine/xr/xr_settings.h"
 #include "testing/ui_driver.h"
 #include "testing/window_harness.h"
 
@@ -212,6 +214,83 @@ TEST_F(WorldDraw, AWorldSpaceCanvasIsDrawnInItsPlane) {
       const auto pixel = Pixel(*shot, board.TransformPoint(p.local));
       EXPECT_TRUE(Near(pixel, p.expected, 3)) << p.what << " at " << Vec(pose.rotation) << ": " << Show(pixel);
     }
+  }
+}
+
+// A green quad turned 30 degrees on the blue background, seen by both eyes (each eye's picture the
+// size of its half, so showing it adds no blur): its edges are smoothed when the quality asks for
+// samples, and hard without.
+TEST_F(WorldDraw, EyePicturesAreSmoothedWithTheQualitysSamples) {
+  ORVO_REQUIRE_WINDOW(window_);
+  Load(Mesh("Quad", "builtin/Quad", {0, 0, 2}, {0, 0, 30}));
+  MaterialOf("Quad")->SetColor({0, 1, 0, 1});
+  engine::XRSettings::LoadDeviceByName(engine::XRSettings::kPhoneViewer);
+  engine::XRSettings::SetEnabled(true);
+  window_.harness().Step();
+  ASSERT_EQ(engine::XRSettings::eyeTextureWidth(), kWidth / 2);
+  // Pixels of the left eye that are neither background nor quad.
+  auto blended = [&](const engine::Texture& shot) {
+    int count = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth / 2; ++x) {
+        const auto p = WindowHarness::PixelAt(shot, x, y);
+        if (!Near(p, kGreen, 8) && !Near(p, kBlue, 8) && !Near(p, {0, 0, 0}, 8)) ++count;
+      }
+    }
+    return count;
+  };
+  const struct {
+    int samples;
+    bool smooth;
+  } cases[] = {{0, false}, {4, true}, {0, false}};
+  for (const auto& c : cases) {
+    engine::QualitySettings::SetAntiAliasing(c.samples);
+    auto shot = window_.Shot();
+    WindowHarness::Keep(*shot, "world_eyes_samples_" + std::to_string(c.samples));
+    const int count = blended(*shot);
+    // The quad's four edges run some 400 pixels in the eye.
+    if (c.smooth) {
+      EXPECT_GT(count, 150) << c.samples;
+    } else {
+      EXPECT_EQ(count, 0) << c.samples;
+    }
+  }
+}
+
+// Particles are round spots of their colour and size, facing the camera, where the simulation has
+// them; a system on a layer the camera leaves out is not drawn.
+TEST_F(WorldDraw, ParticlesAreDrawnWhereTheyFly) {
+  ORVO_REQUIRE_WINDOW(window_);
+  const std::string still = R"("playOnAwake": false, "rateOverTime": 0, "coneAngle": 0, "startSize": 0.4, "startLifetime": 10)";
+  Load(R"({"name": "Sparks", "position": [-0.5, 0, 3], "rotation": [0, 90, 0], "components": [{"type": "ParticleSystem",
+          "fields": {)" + still + R"(, "startSpeed": 0.5, "startColor": [1, 0, 0, 1]}}]},
+         {"name": "Hidden", "layer": 3, "position": [0.6, 0.6, 3], "components": [{"type": "ParticleSystem",
+          "fields": {)" + still + R"(, "startSpeed": 0, "startColor": [1, 1, 0, 1]}}]})");
+  engine::Camera::main()->cullingMask = ~(1 << 3);
+  auto& sparks = *ui_.Find<engine::ParticleSystem>("Sparks");
+  sparks.Emit(1);
+  ui_.Find<engine::ParticleSystem>("Hidden")->Emit(1);
+  sparks.Play();
+  window_.harness().Step(60);  // a second: the spark has flown half a metre to the right
+  ASSERT_EQ(sparks.particleCount(), 1);
+  const Vector3 at = sparks.particles()[0].position;
+  EXPECT_NEAR(at.x, 0, 0.02f);
+  auto shot = window_.Shot();
+  WindowHarness::Keep(*shot, "world_particles");
+  const struct {
+    const char* what;
+    Vector3 probe;
+    Rgb expected;
+  } probes[] = {
+      {"the spark's middle", at, kRed},
+      {"inside its disc", at + Vector3{0.1f, 0.1f, 0}, kRed},
+      {"its square's corner, outside the disc", at + Vector3{0.18f, 0.18f, 0}, kBlue},
+      {"where it started", {-0.5f, 0, 3}, kBlue},
+      {"the hidden system", {0.6f, 0.6f, 3}, kBlue},
+  };
+  for (const auto& p : probes) {
+    const auto pixel = Pixel(*shot, p.probe);
+    EXPECT_TRUE(Near(pixel, p.expected, 4)) << p.what << ": " << Show(pixel);
   }
 }
 

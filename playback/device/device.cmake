@@ -19,3 +19,6 @@ target_sources(playback_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/camera_facing_billboard_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_view_draw_test.cpp
 )
+# The tests' model from engine/models (see engine/models/model_test_support.h).
+add_dependencies(playback_tests orvo_test_models)
+target_compile_definitions(playback_tests PRIVATE ORVO_TEST_MODEL_DIR="${PROJECT_BINARY_DIR}/engine/models/testing")

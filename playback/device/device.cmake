@@ -10,6 +10,7 @@ target_sources(playback PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/texture_utilities.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gyro_camera.cpp
   ${CMAKE_CURRENT_LIST_DIR}/camera_facing_billboard.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/device_types.cpp
 )
 target_sources(playback_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/model_view_test.cpp

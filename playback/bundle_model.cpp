@@ -1,0 +1,19 @@
+#include "playback/bundle_model.h"
+
+#include "engine/core/scene_object.h"
+#include "playback/bundle_files.h"
+
+namespace OrvoVRPlayer::Bundles {
+
+bool BundleModel::Place(const BundleFiles& files, std::string& error) {
+  const std::filesystem::path file = files.PathOf(path);
+  if (file.empty() || !files.HoldsModel(path)) {
+    error = "the bundle holds no model " + path;
+    return false;
+  }
+  return engine::LoadModel(file, files.folder(), sceneObject(), model_, error);
+}
+
+void BundleModel::Fields(engine::FieldVisitor& visitor) { visitor.Field("path", path); }
+
+}  // namespace OrvoVRPlayer::Bundles

@@ -6,6 +6,8 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/camera_picker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/camera_still.cpp
   ${CMAKE_CURRENT_LIST_DIR}/jpeg_writer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file_chooser.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/picture_types.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gallery_picker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scripted_pickers.cpp
 )
@@ -13,4 +15,5 @@ target_link_libraries(engine PUBLIC PkgConfig::AVDEVICE)
 list(APPEND ENGINE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/camera_picker_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gallery_picker_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file_chooser_test.cpp
 )

@@ -1,5 +1,5 @@
 # Device pictures and 3D viewing: camera and gallery access, the orbit viewer and its control, tap selection
-# in 3D scenes, the billboard, the gyroscope camera and the press-and-hold button.
+# in 3D scenes, the billboard and the gyroscope camera.
 target_sources(playback PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/model_view.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_view_control.cpp

@@ -6,7 +6,7 @@
 #include "playback/device/access_gallery.h"
 #include "playback/device/bundle_selected_controller.h"
 #include "playback/device/camera_facing_billboard.h"
-#include "playback/device/fixed_button.h"
+#include "playback/ui_kit/fixed_button.h"
 #include "playback/device/gyro_camera.h"
 #include "playback/device/model_view.h"
 #include "playback/device/model_view_control.h"

@@ -131,7 +131,7 @@ TEST_F(BundleModelTest, ATextModelWithItsBufferBesideItLoadsAndUnloadingRemovesT
   const fs::path folder = loaded->FilesFolder();
   EXPECT_TRUE(fs::is_regular_file(folder / "Models" / "parts" / "robot.bin"));
   engine::Scene& scene = engine::SceneManager::LoadSceneNow("robot", engine::LoadSceneMode::Additive);
-  ASSERT_EQ(scene.rootCount(), 1);
+  ASSERT_EQ(scene.rootCount(), 2);
   const BundleModel* model = scene.GetRootObjects()[0]->GetComponent<BundleModel>();
   ASSERT_NE(model, nullptr);
   EXPECT_EQ(model->model().clipNames, (std::vector<std::string>{"Arm", "Jump"}));
@@ -182,7 +182,7 @@ TEST_F(ServedBundleTest, TheServedModelHasTheFilesNodesMeshesAndClipsAndATapOnIt
   EXPECT_EQ(request->assetBundle()->GetAllScenePaths(), std::vector<std::string>{"Scenes/robot.scene.json"});
   engine::Camera& camera = Eye();
   engine::Scene& scene = engine::SceneManager::LoadSceneNow("robot", engine::LoadSceneMode::Additive);
-  ASSERT_EQ(scene.rootCount(), 1);
+  ASSERT_EQ(scene.rootCount(), 2);
   engine::SceneObject& robot = *scene.GetRootObjects()[0];
   const BundleModel* placed = robot.GetComponent<BundleModel>();
   ASSERT_NE(placed, nullptr);
@@ -194,10 +194,12 @@ TEST_F(ServedBundleTest, TheServedModelHasTheFilesNodesMeshesAndClipsAndATapOnIt
   EXPECT_EQ(model.meshCount, 1);
   EXPECT_EQ(model.clipNames, (std::vector<std::string>{"Arm", "Jump"}));
 
-  engine::SceneObject& logic = harness.scene().CreateObject("Logic");
-  logic.AddComponent<BundleSelectedController>();
-  SceneController& controller = logic.AddComponent<SceneController>();
+  // The scene's own tap selection.
   harness.Step();
+  ASSERT_NE(SceneController::Instance(), nullptr);
+  SceneController& controller = *SceneController::Instance();
+  EXPECT_EQ(controller.objectsInScene.size(), 1u);
+  ASSERT_NE(BundleSelectedController::Instance(), nullptr);
   const engine::Vector3 arm = camera.WorldToScreenPoint({1.5f, 0, 0});
   engine::Input::state().MovePointer({arm.x, arm.y});
   engine::Input::state().PressPointer(0);

@@ -76,14 +76,18 @@ def glb(doc, binary):
 
 def bundle(name, model_bytes):
     """A content bundle (format 2) with the model and one scene named like it: the model placed at the
-    origin inside an object with a "collider" box around body and arm, so that a tap selects it."""
+    origin inside an object with a "collider" box around body and arm, so that a tap selects it, and the
+    tap selection that plays the clip named like the part tapped (a tap on the arm plays "Arm")."""
     model_path = "Models/" + name + ".glb"
-    scene = {"objects": [{
-        "name": name,
-        "components": [{"type": "BundleModel", "fields": {"path": model_path}}],
-        "children": [{"name": "collider", "position": [0.75, 0, 0],
-                      "components": [{"type": "BoxCollider", "fields": {"size": [3, 2, 2]}}]}],
-    }]}
+    scene = {"objects": [
+        {"name": name,
+         "components": [{"type": "BundleModel", "fields": {"path": model_path}}],
+         "children": [{"name": "collider", "position": [0.75, 0, 0],
+                       "components": [{"type": "BoxCollider", "fields": {"size": [3, 2, 2]}}]}]},
+        {"name": "Selection",
+         "components": [{"type": "BundleSelectedController"},
+                        {"type": "SceneController", "fields": {"objectsInScene": [name]}}]},
+    ]}
     return {
         "orvoBundle": 2,
         "files": [{"path": model_path, "data": base64.b64encode(model_bytes).decode()}],

@@ -6,12 +6,11 @@
 namespace OrvoVRPlayer::Bundles {
 
 bool BundleModel::Place(const BundleFiles& files, std::string& error) {
-  const std::filesystem::path file = files.PathOf(path);
-  if (file.empty() || !files.HoldsModel(path)) {
+  if (!files.HoldsModel(path)) {
     error = "the bundle holds no model " + path;
     return false;
   }
-  return engine::LoadModel(file, files.folder(), sceneObject(), model_, error);
+  return engine::LoadModel(files.PathOf(path), files.folder(), sceneObject(), model_, error);
 }
 
 void BundleModel::Fields(engine::FieldVisitor& visitor) { visitor.Field("path", path); }

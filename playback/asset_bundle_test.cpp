@@ -33,7 +33,8 @@ TEST(ContentBundleFormat, RefusesWhatIsNotABundleOfThisFormat) {
   } cases[] = {
       {"", "not a JSON object"},
       {"[1]", "not a JSON object"},
-      {R"({"orvoBundle": 2, "scenes": []})", "format 1"},
+      {R"({"orvoBundle": 3, "scenes": []})", "format 1 to 2"},
+      {R"({"orvoBundle": 0, "scenes": []})", "format 1 to 2"},
       {R"({"orvoBundle": "1", "scenes": []})", "format 1"},
       {R"({"orvoBundle": 1})", "no scene list"},
       {R"({"orvoBundle": 1, "scenes": {}})", "no scene list"},

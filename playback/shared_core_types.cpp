@@ -12,6 +12,7 @@
 #include "foundation/file_controller.h"
 #include "foundation/image_manager.h"
 #include "foundation/internet_controller.h"
+#include "playback/device/device_types.h"
 #include "playback/video_controller.h"
 #include "playback/video_downloader.h"
 #include "playback/video_player_backends.h"
@@ -34,4 +35,5 @@ void RegisterSharedCoreTypes(engine::TypeRegistry& registry) {
   Utils::RegisterBehaviourTypes(registry);
   RegisterVideoBackendTypes(registry);
   RegisterXrTutorialTypes(registry);
+  RegisterDeviceTypes(registry);
 }

@@ -216,27 +216,42 @@ std::shared_ptr<AnimatorController> MakeController(const aiScene& scene) {
   return controller;
 }
 
-}  // namespace
-
-bool LoadModel(const fs::path& file, const fs::path& root, SceneObject& parent, LoadedModel& out, std::string& error,
-               const ModelLimits& limits) {
-  if (!CheckModelFile(file, root, limits, error)) return false;
-  Assimp::Importer importer;
+// Imports a checked file and checks what the import holds; the importer owns the scene it returns.
+const aiScene* Import(Assimp::Importer& importer, const fs::path& file, const fs::path& root, const ModelLimits& limits,
+                      std::shared_ptr<AnimatorController>& controller, std::string& error) {
+  if (!CheckModelFile(file, root, limits, error)) return nullptr;
   importer.SetIOHandler(new BundleIOSystem(root));
   // The engine's axes are left-handed: mirroring z keeps the file's front faces in front.
   const aiScene* scene = importer.ReadFile(
       file.string(), aiProcess_Triangulate | aiProcess_ValidateDataStructure | aiProcess_MakeLeftHanded);
   if (!scene || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) != 0) {
     error = "model file is damaged: " + file.filename().string() + ": " + importer.GetErrorString();
-    return false;
+    return nullptr;
   }
-  if (!CheckImported(*scene, limits, error)) return false;
-  std::shared_ptr<AnimatorController> controller = MakeController(*scene);
+  if (!CheckImported(*scene, limits, error)) return nullptr;
+  controller = MakeController(*scene);
   std::string clipError;
   if (!controller->Check(clipError)) {
     error = "model's animations cannot be played: " + clipError;
-    return false;
+    return nullptr;
   }
+  return scene;
+}
+
+}  // namespace
+
+bool CheckModel(const fs::path& file, const fs::path& root, std::string& error, const ModelLimits& limits) {
+  Assimp::Importer importer;
+  std::shared_ptr<AnimatorController> controller;
+  return Import(importer, file, root, limits, controller, error) != nullptr;
+}
+
+bool LoadModel(const fs::path& file, const fs::path& root, SceneObject& parent, LoadedModel& out, std::string& error,
+               const ModelLimits& limits) {
+  Assimp::Importer importer;
+  std::shared_ptr<AnimatorController> controller;
+  const aiScene* scene = Import(importer, file, root, limits, controller, error);
+  if (!scene) return false;
   LoadedModel model;
   model.meshCount = static_cast<int>(scene->mNumMeshes);
   for (const AnimationClip& clip : controller->clips) model.clipNames.push_back(clip.name);

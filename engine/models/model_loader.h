@@ -26,6 +26,11 @@ struct LoadedModel {
 // The state an animator of a loaded model rests in until a clip is played.
 inline constexpr const char* kModelRestState = "Rest";
 
+// Checks the file (see CheckModelFile), imports it and checks what the import holds, building nothing:
+// true when LoadModel of the file would succeed; `error` says why not otherwise.
+bool CheckModel(const std::filesystem::path& file, const std::filesystem::path& root, std::string& error,
+                const ModelLimits& limits = {});
+
 // Checks the file (see CheckModelFile), imports it, checks what the import holds against the limits and
 // builds the objects under `parent`: a mesh filter, renderer and mesh collider on every node with meshes,
 // an animator on the root when the file has clips. On any failure nothing is created and `error` says why.

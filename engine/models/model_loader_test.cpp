@@ -41,6 +41,8 @@ TEST_F(ModelLoaderTest, TextAndBinaryFilesGiveTheirNodesMeshesAndClips) {
     SceneObject& holder = Holder();
     LoadedModel model;
     std::string error;
+    EXPECT_TRUE(CheckModel(file, Bundle(), error)) << error;
+    EXPECT_TRUE(holder.transform().children().empty());
     ASSERT_TRUE(LoadModel(file, Bundle(), holder, model, error)) << error;
     ASSERT_NE(model.root, nullptr);
     EXPECT_EQ(model.root->transform().parent(), &holder.transform());
@@ -128,6 +130,9 @@ TEST_F(ModelLoaderTest, DamagedOrUnsafeFilesAreRefusedAndCreateNothing) {
     SceneObject& holder = Holder();
     LoadedModel model;
     std::string error;
+    std::string checked;
+    EXPECT_FALSE(CheckModel(file, folder, checked, c.limits));
+    EXPECT_NE(checked.find(c.error), std::string::npos) << checked;
     EXPECT_FALSE(LoadModel(file, folder, holder, model, error, c.limits));
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
     EXPECT_TRUE(holder.transform().children().empty());

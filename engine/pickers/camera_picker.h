@@ -1,10 +1,12 @@
 // The camera picker: takes one still with the device's camera and hands back its file path later.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/pickers/picker_permission.h"
 
@@ -26,12 +28,32 @@ class CameraPicker {
   static void SetCurrent(std::unique_ptr<CameraPicker> picker);
 };
 
-// A desktop without a camera capture service: says so, denies, and answers every request with nothing.
+// Where the desktop's stills come from: an FFmpeg device input and the devices it may open.
+struct CameraSource {
+  std::string inputFormat = "video4linux2";
+  std::function<std::vector<std::string>()> devices;  // the V4L2 capture devices when empty
+};
+
+// The desktop's camera: a JPEG still from the first capture device, taken on a worker thread, kept in the
+// temporary cache's "camera" folder. Without a device it says so, denies, and answers with nothing.
 class DesktopCameraPicker : public CameraPicker {
  public:
-  bool IsCameraBusy() const override { return false; }
-  bool DeviceHasCamera() const override { return false; }
+  explicit DesktopCameraPicker(CameraSource source = {});
+  ~DesktopCameraPicker() override;  // a capture still running gives up
+
+  bool IsCameraBusy() const override;
+  bool DeviceHasCamera() const override;
   PickerPermission TakePicture(Callback callback) override;
+
+ private:
+  struct State {
+    std::atomic<bool> busy{false};
+    std::atomic<bool> stopping{false};
+  };
+  std::vector<std::string> Devices() const;
+
+  CameraSource source_;
+  std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 }  // namespace engine

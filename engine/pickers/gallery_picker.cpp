@@ -7,6 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 
 namespace engine {
 namespace {
@@ -62,10 +63,16 @@ GalleryPicker& GalleryPicker::Current() {
   return *Slot();
 }
 
-PickerPermission DesktopGalleryPicker::GetImageFromGallery(Callback callback, const std::string&, const std::string&) {
-  Log::Warning("No picture chooser is available on this device");
-  if (callback && Engine::Exists()) Engine::Current().MainThread().Post([callback] { callback(std::nullopt); });
-  return PickerPermission::Denied;
+PickerPermission DesktopGalleryPicker::GetImageFromGallery(Callback callback, const std::string& title,
+                                                           const std::string& mimeType) {
+  if (!Engine::Exists()) return PickerPermission::Denied;
+  if (chooser_.Get()) {
+    Log::Warning("A picture chooser is open already");
+    if (callback) Engine::Current().MainThread().Post([callback] { callback(std::nullopt); });
+    return PickerPermission::Granted;
+  }
+  chooser_ = Ref<FileChooser>(&FileChooser::Open(SceneManager::GetActiveScene(), {title, PicturesFolder(), mimeType}, callback));
+  return PickerPermission::Granted;
 }
 
 void GalleryPicker::SetCurrent(std::unique_ptr<GalleryPicker> picker) { Slot() = std::move(picker); }

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/object.h"
+#include "engine/pickers/file_chooser.h"
 #include "engine/pickers/picker_permission.h"
 #include "engine/services/texture.h"
 
@@ -35,10 +37,14 @@ class GalleryPicker {
   static void SetCurrent(std::unique_ptr<GalleryPicker> picker);
 };
 
-// A desktop without a picture chooser: denies, and answers every request with nothing.
+// The desktop's gallery: a file chooser page over the active scene, showing the pictures folder's files of
+// the asked type. One at a time: a request while one is open is answered with nothing.
 class DesktopGalleryPicker : public GalleryPicker {
  public:
   PickerPermission GetImageFromGallery(Callback callback, const std::string& title, const std::string& mimeType) override;
+
+ private:
+  Ref<FileChooser> chooser_;
 };
 
 }  // namespace engine

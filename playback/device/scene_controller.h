@@ -7,7 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
 #include "engine/math/vector2.h"
-#include "playback/device/fixed_button.h"
+#include "playback/ui_kit/fixed_button.h"
 
 class SceneController : public engine::Component {
  public:

@@ -1,13 +1,11 @@
 // A play from a detail page to the player view and back, on the demo catalogue of the local backend.
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "backend/database/firebase_database_orvovr.h"
 #include "backend/user/user_controller.h"
-#include "engine/data/type_registry.h"
 #include "foundation/file_controller.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/screen.h"
@@ -19,7 +17,6 @@
 #include "phone/player/player_overlays.h"
 #include "phone/player/ui_player_environment_controller.h"
 #include "phone/testing/phone_paths.h"
-#include "phone/testing/phone_scene_setup.h"
 #include "phone/testing/phone_world.h"
 #include "playback/questionaire_manager.h"
 #include "synchost/controllers/sync_host_client_controller.h"
@@ -36,23 +33,9 @@ const std::string kMain = "Canvas/MainUI";
 
 class PlayFlowBase : public PhoneWorld {
  protected:
-  // The phone scene with a questionnaire manager, as an app that asks questionnaires has.
+  // The phone as a guest, each questionnaire run noted.
   void StartWithQuestionaires() {
-    auto& registry = engine::TypeRegistry::Current();
-    RegisterSceneTypes();
-    if (registry.FindComponent("QuestionaireManager") == nullptr) registry.RegisterComponent<QuestionaireManager>("QuestionaireManager");
-    nlohmann::json scene = nlohmann::json::parse(std::ifstream(PhoneMainSceneFile(PHONE_SCENES_DIR)));
-    scene["objects"].push_back({{"name", "Questionaires"}, {"components", {{{"type", "QuestionaireManager"}}}}});
-    const auto file = root_ / "Phone.json";
-    std::ofstream(file) << scene.dump();
-    std::string error;
-    ASSERT_TRUE(LoadPhoneScene(*driver_, *server_, "orvovr-demo.appspot.com", file, root_ / "backend.json", error)) << error;
-    ASSERT_TRUE(harness_->RunUntil([] {
-      auto* client = FirebaseDatabaseOrvovr::Instance();
-      return client != nullptr && client->isInitialized && !client->Videos().empty();
-    }, 60));
-    harness_->Step(3);
-    TapAndSettle(kPages + "/Login/Main/Home/Skip", 3);
+    StartAsGuest();
     QuestionaireManager::Instance()->QuestionaireStarted.AddListener([this](const VideoQuestionaireRun& run) { runs_.push_back(run); });
   }
   void SignInDemoUser() {

@@ -30,6 +30,8 @@ using KestrionCommons::Controllers::UserController;
 using KestrionCommons::Firebase::Database::FirebaseDatabaseOrvovr;
 
 const std::string kMain = "Canvas/MainUI";
+const std::string kBeforeInvitation = "Canvas/Questionaire/Before/Panel";
+const std::string kAfterInvitation = "Canvas/Questionaire/After/Panel";
 
 class PlayFlowBase : public PhoneWorld {
  protected:
@@ -60,6 +62,8 @@ class PlayFlowBase : public PhoneWorld {
   // Taps a play button and runs until the player has a picture (or gave up).
   void Play(const std::string& button) {
     TapAndSettle(kVideoDetail + "/" + button, 2);
+    // A before-view questionnaire is not the point here: it is skipped.
+    if (Active(kBeforeInvitation)) TapAndSettle(kBeforeInvitation + "/Decline", 2);
     harness_->RunUntil([] {
       auto* video = VideoController::Instance();
       return video == nullptr || !video->IsPlaying || (video->player && video->player->CurrentTexture() != nullptr);
@@ -207,10 +211,12 @@ TEST_F(PlayFlow, AnAfterViewQuestionaireIsAskedOncePerPlayAndNeverForAnImage) {
   EXPECT_FALSE(runs_[0]->beforeViewed);
   EXPECT_EQ(runs_[0]->questionaire->Title, "After the walk");
   EXPECT_TRUE(Active(kMain));
+  TapAndSettle(kAfterInvitation + "/Decline", 2);
 
   Play("PlayVR");
   TapAndSettle("Canvas/VideoVR/Top/Back", 3);
   EXPECT_EQ(runs_.size(), 2u) << "back asks it too, once";
+  TapAndSettle(kAfterInvitation + "/Decline", 2);
 
   OpenImage("Harbour panorama");
   TapAndSettle(kImageDetail + "/Play360", 3);

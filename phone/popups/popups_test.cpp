@@ -9,6 +9,7 @@
 #include "phone/popups/popups_world.h"
 #include "phone/player/ui_player_environment_controller.h"
 #include "playback/experience_loader.h"
+#include "playback/ui_kit/popup_manager.h"
 #include "playback/video_controller.h"
 
 namespace {
@@ -107,14 +108,15 @@ TEST_F(Questionaires, TheAfterQuestionaireIsOfferedOncePerPlayOverTheMenus) {
 
 class Popups : public PopupsWorld {
  protected:
-  std::string Popup() { return kPopups + "/PopupYesNo(Clone)"; }
+  // The popup on screen: the yes/no one unless a test says otherwise.
+  std::string popup_ = kPopups + "/PopupYesNo(Clone)";
   // Runs until a popup is on screen (it appears at the end of the frame that asked).
   bool PopupOpens() {
-    return harness_->RunUntil([&] { return driver_->Find(Popup()) != nullptr && Shown(kPopups); }, 10);
+    return harness_->RunUntil([&] { return driver_->Find(popup_) != nullptr && Shown(kPopups); }, 10);
   }
   // Runs until the popup went and its container hid.
   bool PopupCloses() {
-    return harness_->RunUntil([&] { return driver_->Find(Popup()) == nullptr && !Shown(kPopups); }, 10);
+    return harness_->RunUntil([&] { return driver_->Find(popup_) == nullptr && !Shown(kPopups); }, 10);
   }
 };
 
@@ -133,11 +135,23 @@ TEST_F(Popups, AVideoRequestedByTheHostButNotStoredOffersItsPage) {
     EXPECT_TRUE(Shows("Requested Video is not Downloaded")) << driver_->ScreenText();
     EXPECT_TRUE(Shows("Please download the video from Gallery"));
     EXPECT_FALSE(VideoController::Instance()->IsPlaying);
-    TapAndSettle(Popup() + "/" + c.button, 3);
+    TapAndSettle(popup_ + "/" + c.button, 3);
     ASSERT_TRUE(PopupCloses());
     EXPECT_EQ(Shown(kVideoDetail), c.opensPage);
   }
   EXPECT_EQ(driver_->Find<engine::TextGraphic>(kVideoDetail + "/Title")->text(), "Forest walk");
+}
+
+TEST_F(Popups, AMessageShowsItsTextAndClosesOnOk) {
+  StartAsGuest();
+  popup_ = kPopups + "/PopupStandard(Clone)";
+  auto* popups = PopupManager::Instance();
+  popups->StartRoutine(popups->AddStandardPopup("No internet", "Please connect to the internet to continue"));
+  ASSERT_TRUE(PopupOpens());
+  EXPECT_TRUE(Shows("Please connect to the internet to continue")) << driver_->ScreenText();
+  EXPECT_EQ(driver_->Find<engine::TextGraphic>(popup_ + "/Ok/Label")->text(), "OK");
+  TapAndSettle(popup_ + "/Ok", 3);
+  EXPECT_TRUE(PopupCloses());
 }
 
 TEST_F(Popups, AWebTourAsksBeforeLeavingTheAppAndOpensOnlyOnYes) {
@@ -157,7 +171,7 @@ TEST_F(Popups, AWebTourAsksBeforeLeavingTheAppAndOpensOnlyOnYes) {
     TapAndSettle(kPages + "/ScenarioDetail/Play", 3);
     ASSERT_TRUE(PopupOpens());
     EXPECT_TRUE(Shows("You are about to leave the app")) << driver_->ScreenText();
-    TapAndSettle(Popup() + "/" + button, 3);
+    TapAndSettle(popup_ + "/" + button, 3);
     ASSERT_TRUE(PopupCloses());
   }
   // The browser starts outside the engine, so this waits in real time for its note.

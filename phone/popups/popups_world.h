@@ -12,7 +12,6 @@
 #include "phone/testing/phone_world.h"
 #include "playback/questionaire_manager.h"
 #include "playback/questionaire_ui_mobile.h"
-#include "playback/ui_kit/popup_manager.h"
 
 namespace popups_testing {
 

@@ -23,6 +23,8 @@ void QuestionaireUIControllerMobile::Start() {
 }
 
 void QuestionaireUIControllerMobile::SetQuestionaire(VideoQuestionaireRun run) {
+  // A run that replaces one still open starts from an empty form.
+  if (currentQuestionaire) ClearQuestionaire();
   currentQuestionaire = std::move(run);
   if (!currentQuestionaire || !currentQuestionaire->questionaire) return;
   const auto& questionaire = *currentQuestionaire->questionaire;

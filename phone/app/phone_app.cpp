@@ -22,6 +22,7 @@
 #include "phone/hub/video_player_ui_manager.h"
 #include "phone/map/map_types.h"
 #include "phone/player/player_types.h"
+#include "phone/popups/popups_types.h"
 #include "phone/saved/saved_videos_ui.h"
 #include "phone/scenario/scenario_types.h"
 #include "phone/sync/sync_types.h"
@@ -72,6 +73,7 @@ void RegisterPhoneTypes(engine::TypeRegistry& r) {
   RegisterScenarioTypes(r);
   RegisterSyncScreenTypes(r);
   RegisterUploadTypes(r);
+  RegisterPhonePopupTypes(r);
   // List items made at run time take the theme as they appear.
   KestrionCommons::Theming::CommonsAssetReferencer::ListenTo(ContentUI::ContentInstantiated);
 }

@@ -1,13 +1,11 @@
 // A play from a detail page to the player view and back, on the demo catalogue of the local backend.
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "backend/database/firebase_database_orvovr.h"
 #include "backend/user/user_controller.h"
-#include "engine/data/type_registry.h"
 #include "foundation/file_controller.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/screen.h"
@@ -19,7 +17,6 @@
 #include "phone/player/player_overlays.h"
 #include "phone/player/ui_player_environment_controller.h"
 #include "phone/testing/phone_paths.h"
-#include "phone/testing/phone_scene_setup.h"
 #include "phone/testing/phone_world.h"
 #include "playback/questionaire_manager.h"
 #include "synchost/controllers/sync_host_client_controller.h"
@@ -33,26 +30,14 @@ using KestrionCommons::Controllers::UserController;
 using KestrionCommons::Firebase::Database::FirebaseDatabaseOrvovr;
 
 const std::string kMain = "Canvas/MainUI";
+const std::string kBeforeInvitation = "Canvas/Questionaire/Before/Panel";
+const std::string kAfterInvitation = "Canvas/Questionaire/After/Panel";
 
 class PlayFlowBase : public PhoneWorld {
  protected:
-  // The phone scene with a questionnaire manager, as an app that asks questionnaires has.
+  // The phone as a guest, each questionnaire run noted.
   void StartWithQuestionaires() {
-    auto& registry = engine::TypeRegistry::Current();
-    RegisterSceneTypes();
-    if (registry.FindComponent("QuestionaireManager") == nullptr) registry.RegisterComponent<QuestionaireManager>("QuestionaireManager");
-    nlohmann::json scene = nlohmann::json::parse(std::ifstream(PhoneMainSceneFile(PHONE_SCENES_DIR)));
-    scene["objects"].push_back({{"name", "Questionaires"}, {"components", {{{"type", "QuestionaireManager"}}}}});
-    const auto file = root_ / "Phone.json";
-    std::ofstream(file) << scene.dump();
-    std::string error;
-    ASSERT_TRUE(LoadPhoneScene(*driver_, *server_, "orvovr-demo.appspot.com", file, root_ / "backend.json", error)) << error;
-    ASSERT_TRUE(harness_->RunUntil([] {
-      auto* client = FirebaseDatabaseOrvovr::Instance();
-      return client != nullptr && client->isInitialized && !client->Videos().empty();
-    }, 60));
-    harness_->Step(3);
-    TapAndSettle(kPages + "/Login/Main/Home/Skip", 3);
+    StartAsGuest();
     QuestionaireManager::Instance()->QuestionaireStarted.AddListener([this](const VideoQuestionaireRun& run) { runs_.push_back(run); });
   }
   void SignInDemoUser() {
@@ -77,6 +62,8 @@ class PlayFlowBase : public PhoneWorld {
   // Taps a play button and runs until the player has a picture (or gave up).
   void Play(const std::string& button) {
     TapAndSettle(kVideoDetail + "/" + button, 2);
+    // A before-view questionnaire is not the point here: it is skipped.
+    if (Active(kBeforeInvitation)) TapAndSettle(kBeforeInvitation + "/Decline", 2);
     harness_->RunUntil([] {
       auto* video = VideoController::Instance();
       return video == nullptr || !video->IsPlaying || (video->player && video->player->CurrentTexture() != nullptr);
@@ -224,10 +211,12 @@ TEST_F(PlayFlow, AnAfterViewQuestionaireIsAskedOncePerPlayAndNeverForAnImage) {
   EXPECT_FALSE(runs_[0]->beforeViewed);
   EXPECT_EQ(runs_[0]->questionaire->Title, "After the walk");
   EXPECT_TRUE(Active(kMain));
+  TapAndSettle(kAfterInvitation + "/Decline", 2);
 
   Play("PlayVR");
   TapAndSettle("Canvas/VideoVR/Top/Back", 3);
   EXPECT_EQ(runs_.size(), 2u) << "back asks it too, once";
+  TapAndSettle(kAfterInvitation + "/Decline", 2);
 
   OpenImage("Harbour panorama");
   TapAndSettle(kImageDetail + "/Play360", 3);

@@ -73,11 +73,12 @@ TEST_F(SyncScreen, ADeviceRowsButtonsReachOnlyThatDevice) {
   TapAndSettle(kDeviceRows + "/headset-1/Pause", 1);
   EXPECT_TRUE(Active(kDeviceRows + "/headset-1/Play"));
   TapAndSettle(kDeviceRows + "/headset-1/Play", 1);
-  ASSERT_TRUE(harness_->RunUntil([&] { return Commands(first, "headset-1").size() == 3; }));
+  // Every device hears each command on the host's own object: wait for the other device's copies too.
+  ASSERT_TRUE(harness_->RunUntil(
+      [&] { return Commands(first, "headset-1").size() == 3 && Commands(second).size() == 3; }));
   EXPECT_EQ(Commands(first, "headset-1"), (std::vector<std::string>{"command_play", "command_pause", "command_resume"}));
   EXPECT_TRUE(Active(kDeviceRows + "/headset-1/Pause"));
-  // Every device hears each command on the host's own object; the row's commands named only its device.
-  EXPECT_EQ(Commands(second).size(), 3u);
+  // The row's commands named only its device.
   EXPECT_EQ(Commands(second, "headset-2"), std::vector<std::string>{"command_play"});
 }
 

@@ -13,24 +13,15 @@
 
 namespace KestrionCommons::SyncHost {
 
-namespace {
-
-template <class T>
-void Once(engine::TypeRegistry& registry) {
-  if (registry.FindComponent(std::type_index(typeid(T))) == nullptr) registry.RegisterComponent<T>();
-}
-
-}  // namespace
-
 void RegisterSyncHostTypes(engine::TypeRegistry& registry) {
-  Once<engine::NetworkIdentity>(registry);
-  Once<SyncHostNetworkInstance>(registry);
-  Once<OverriddenNetworkDiscovery>(registry);
-  Once<Managers::SyncHostRoomManager>(registry);
-  Once<Controllers::SyncHostController>(registry);
-  Once<Controllers::SyncHostClientController>(registry);
-  Once<_360VideoPlayer::Video::UI::VideoSyncHostController>(registry);
-  Once<UI::SyncHostVROverlayUI>(registry);
+  registry.RegisterComponentOnce<engine::NetworkIdentity>();
+  registry.RegisterComponentOnce<SyncHostNetworkInstance>();
+  registry.RegisterComponentOnce<OverriddenNetworkDiscovery>();
+  registry.RegisterComponentOnce<Managers::SyncHostRoomManager>();
+  registry.RegisterComponentOnce<Controllers::SyncHostController>();
+  registry.RegisterComponentOnce<Controllers::SyncHostClientController>();
+  registry.RegisterComponentOnce<_360VideoPlayer::Video::UI::VideoSyncHostController>();
+  registry.RegisterComponentOnce<UI::SyncHostVROverlayUI>();
 }
 
 }  // namespace KestrionCommons::SyncHost

@@ -39,18 +39,12 @@ namespace KestrionCommons::Vr {
 
 void RegisterVrTypes(engine::TypeRegistry& registry) {
   // Shared with other front ends' registrations; whoever comes first registers them.
-  if (registry.FindComponent("FixedButton") == nullptr) registry.RegisterComponent<FixedButton>("FixedButton");
-  if (registry.FindComponent("AutoRotation") == nullptr) {
-    registry.RegisterComponent<KestrionCommons::Utils::AutoRotation>("AutoRotation");
-  }
+  registry.RegisterComponentOnce<FixedButton>("FixedButton");
+  registry.RegisterComponentOnce<KestrionCommons::Utils::AutoRotation>("AutoRotation");
 
   // The scenario store and the question sheets are the backend's; the scenario scene places them.
-  if (registry.FindComponent("FirebaseScenarioManager") == nullptr) {
-    registry.RegisterComponent<Firebase::Database::FirebaseScenarioManager>("FirebaseScenarioManager");
-  }
-  if (registry.FindComponent("GoogleSheetVantelVRManager") == nullptr) {
-    registry.RegisterComponent<GoogleSheets::Connection::GoogleSheetVantelVRManager>("GoogleSheetVantelVRManager");
-  }
+  registry.RegisterComponentOnce<Firebase::Database::FirebaseScenarioManager>("FirebaseScenarioManager");
+  registry.RegisterComponentOnce<GoogleSheets::Connection::GoogleSheetVantelVRManager>("GoogleSheetVantelVRManager");
 
   registry.RegisterComponent<PlayerController>("PlayerController");
   registry.RegisterComponent<Controls::JoystickInputController>("JoystickInputController");

@@ -51,6 +51,11 @@ class TypeRegistry : public EngineExtension {
     Add(std::move(type));
   }
 
+  // For classes that several libraries name, in either order: the first registration of a name holds.
+  template <class T> void RegisterComponentOnce(std::string name = ShortTypeName(typeid(T))) {
+    if (FindComponent(name) == nullptr) RegisterComponent<T>(std::move(name));
+  }
+
   template <class T> void RegisterSettingsAsset(std::string name = ShortTypeName(typeid(T))) {
     static_assert(std::is_base_of_v<SettingsAsset, T>);
     SettingsAssetType type{std::move(name), typeid(T), nullptr};

@@ -22,9 +22,7 @@ void RegisterBehaviourTypes(engine::TypeRegistry& registry) {
   registry.RegisterComponent<LookAtCameraY>("LookAtCameraY");
   registry.RegisterComponent<ScrollbarAnim>("ScrollbarAnim");
   registry.RegisterComponent<VrCanvasEnabler>("VrCanvasEnabler");
-  if (registry.FindComponent("AssetReferencer") == nullptr) {
-    registry.RegisterComponent<KRCommonLib::AssetReferencer>("AssetReferencer");
-  }
+  registry.RegisterComponentOnce<KRCommonLib::AssetReferencer>("AssetReferencer");
 }
 
 }  // namespace KestrionCommons::Utils

@@ -51,8 +51,12 @@ TEST_F(SeamsTest, TheReturnToTheMainSceneSkipsTheLobbyForNobodySignedIn) {
 }
 
 TEST_F(SeamsTest, ASignedInUserComingBackIsAnnouncedAndTheLobbyIsNotSkipped) {
+  // Registration ends with its own sign-in; it has to land before the return is watched.
+  bool registered = false;
+  const auto watch = users->OnUserSignIn.AddListener([&registered](auto) { registered = true; });
   users->FirebaseRegister("ann@example.com", "pass-word", "Ann", "", "", "", false);
-  ASSERT_TRUE(harness.RunUntil([this] { return users->GetUser() != nullptr; }));
+  ASSERT_TRUE(harness.RunUntil([&] { return registered && users->GetUser() != nullptr; }));
+  users->OnUserSignIn.RemoveListener(watch);
   harness.scene().CreateObject("Scenes").AddComponent<OrvoPlayerScenesManager>();
   OrvoPlayerScenesManager::firstLoad = false;
   LoadHeadsetScene("lobby.scene.json");

@@ -11,21 +11,12 @@
 
 namespace OrvoMobilePlayer::UI {
 
-namespace {
-
-// Shared-core parts the account screens use; another screen may have registered them already.
-template <class T>
-void RegisterOnce(engine::TypeRegistry& registry, const char* name) {
-  if (registry.FindComponent(name) == nullptr) registry.RegisterComponent<T>(name);
-}
-
-}  // namespace
-
 void RegisterAccountTypes(engine::TypeRegistry& registry) {
-  RegisterOnce<OrvoVRFirebaseStorage>(registry, "OrvoVRFirebaseStorage");
-  RegisterOnce<AccessCamera>(registry, "AccessCamera");
-  RegisterOnce<AccessGallery>(registry, "AccessGallery");
-  RegisterOnce<ActivityEntry>(registry, "ActivityEntry");
+  // Shared-core parts the account screens use; another screen may have registered them already.
+  registry.RegisterComponentOnce<OrvoVRFirebaseStorage>("OrvoVRFirebaseStorage");
+  registry.RegisterComponentOnce<AccessCamera>("AccessCamera");
+  registry.RegisterComponentOnce<AccessGallery>("AccessGallery");
+  registry.RegisterComponentOnce<ActivityEntry>("ActivityEntry");
   registry.RegisterComponent<LoginUI>("LoginUI");
   registry.RegisterComponent<ProfileUI>("ProfileUI");
   registry.RegisterComponent<MobileProfilePage>("MobileProfilePage");

@@ -4,6 +4,7 @@
 
 #include "backend/database/firebase_database_orvovr.h"
 #include "engine/ui/dropdown.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/toggle.h"
 #include "foundation/internet_controller.h"
 #include "phone/accounts/accounts_world.h"
@@ -107,7 +108,8 @@ TEST_F(SignInPage, ARefusedFormSendsNothingAndAWrongPasswordShowsTheServiceTextW
 
   Fill(kSignIn + "/Email", "ana@orvovr.local");
   Fill(kSignIn + "/Password", "wrong-password");
-  TapAndSettle(kSignIn + "/Confirm", 1);
+  // Clicked within the frame, so the loader is looked at before any reply can be taken in.
+  driver_->Find<engine::Button>(kSignIn + "/Confirm")->onClick.Invoke();
   EXPECT_TRUE(Active(kLogin + "/Loader"));
   EXPECT_FALSE(Active(kSignIn));
   ASSERT_TRUE(Answered());

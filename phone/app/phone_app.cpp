@@ -33,7 +33,7 @@
 namespace OrvoMobilePlayer::UI {
 
 void RegisterPhoneTypes(engine::TypeRegistry& r) {
-  if (r.FindComponent("AnimButtonBehaviour") == nullptr) r.RegisterComponent<AnimButtonBehaviour>("AnimButtonBehaviour");
+  r.RegisterComponentOnce<AnimButtonBehaviour>("AnimButtonBehaviour");
   r.RegisterComponent<MobilePaginatorPage>("MobilePaginatorPage");
   r.RegisterComponent<ContentUI>("ContentUI");
   r.RegisterComponent<UI_Animation>("UI_Animation");

@@ -20,8 +20,8 @@ void RegisterPlayerTypes(engine::TypeRegistry& r) {
   r.RegisterComponent<MediaSurface>("MediaSurface");
   r.RegisterComponent<MouseGyroscope>("MouseGyroscope");
   // Shared core classes the player view's scene data names, unless an app registered them already.
-  if (r.FindComponent("GyroCamera") == nullptr) r.RegisterComponent<GyroCamera>("GyroCamera");
-  if (r.FindComponent("ProgressBar") == nullptr) r.RegisterComponent<ProgressBar>("ProgressBar");
+  r.RegisterComponentOnce<GyroCamera>("GyroCamera");
+  r.RegisterComponentOnce<ProgressBar>("ProgressBar");
 }
 
 }  // namespace OrvoMobilePlayer::UI

@@ -11,25 +11,16 @@
 
 namespace OrvoMobilePlayer::UI {
 
-namespace {
-
-template <class T>
-void Once(engine::TypeRegistry& r, const char* name) {
-  if (r.FindComponent(name) == nullptr) r.RegisterComponent<T>(name);
-}
-
-}  // namespace
-
 void RegisterPhonePopupTypes(engine::TypeRegistry& r) {
-  Once<PopupManager>(r, "PopupManager");
-  Once<PopupStandard>(r, "PopupStandard");
-  Once<PopupYesNo>(r, "PopupYesNo");
-  Once<QuestionaireManager>(r, "QuestionaireManager");
-  Once<QuestionUI>(r, "QuestionUI");
-  Once<QuestionAnswerUI>(r, "QuestionAnswerUI");
-  Once<QuestionaireUIControllerMobile>(r, "QuestionaireUIControllerMobile");
-  Once<KestrionCommons::GoogleSheets::Connection::GoogleSheetOrvoVRManager>(r, "GoogleSheetOrvoVRManager");
-  Once<AnswerWebApp>(r, "AnswerWebApp");
+  r.RegisterComponentOnce<PopupManager>("PopupManager");
+  r.RegisterComponentOnce<PopupStandard>("PopupStandard");
+  r.RegisterComponentOnce<PopupYesNo>("PopupYesNo");
+  r.RegisterComponentOnce<QuestionaireManager>("QuestionaireManager");
+  r.RegisterComponentOnce<QuestionUI>("QuestionUI");
+  r.RegisterComponentOnce<QuestionAnswerUI>("QuestionAnswerUI");
+  r.RegisterComponentOnce<QuestionaireUIControllerMobile>("QuestionaireUIControllerMobile");
+  r.RegisterComponentOnce<KestrionCommons::GoogleSheets::Connection::GoogleSheetOrvoVRManager>("GoogleSheetOrvoVRManager");
+  r.RegisterComponentOnce<AnswerWebApp>("AnswerWebApp");
 }
 
 }  // namespace OrvoMobilePlayer::UI

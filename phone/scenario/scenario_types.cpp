@@ -7,23 +7,14 @@
 
 namespace OrvoMobilePlayer::UI {
 
-namespace {
-
-// The bundle services belong to the shared core; another front end's registration may have named them.
-template <class T>
-void RegisterOnce(engine::TypeRegistry& registry, const char* name) {
-  if (registry.FindComponent(name) == nullptr) registry.RegisterComponent<T>(name);
-}
-
-}  // namespace
-
 void RegisterScenarioTypes(engine::TypeRegistry& registry) {
   registry.RegisterComponent<HorizontalScrollSnap>("HorizontalScrollSnap");
   registry.RegisterComponent<ScenarioDetailUI>("ScenarioDetailUI");
   registry.RegisterComponent<ScenarioDetailPage>("ScenarioDetailPage");
-  RegisterOnce<AssetBundleManager>(registry, "AssetBundleManager");
-  RegisterOnce<ExperienceLoader>(registry, "ExperienceLoader");
-  RegisterOnce<UILeaveAppRequest>(registry, "UILeaveAppRequest");
+  // The bundle services belong to the shared core; another front end's registration may have named them.
+  registry.RegisterComponentOnce<AssetBundleManager>("AssetBundleManager");
+  registry.RegisterComponentOnce<ExperienceLoader>("ExperienceLoader");
+  registry.RegisterComponentOnce<UILeaveAppRequest>("UILeaveAppRequest");
 }
 
 }  // namespace OrvoMobilePlayer::UI

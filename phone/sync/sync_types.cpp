@@ -13,7 +13,7 @@ namespace OrvoMobilePlayer::UI {
 void RegisterSyncScreenTypes(engine::TypeRegistry& registry) {
   KestrionCommons::SyncHost::RegisterSyncHostTypes(registry);
   // The rows' progress bar; the popups' registration brings it too where a scene has popups.
-  if (registry.FindComponent(std::type_index(typeid(ProgressBar))) == nullptr) registry.RegisterComponent<ProgressBar>("ProgressBar");
+  registry.RegisterComponentOnce<ProgressBar>("ProgressBar");
   registry.RegisterComponent<SyncHostUI>("SyncHostUI");
   registry.RegisterComponent<MobileSyncHostPage>("MobileSyncHostPage");
   registry.RegisterComponent<SyncVideo>("SyncVideo");

@@ -13,12 +13,10 @@ void RegisterUploadTypes(engine::TypeRegistry& r) {
   r.RegisterComponent<UploadedFilesUI>("UploadedFilesUI");
   r.RegisterComponent<MobileUploadedFilesPage>("MobileUploadedFilesPage");
   r.RegisterComponent<UploadContentDetailPage>("UploadContentDetailPage");
-  if (r.FindComponent("DropOptions") == nullptr) r.RegisterComponent<DropOptions>("DropOptions");
-  if (r.FindComponent("selectedKeyword") == nullptr) r.RegisterComponent<selectedKeyword>("selectedKeyword");
-  if (r.FindComponent("AccessGallery") == nullptr) r.RegisterComponent<AccessGallery>("AccessGallery");
-  if (r.FindComponent("OrvoVRFirebaseStorage") == nullptr) {
-    r.RegisterComponent<OrvoVRFirebaseStorage>("OrvoVRFirebaseStorage");
-  }
+  r.RegisterComponentOnce<DropOptions>("DropOptions");
+  r.RegisterComponentOnce<selectedKeyword>("selectedKeyword");
+  r.RegisterComponentOnce<AccessGallery>("AccessGallery");
+  r.RegisterComponentOnce<OrvoVRFirebaseStorage>("OrvoVRFirebaseStorage");
 }
 
 }  // namespace OrvoMobilePlayer::UI

@@ -12,25 +12,15 @@
 #include "playback/device/model_view_control.h"
 #include "playback/device/scene_controller.h"
 
-namespace {
-
-// The front ends name some of these themselves, in either order.
-template <class T>
-void Once(engine::TypeRegistry& registry, const char* name) {
-  if (registry.FindComponent(name) == nullptr) registry.RegisterComponent<T>(name);
-}
-
-}  // namespace
-
 void RegisterDeviceTypes(engine::TypeRegistry& registry) {
-  Once<OrvoVRPlayer::Bundles::BundleModel>(registry, "BundleModel");
-  Once<SceneController>(registry, "SceneController");
-  Once<BundleSelectedController>(registry, "BundleSelectedController");
-  Once<ModelView>(registry, "ModelView");
-  Once<ModelViewControl>(registry, "ModelViewControl");
-  Once<CameraFacingBillboard>(registry, "CameraFacingBillboard");
-  Once<GyroCamera>(registry, "GyroCamera");
-  Once<FixedButton>(registry, "FixedButton");
-  Once<AccessCamera>(registry, "AccessCamera");
-  Once<AccessGallery>(registry, "AccessGallery");
+  registry.RegisterComponentOnce<OrvoVRPlayer::Bundles::BundleModel>("BundleModel");
+  registry.RegisterComponentOnce<SceneController>("SceneController");
+  registry.RegisterComponentOnce<BundleSelectedController>("BundleSelectedController");
+  registry.RegisterComponentOnce<ModelView>("ModelView");
+  registry.RegisterComponentOnce<ModelViewControl>("ModelViewControl");
+  registry.RegisterComponentOnce<CameraFacingBillboard>("CameraFacingBillboard");
+  registry.RegisterComponentOnce<GyroCamera>("GyroCamera");
+  registry.RegisterComponentOnce<FixedButton>("FixedButton");
+  registry.RegisterComponentOnce<AccessCamera>("AccessCamera");
+  registry.RegisterComponentOnce<AccessGallery>("AccessGallery");
 }

@@ -39,7 +39,7 @@ void RegisterPopupTypes(engine::TypeRegistry& r) {
   r.RegisterComponent<AnimatedButton>("AnimatedButton");
   r.RegisterComponent<AnimButtonBehaviour>("AnimButtonBehaviour");
   // The engine's own list does not name audio sources yet.
-  if (r.FindComponent("AudioSource") == nullptr) r.RegisterComponent<engine::AudioSource>("AudioSource");
+  r.RegisterComponentOnce<engine::AudioSource>("AudioSource");
   r.RegisterComponent<AudioButtonComponent>("AudioButtonComponent");
   r.RegisterComponent<AudioButtonManager>("AudioButtonManager");
   r.RegisterComponent<CommonsAudioManager>("CommonsAudioManager");

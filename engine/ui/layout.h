@@ -25,6 +25,11 @@ class LayoutElement : public Component {
   void Fields(FieldVisitor& v) override;
 };
 
+// The sizes a layout sees of an object on one axis.
+struct LayoutSizes {
+  float min = 0, preferred = 0, flexible = 0;
+};
+
 // Places the active children of its object; the canvas update runs it each frame, parents first.
 class LayoutGroup : public Component {
  public:
@@ -36,6 +41,8 @@ class LayoutGroup : public Component {
   virtual float TotalMin(int axis) const = 0;
   virtual float TotalPreferred(int axis) const = 0;
   virtual float TotalFlexible(int axis) const = 0;
+  // The three totals at once; a group that computes them together walks its children once.
+  virtual LayoutSizes TotalSizes(int axis) const;
   void Fields(FieldVisitor& v) override;
 
  protected:
@@ -58,19 +65,17 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   float TotalMin(int axis) const override { return Totals(axis).min; }
   float TotalPreferred(int axis) const override { return Totals(axis).preferred; }
   float TotalFlexible(int axis) const override { return Totals(axis).flexible; }
+  LayoutSizes TotalSizes(int axis) const override { return Totals(axis); }
   void Fields(FieldVisitor& v) override;
 
  protected:
   explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
 
  private:
-  struct Sizes {
-    float min = 0, preferred = 0, flexible = 0;
-  };
-  Sizes ChildSizes(const RectTransform& child, int axis) const;
-  std::vector<Sizes> AllChildSizes(const std::vector<RectTransform*>& children, int axis) const;
-  Sizes Totals(int axis) const;
-  Sizes Totals(int axis, const std::vector<Sizes>& sizes) const;
+  LayoutSizes ChildSizes(const RectTransform& child, int axis) const;
+  std::vector<LayoutSizes> AllChildSizes(const std::vector<RectTransform*>& children, int axis) const;
+  LayoutSizes Totals(int axis) const;
+  LayoutSizes Totals(int axis, const std::vector<LayoutSizes>& sizes) const;
   void ArrangeAxis(const std::vector<RectTransform*>& children, int axis, float size);
   bool vertical_;
 };
@@ -132,6 +137,7 @@ class AspectRatioFitter : public Component {
 };
 
 // What a layout sees of an object.
+LayoutSizes LayoutSizesOf(const SceneObject& object, int axis);
 float LayoutMinSize(const SceneObject& object, int axis);
 float LayoutPreferredSize(const SceneObject& object, int axis);
 float LayoutFlexibleSize(const SceneObject& object, int axis);

@@ -11,6 +11,7 @@
 #include "phone/detail/video_options_ui.h"
 #include "phone/detail/video_viewer_ui.h"
 #include "phone/framework/content_ui.h"
+#include "phone/framework/icon_glyph.h"
 #include "phone/framework/ui_animation.h"
 #include "phone/galleries/categories_ui.h"
 #include "phone/galleries/category_gallery.h"
@@ -25,6 +26,7 @@
 #include "phone/scenario/scenario_types.h"
 #include "phone/slots/login_ui.h"
 #include "phone/slots/profile_ui.h"
+#include "playback/ui_kit/responsive_types.h"
 #include "playback/ui_kit/theme_asset_referencer.h"
 #include "playback/ui_kit/widget_animated_buttons.h"
 
@@ -32,8 +34,10 @@ namespace OrvoMobilePlayer::UI {
 
 void RegisterPhoneTypes(engine::TypeRegistry& r) {
   if (r.FindComponent("AnimButtonBehaviour") == nullptr) r.RegisterComponent<AnimButtonBehaviour>("AnimButtonBehaviour");
+  if (r.FindComponent("ResponsiveCanvasScaler") == nullptr) RegisterResponsiveTypes(r);
   r.RegisterComponent<MobilePaginatorPage>("MobilePaginatorPage");
   r.RegisterComponent<ContentUI>("ContentUI");
+  r.RegisterComponent<IconGlyph>("IconGlyph");
   r.RegisterComponent<UI_Animation>("UI_Animation");
   r.RegisterComponent<HowItWorksUI>("HowItWorksUI");
   r.RegisterComponent<MobileWorldButton>("MobileWorldButton");

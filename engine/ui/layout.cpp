@@ -28,15 +28,10 @@ void LayoutElement::Fields(FieldVisitor& v) {
 namespace {
 
 // What a layout reads of an object, found in one pass over its components: its rectangle, its layout
-// element and its layout group (the first of each kind counts, the last two only when active and enabled).
-struct LayoutParts {
-  const RectTransform* rect = nullptr;
-  const LayoutElement* element = nullptr;
-  const LayoutGroup* group = nullptr;
-};
-
-LayoutParts PartsOf(const SceneObject& o) {
-  LayoutParts parts;
+// element, its layout group (the first of each kind counts, the last two only when active and enabled)
+// and its active graphics.
+LayoutChild PartsOf(const SceneObject& o) {
+  LayoutChild parts;
   bool elementSeen = false, groupSeen = false;
   for (Component* c : o.components()) {
     if (!parts.rect) {
@@ -56,7 +51,12 @@ LayoutParts PartsOf(const SceneObject& o) {
       if (auto* g = ComponentAs<LayoutGroup>(c)) {
         groupSeen = true;
         if (g->isActiveAndEnabled()) parts.group = g;
+        continue;
       }
+    }
+    if (auto* graphic = ComponentAs<Graphic>(c); graphic && graphic->isActiveAndEnabled()) {
+      if (parts.graphicCount < 4) parts.graphics[parts.graphicCount++] = graphic;
+      else parts.moreGraphics = true;
     }
   }
   return parts;
@@ -64,10 +64,7 @@ LayoutParts PartsOf(const SceneObject& o) {
 
 float Own(const LayoutElement* e, float LayoutElement::*field) { return e && e->*field >= 0 ? e->*field : -1; }
 
-}  // namespace
-
-LayoutSizes LayoutSizesOf(const SceneObject& o, int axis) {
-  const LayoutParts parts = PartsOf(o);
+LayoutSizes SizesOf(const SceneObject& o, const LayoutChild& parts, int axis) {
   const LayoutElement* e = parts.element;
   const float ownMin = Own(e, axis == 0 ? &LayoutElement::minWidth : &LayoutElement::minHeight);
   const float ownPreferred = Own(e, axis == 0 ? &LayoutElement::preferredWidth : &LayoutElement::preferredHeight);
@@ -82,16 +79,25 @@ LayoutSizes LayoutSizesOf(const SceneObject& o, int axis) {
   } else if (parts.group) {
     sizes.preferred = group.preferred;
   } else {
-    for (Component* c : o.components()) {
-      if (auto* graphic = ComponentAs<Graphic>(c); graphic && graphic->isActiveAndEnabled()) {
-        sizes.preferred = std::max(sizes.preferred, axis == 0 ? graphic->preferredWidth() : graphic->preferredHeight());
+    auto take = [&](const Graphic& graphic) {
+      sizes.preferred = std::max(sizes.preferred, axis == 0 ? graphic.preferredWidth() : graphic.preferredHeight());
+    };
+    if (parts.moreGraphics) {
+      for (Component* c : o.components()) {
+        if (auto* graphic = ComponentAs<Graphic>(c); graphic && graphic->isActiveAndEnabled()) take(*graphic);
       }
+    } else {
+      for (int i = 0; i < parts.graphicCount; ++i) take(*parts.graphics[i]);
     }
   }
   sizes.preferred = std::max(sizes.preferred, sizes.min);
   sizes.flexible = ownFlexible >= 0 ? ownFlexible : group.flexible;
   return sizes;
 }
+
+}  // namespace
+
+LayoutSizes LayoutSizesOf(const SceneObject& o, int axis) { return SizesOf(o, PartsOf(o), axis); }
 
 float LayoutMinSize(const SceneObject& o, int axis) { return LayoutSizesOf(o, axis).min; }
 float LayoutPreferredSize(const SceneObject& o, int axis) { return LayoutSizesOf(o, axis).preferred; }
@@ -104,16 +110,22 @@ void LayoutGroup::Fields(FieldVisitor& v) {
   v.Field("childAlignment", childAlignment);
 }
 
-std::vector<RectTransform*> LayoutGroup::Children() const {
-  std::vector<RectTransform*> children;
+std::vector<LayoutChild> LayoutGroup::Gather() const {
+  std::vector<LayoutChild> children;
   children.reserve(transform().children().size());
   for (SceneObject* child : transform().children()) {
     if (!child->activeInHierarchy()) continue;
-    const LayoutParts parts = PartsOf(*child);
+    const LayoutChild parts = PartsOf(*child);
     if (!parts.rect || (parts.element && parts.element->ignoreLayout)) continue;
-    children.push_back(const_cast<RectTransform*>(parts.rect));
+    children.push_back(parts);
   }
   return children;
+}
+
+std::vector<RectTransform*> LayoutGroup::Children() const {
+  std::vector<RectTransform*> rects;
+  for (const LayoutChild& child : Gather()) rects.push_back(child.rect);
+  return rects;
 }
 
 float LayoutGroup::AlignmentOnAxis(int axis) const {
@@ -143,29 +155,29 @@ void HorizontalOrVerticalLayoutGroup::Fields(FieldVisitor& v) {
   v.Field("childControlHeight", childControlHeight);
 }
 
-LayoutSizes HorizontalOrVerticalLayoutGroup::ChildSizes(const RectTransform& child, int axis) const {
+LayoutSizes HorizontalOrVerticalLayoutGroup::ChildSizes(const LayoutChild& child, int axis) const {
   bool control = axis == 0 ? childControlWidth : childControlHeight;
   bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
   LayoutSizes s;
   if (!control) {
-    s.min = s.preferred = child.sizeDelta()[axis];
+    s.min = s.preferred = child.rect->sizeDelta()[axis];
   } else {
-    s = LayoutSizesOf(child.sceneObject(), axis);
+    s = SizesOf(child.rect->sceneObject(), child, axis);
   }
   if (expand) s.flexible = std::max(s.flexible, 1.0f);
   return s;
 }
 
 std::vector<LayoutSizes> HorizontalOrVerticalLayoutGroup::AllChildSizes(
-    const std::vector<RectTransform*>& children, int axis) const {
+    const std::vector<LayoutChild>& children, int axis) const {
   std::vector<LayoutSizes> sizes;
   sizes.reserve(children.size());
-  for (const RectTransform* child : children) sizes.push_back(ChildSizes(*child, axis));
+  for (const LayoutChild& child : children) sizes.push_back(ChildSizes(child, axis));
   return sizes;
 }
 
 LayoutSizes HorizontalOrVerticalLayoutGroup::Totals(int axis) const {
-  return Totals(axis, AllChildSizes(Children(), axis));
+  return Totals(axis, AllChildSizes(Gather(), axis));
 }
 
 LayoutSizes HorizontalOrVerticalLayoutGroup::Totals(int axis, const std::vector<LayoutSizes>& sizes) const {
@@ -193,19 +205,19 @@ LayoutSizes HorizontalOrVerticalLayoutGroup::Totals(int axis, const std::vector<
 
 void HorizontalOrVerticalLayoutGroup::Arrange(const Vector2& size) {
   // Children and their sizes are gathered once per axis: a long list's rows are many.
-  const auto children = Children();
+  const auto children = Gather();
   ArrangeAxis(children, 0, size.x);
   ArrangeAxis(children, 1, size.y);
 }
 
-void HorizontalOrVerticalLayoutGroup::ArrangeAxis(const std::vector<RectTransform*>& children, int axis, float size) {
+void HorizontalOrVerticalLayoutGroup::ArrangeAxis(const std::vector<LayoutChild>& children, int axis, float size) {
   bool control = axis == 0 ? childControlWidth : childControlHeight;
   bool alongOther = vertical_ != (axis == 1);
   const std::vector<LayoutSizes> sizes = AllChildSizes(children, axis);
   if (alongOther) {
     float inner = size - static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
     for (std::size_t i = 0; i < children.size(); ++i) {
-      RectTransform* child = children[i];
+      RectTransform* child = children[i].rect;
       const LayoutSizes& c = sizes[i];
       float required = std::clamp(inner, c.min, c.flexible > 0 ? size : std::max(c.min, c.preferred));
       float start = StartOffset(axis, required, size);
@@ -228,7 +240,7 @@ void HorizontalOrVerticalLayoutGroup::ArrangeAxis(const std::vector<RectTransfor
   }
   if (total.min != total.preferred) minMaxLerp = std::clamp((size - total.min) / (total.preferred - total.min), 0.0f, 1.0f);
   for (std::size_t i = 0; i < children.size(); ++i) {
-    RectTransform* child = children[i];
+    RectTransform* child = children[i].rect;
     const LayoutSizes& c = sizes[i];
     float childSize = c.min + (c.preferred - c.min) * minMaxLerp + c.flexible * flexMultiplier;
     if (control) {

@@ -30,6 +30,19 @@ struct LayoutSizes {
   float min = 0, preferred = 0, flexible = 0;
 };
 
+class LayoutGroup;
+
+// A child a layout group places, with the layout element and group found on it (null when absent or off)
+// and its first active graphics (all of them unless `moreGraphics`).
+struct LayoutChild {
+  RectTransform* rect = nullptr;
+  const LayoutElement* element = nullptr;
+  const LayoutGroup* group = nullptr;
+  const Graphic* graphics[4] = {};
+  int graphicCount = 0;
+  bool moreGraphics = false;
+};
+
 // Places the active children of its object; the canvas update runs it each frame, parents first.
 class LayoutGroup : public Component {
  public:
@@ -47,6 +60,8 @@ class LayoutGroup : public Component {
 
  protected:
   std::vector<RectTransform*> Children() const;
+  // The same children with what a layout reads of each, found in one pass over their components.
+  std::vector<LayoutChild> Gather() const;
   float StartOffset(int axis, float requiredSpaceWithoutPadding, float available) const;
   float AlignmentOnAxis(int axis) const;
 };
@@ -72,11 +87,11 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
 
  private:
-  LayoutSizes ChildSizes(const RectTransform& child, int axis) const;
-  std::vector<LayoutSizes> AllChildSizes(const std::vector<RectTransform*>& children, int axis) const;
+  LayoutSizes ChildSizes(const LayoutChild& child, int axis) const;
+  std::vector<LayoutSizes> AllChildSizes(const std::vector<LayoutChild>& children, int axis) const;
   LayoutSizes Totals(int axis) const;
   LayoutSizes Totals(int axis, const std::vector<LayoutSizes>& sizes) const;
-  void ArrangeAxis(const std::vector<RectTransform*>& children, int axis, float size);
+  void ArrangeAxis(const std::vector<LayoutChild>& children, int axis, float size);
   bool vertical_;
 };
 

@@ -1,9 +1,10 @@
 // The phone's list of one category's videos, with a generated catalogue of 5,000 videos in one category
 // on the loopback local backend (ORVO_BENCH_VIDEOS changes the size), each against its baseline in
 // the same run:
-// - Open: the hub opens the category (every tile built, its thumbnail requested) and runs the frame,
-//   against the same number of tiles made by a plain loop of the engine's widget creation (a picture,
-//   a button and three labels each) and the same frame. Aim: within 2x of the plain loop.
+// - Open: the hub opens the category (every tile built, its thumbnail requested, the previous tiles
+//   replaced) and runs the frame, against the same number of tiles made by a plain loop of the engine's
+//   widget creation (a picture, a button and three labels each) in place of its previous ones, and the
+//   same frame. Both lists sit in a masked viewport of the same size. Aim: within 2x of the plain loop.
 // - Scroll: one screen further down per frame, against the same scroll over the plain loop's tiles.
 //   Aim: under 16 ms a frame headless and within 2x of the plain loop.
 #include <benchmark/benchmark.h>
@@ -65,15 +66,42 @@ Phone& Fixture() {
   return phone;
 }
 
-// The plain loop: the same number of tiles, each a rectangle with a picture, a button and three labels.
-engine::SceneObject& PlainTiles(engine::Scene& scene, int count) {
+// The plain loop's canvas: the phone's reference layout and a masked viewport of the list's visible
+// height, so both lists draw only the rows in view.
+struct PlainList {
+  engine::SceneObject* canvas = nullptr;
+  engine::SceneObject* content = nullptr;
+};
+
+PlainList PlainCanvas(engine::Scene& scene) {
   engine::SceneObject& canvas = scene.CreateObject("PlainCanvas");
   canvas.AddComponent<engine::RectTransform>();
   canvas.AddComponent<engine::Canvas>();
-  engine::SceneObject& content = canvas.CreateChild("Content");
-  content.AddComponent<engine::RectTransform>();
+  auto& scaler = canvas.AddComponent<engine::CanvasScaler>();
+  scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler.referenceResolution = {1080, 1920};
+  scaler.matchWidthOrHeight = 0.5f;
+  engine::SceneObject& viewport = canvas.CreateChild("Viewport");
+  auto& area = viewport.AddComponent<engine::RectTransform>();
+  area.SetAnchorMin({0, 1});
+  area.SetAnchorMax({1, 1});
+  area.SetPivot({0.5f, 1});
+  area.SetSizeDelta({0, kScreen});
+  viewport.AddComponent<engine::RectMask2D>();
+  engine::SceneObject& content = viewport.CreateChild("Content");
+  auto& place = content.AddComponent<engine::RectTransform>();
+  place.SetAnchorMin({0, 1});
+  place.SetAnchorMax({1, 1});
+  place.SetPivot({0.5f, 1});
   auto& layout = content.AddComponent<engine::VerticalLayoutGroup>();
   layout.spacing = 24;
+  return {&canvas, &content};
+}
+
+// The plain loop: the same number of tiles, each a rectangle with a picture, a button and three labels,
+// in place of the previous ones as the phone's list replaces its tiles.
+void PlainTiles(engine::SceneObject& content, int count) {
+  for (engine::SceneObject* old : content.transform().children()) engine::Destroy(*old);
   for (int i = 0; i < count; ++i) {
     engine::SceneObject& tile = content.CreateChild("Tile_" + std::to_string(i));
     tile.AddComponent<engine::RectTransform>().SetSizeDelta({1000, 300});
@@ -85,7 +113,6 @@ engine::SceneObject& PlainTiles(engine::Scene& scene, int count) {
       label.AddComponent<engine::Text>().SetText(name);
     }
   }
-  return content;
 }
 
 void Scroll(engine::RectTransform& content) {
@@ -106,6 +133,8 @@ void BM_PhoneCategoryGalleryOpen(benchmark::State& state) {
     return;
   }
   auto category = FirebaseDatabaseOrvovr::Instance()->CategoriesWithVideos().front();
+  const PlainList plain = PlainCanvas(phone.harness.scene());
+  plain.canvas->SetActive(false);
   double openTotal = 0, plainTotal = 0;
   for (auto _ : state) {
     LeaveGallery(phone);
@@ -116,11 +145,11 @@ void BM_PhoneCategoryGalleryOpen(benchmark::State& state) {
 
     LeaveGallery(phone);
     const auto plainStart = Clock::now();
-    engine::SceneObject& plain = PlainTiles(phone.harness.scene(), Videos());
+    plain.canvas->SetActive(true);
+    PlainTiles(*plain.content, Videos());
     phone.harness.Step();
     plainTotal += SecondsSince(plainStart);
-    engine::Destroy(plain.transform().parent()->sceneObject());
-    phone.harness.Step();
+    plain.canvas->SetActive(false);
 
     state.SetIterationTime(open);
     openTotal += open;
@@ -129,6 +158,8 @@ void BM_PhoneCategoryGalleryOpen(benchmark::State& state) {
   state.counters["open_ms"] = openTotal / n * 1000;
   state.counters["plain_loop_ms"] = plainTotal / n * 1000;
   state.counters["ratio"] = openTotal / plainTotal;
+  engine::Destroy(*plain.canvas);
+  phone.harness.Step();
 }
 
 void BM_PhoneCategoryGalleryScroll(benchmark::State& state) {
@@ -156,9 +187,10 @@ void BM_PhoneCategoryGalleryScroll(benchmark::State& state) {
   }
   // The same frames over the plain loop's tiles, with the gallery left.
   LeaveGallery(phone);
-  engine::SceneObject& plain = PlainTiles(phone.harness.scene(), Videos());
+  const PlainList plain = PlainCanvas(phone.harness.scene());
+  PlainTiles(*plain.content, Videos());
   phone.harness.Step();
-  auto* plainContent = plain.GetComponent<engine::RectTransform>();
+  auto* plainContent = plain.content->GetComponent<engine::RectTransform>();
   double plainTotal = 0;
   for (std::int64_t i = 0; i < state.iterations(); ++i) {
     const auto start = Clock::now();
@@ -166,7 +198,7 @@ void BM_PhoneCategoryGalleryScroll(benchmark::State& state) {
     phone.harness.Step();
     plainTotal += SecondsSince(start);
   }
-  engine::Destroy(plain.transform().parent()->sceneObject());
+  engine::Destroy(*plain.canvas);
   phone.harness.Step();
   const double n = static_cast<double>(state.iterations());
   state.counters["frame_ms"] = frameTotal / n * 1000;

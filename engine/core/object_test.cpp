@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/engine.h"
 #include "testing/engine_harness.h"
 
@@ -14,6 +16,14 @@ class Named : public engine::Component {
 };
 template <class T>
 class Holder : public engine::Component {};
+class Base : public engine::Component {};
+class Derived : public Base {};
+class Mixin {
+ public:
+  virtual ~Mixin() = default;
+  int mark = 7;
+};
+class Both : public engine::Component, public Mixin {};
 
 }  // namespace game
 
@@ -83,6 +93,29 @@ TEST_F(ObjectTest, DestroyingAComponentLeavesItsObject) {
   EXPECT_EQ(object.GetComponent<game::Probe>(), nullptr);
   EXPECT_TRUE(kept);
   EXPECT_EQ(object.components().size(), 1u);
+}
+
+// Lookups are remembered per class; asking in any order, again and again, must keep giving each
+// component by every class it is, including a second base that is not a component.
+TEST_F(ObjectTest, ComponentsAreFoundByEachOfTheirClassesWhateverWasAskedBefore) {
+  auto& derived = object.AddComponent<game::Derived>();
+  auto& both = object.AddComponent<game::Both>();
+  SceneObject& plain = harness.scene().CreateObject("Plain");
+  auto& base = plain.AddComponent<game::Base>();
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(object.GetComponent<game::Base>(), &derived);
+    EXPECT_EQ(object.GetComponent<game::Derived>(), &derived);
+    EXPECT_EQ(object.GetComponent<game::Probe>(), nullptr);
+    game::Mixin* mixin = object.GetComponent<game::Mixin>();
+    ASSERT_EQ(mixin, static_cast<game::Mixin*>(&both));
+    EXPECT_EQ(mixin->mark, 7);
+    EXPECT_EQ(object.GetComponent<game::Both>(), &both);
+    EXPECT_EQ(plain.GetComponent<game::Base>(), &base);
+    EXPECT_EQ(plain.GetComponent<game::Derived>(), nullptr);
+    EXPECT_EQ(plain.GetComponent<game::Mixin>(), nullptr);
+    EXPECT_EQ(object.GetComponents<Component>().size(), 2u);
+    EXPECT_EQ(object.GetComponents<game::Base>(), (std::vector<game::Base*>{&derived}));
+  }
 }
 
 TEST_F(ObjectTest, DestroyingAnObjectTakesItsChildren) {

@@ -1,10 +1,13 @@
 // Scene objects: name, active flag, tag, layer, transform and components.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -15,6 +18,28 @@
 namespace engine {
 
 class Scene;
+
+// The component as a T, or null. Whether a class is a T is remembered per class: a failed dynamic_cast
+// walks the whole class tree, and layouts ask every row's components for their kind each frame.
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (std::is_same_v<T, Component>) {
+    return c;
+  } else {
+    struct Known {
+      const std::type_info* type = nullptr;
+      bool is = false;
+    };
+    thread_local std::array<Known, 64> known{};
+    const std::type_info& type = typeid(*c);
+    if constexpr (requires { static_cast<T*>(c); }) {
+      if (&type == &typeid(T)) return static_cast<T*>(c);
+    }
+    Known& slot = known[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % known.size()];
+    if (slot.type != &type) slot = {&type, dynamic_cast<T*>(c) != nullptr};
+    return slot.is ? dynamic_cast<T*>(c) : nullptr;
+  }
+}
 
 // A named node of a scene: an active flag, a place in the tree and the components attached to it.
 // Its scene (or parent) owns it; it owns its children and components.
@@ -50,7 +75,7 @@ class SceneObject : public Object {
   template <class T>
   T* GetComponent() const {
     for (Component* c : components_) {
-      if (auto* found = dynamic_cast<T*>(c)) return found;
+      if (auto* found = ComponentAs<T>(c)) return found;
     }
     return nullptr;
   }
@@ -58,7 +83,7 @@ class SceneObject : public Object {
   std::vector<T*> GetComponents() const {
     std::vector<T*> found;
     for (Component* c : components_) {
-      if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
+      if (auto* t = ComponentAs<T>(c)) found.push_back(t);
     }
     return found;
   }
@@ -98,7 +123,7 @@ class SceneObject : public Object {
   void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (Component* c : components_) {
-      if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
+      if (auto* t = ComponentAs<T>(c)) found.push_back(t);
     }
     for (SceneObject* child : transform_.children()) child->CollectInChildren(found, includeInactive);
   }

@@ -27,65 +27,105 @@ void LayoutElement::Fields(FieldVisitor& v) {
 
 namespace {
 
-const LayoutElement* ElementOf(const SceneObject& o) {
-  auto* e = o.GetComponent<LayoutElement>();
-  return e && e->isActiveAndEnabled() ? e : nullptr;
-}
-
-const LayoutGroup* GroupOf(const SceneObject& o) {
-  auto* g = o.GetComponent<LayoutGroup>();
-  return g && g->isActiveAndEnabled() ? g : nullptr;
+// What a layout reads of an object, found in one pass over its components: its rectangle, its layout
+// element, its layout group (the first of each kind counts, the last two only when active and enabled)
+// and its active graphics.
+LayoutChild PartsOf(const SceneObject& o) {
+  LayoutChild parts;
+  bool elementSeen = false, groupSeen = false;
+  for (Component* c : o.components()) {
+    if (!parts.rect) {
+      if (auto* rt = ComponentAs<RectTransform>(c)) {
+        parts.rect = rt;
+        continue;
+      }
+    }
+    if (!elementSeen) {
+      if (auto* e = ComponentAs<LayoutElement>(c)) {
+        elementSeen = true;
+        if (e->isActiveAndEnabled()) parts.element = e;
+        continue;
+      }
+    }
+    if (!groupSeen) {
+      if (auto* g = ComponentAs<LayoutGroup>(c)) {
+        groupSeen = true;
+        if (g->isActiveAndEnabled()) parts.group = g;
+        continue;
+      }
+    }
+    if (auto* graphic = ComponentAs<Graphic>(c); graphic && graphic->isActiveAndEnabled()) {
+      if (parts.graphicCount < 4) parts.graphics[parts.graphicCount++] = graphic;
+      else parts.moreGraphics = true;
+    }
+  }
+  return parts;
 }
 
 float Own(const LayoutElement* e, float LayoutElement::*field) { return e && e->*field >= 0 ? e->*field : -1; }
 
-}  // namespace
-
-float LayoutMinSize(const SceneObject& o, int axis) {
-  float own = Own(ElementOf(o), axis == 0 ? &LayoutElement::minWidth : &LayoutElement::minHeight);
-  if (own >= 0) return own;
-  if (const LayoutGroup* g = GroupOf(o)) return g->TotalMin(axis);
-  return 0;
-}
-
-float LayoutPreferredSize(const SceneObject& o, int axis) {
-  float own = Own(ElementOf(o), axis == 0 ? &LayoutElement::preferredWidth : &LayoutElement::preferredHeight);
-  if (own >= 0) return std::max(own, LayoutMinSize(o, axis));
-  float size = 0;
-  if (const LayoutGroup* g = GroupOf(o)) {
-    size = g->TotalPreferred(axis);
+LayoutSizes SizesOf(const SceneObject& o, const LayoutChild& parts, int axis) {
+  const LayoutElement* e = parts.element;
+  const float ownMin = Own(e, axis == 0 ? &LayoutElement::minWidth : &LayoutElement::minHeight);
+  const float ownPreferred = Own(e, axis == 0 ? &LayoutElement::preferredWidth : &LayoutElement::preferredHeight);
+  const float ownFlexible = Own(e, axis == 0 ? &LayoutElement::flexibleWidth : &LayoutElement::flexibleHeight);
+  // A group's totals are needed only where the element has no opinion; they walk every child.
+  LayoutSizes group;
+  if (parts.group && (ownMin < 0 || ownPreferred < 0 || ownFlexible < 0)) group = parts.group->TotalSizes(axis);
+  LayoutSizes sizes;
+  sizes.min = ownMin >= 0 ? ownMin : group.min;
+  if (ownPreferred >= 0) {
+    sizes.preferred = ownPreferred;
+  } else if (parts.group) {
+    sizes.preferred = group.preferred;
   } else {
-    for (Component* c : o.components()) {
-      if (auto* graphic = dynamic_cast<Graphic*>(c); graphic && graphic->isActiveAndEnabled()) {
-        size = std::max(size, axis == 0 ? graphic->preferredWidth() : graphic->preferredHeight());
+    auto take = [&](const Graphic& graphic) {
+      sizes.preferred = std::max(sizes.preferred, axis == 0 ? graphic.preferredWidth() : graphic.preferredHeight());
+    };
+    if (parts.moreGraphics) {
+      for (Component* c : o.components()) {
+        if (auto* graphic = ComponentAs<Graphic>(c); graphic && graphic->isActiveAndEnabled()) take(*graphic);
       }
+    } else {
+      for (int i = 0; i < parts.graphicCount; ++i) take(*parts.graphics[i]);
     }
   }
-  return std::max(size, LayoutMinSize(o, axis));
+  sizes.preferred = std::max(sizes.preferred, sizes.min);
+  sizes.flexible = ownFlexible >= 0 ? ownFlexible : group.flexible;
+  return sizes;
 }
 
-float LayoutFlexibleSize(const SceneObject& o, int axis) {
-  float own = Own(ElementOf(o), axis == 0 ? &LayoutElement::flexibleWidth : &LayoutElement::flexibleHeight);
-  if (own >= 0) return own;
-  if (const LayoutGroup* g = GroupOf(o)) return g->TotalFlexible(axis);
-  return 0;
-}
+}  // namespace
+
+LayoutSizes LayoutSizesOf(const SceneObject& o, int axis) { return SizesOf(o, PartsOf(o), axis); }
+
+float LayoutMinSize(const SceneObject& o, int axis) { return LayoutSizesOf(o, axis).min; }
+float LayoutPreferredSize(const SceneObject& o, int axis) { return LayoutSizesOf(o, axis).preferred; }
+float LayoutFlexibleSize(const SceneObject& o, int axis) { return LayoutSizesOf(o, axis).flexible; }
+
+LayoutSizes LayoutGroup::TotalSizes(int axis) const { return {TotalMin(axis), TotalPreferred(axis), TotalFlexible(axis)}; }
 
 void LayoutGroup::Fields(FieldVisitor& v) {
   v.Field("padding", padding);
   v.Field("childAlignment", childAlignment);
 }
 
-std::vector<RectTransform*> LayoutGroup::Children() const {
-  std::vector<RectTransform*> children;
+std::vector<LayoutChild> LayoutGroup::Gather() const {
+  std::vector<LayoutChild> children;
+  children.reserve(transform().children().size());
   for (SceneObject* child : transform().children()) {
     if (!child->activeInHierarchy()) continue;
-    auto* rt = child->GetComponent<RectTransform>();
-    if (!rt) continue;
-    if (const LayoutElement* e = ElementOf(*child); e && e->ignoreLayout) continue;
-    children.push_back(rt);
+    const LayoutChild parts = PartsOf(*child);
+    if (!parts.rect || (parts.element && parts.element->ignoreLayout)) continue;
+    children.push_back(parts);
   }
   return children;
+}
+
+std::vector<RectTransform*> LayoutGroup::Children() const {
+  std::vector<RectTransform*> rects;
+  for (const LayoutChild& child : Gather()) rects.push_back(child.rect);
+  return rects;
 }
 
 float LayoutGroup::AlignmentOnAxis(int axis) const {
@@ -115,39 +155,37 @@ void HorizontalOrVerticalLayoutGroup::Fields(FieldVisitor& v) {
   v.Field("childControlHeight", childControlHeight);
 }
 
-HorizontalOrVerticalLayoutGroup::Sizes HorizontalOrVerticalLayoutGroup::ChildSizes(const RectTransform& child, int axis) const {
+LayoutSizes HorizontalOrVerticalLayoutGroup::ChildSizes(const LayoutChild& child, int axis) const {
   bool control = axis == 0 ? childControlWidth : childControlHeight;
   bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
-  Sizes s;
+  LayoutSizes s;
   if (!control) {
-    s.min = s.preferred = child.sizeDelta()[axis];
+    s.min = s.preferred = child.rect->sizeDelta()[axis];
   } else {
-    s.min = LayoutMinSize(child.sceneObject(), axis);
-    s.preferred = LayoutPreferredSize(child.sceneObject(), axis);
-    s.flexible = LayoutFlexibleSize(child.sceneObject(), axis);
+    s = SizesOf(child.rect->sceneObject(), child, axis);
   }
   if (expand) s.flexible = std::max(s.flexible, 1.0f);
   return s;
 }
 
-std::vector<HorizontalOrVerticalLayoutGroup::Sizes> HorizontalOrVerticalLayoutGroup::AllChildSizes(
-    const std::vector<RectTransform*>& children, int axis) const {
-  std::vector<Sizes> sizes;
+std::vector<LayoutSizes> HorizontalOrVerticalLayoutGroup::AllChildSizes(
+    const std::vector<LayoutChild>& children, int axis) const {
+  std::vector<LayoutSizes> sizes;
   sizes.reserve(children.size());
-  for (const RectTransform* child : children) sizes.push_back(ChildSizes(*child, axis));
+  for (const LayoutChild& child : children) sizes.push_back(ChildSizes(child, axis));
   return sizes;
 }
 
-HorizontalOrVerticalLayoutGroup::Sizes HorizontalOrVerticalLayoutGroup::Totals(int axis) const {
-  return Totals(axis, AllChildSizes(Children(), axis));
+LayoutSizes HorizontalOrVerticalLayoutGroup::Totals(int axis) const {
+  return Totals(axis, AllChildSizes(Gather(), axis));
 }
 
-HorizontalOrVerticalLayoutGroup::Sizes HorizontalOrVerticalLayoutGroup::Totals(int axis, const std::vector<Sizes>& sizes) const {
+LayoutSizes HorizontalOrVerticalLayoutGroup::Totals(int axis, const std::vector<LayoutSizes>& sizes) const {
   float pad = static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
   bool alongOther = vertical_ != (axis == 1);
-  Sizes total;
+  LayoutSizes total;
   for (std::size_t i = 0; i < sizes.size(); ++i) {
-    const Sizes& c = sizes[i];
+    const LayoutSizes& c = sizes[i];
     if (alongOther) {
       total.min = std::max(total.min, c.min);
       total.preferred = std::max(total.preferred, c.preferred);
@@ -167,20 +205,20 @@ HorizontalOrVerticalLayoutGroup::Sizes HorizontalOrVerticalLayoutGroup::Totals(i
 
 void HorizontalOrVerticalLayoutGroup::Arrange(const Vector2& size) {
   // Children and their sizes are gathered once per axis: a long list's rows are many.
-  const auto children = Children();
+  const auto children = Gather();
   ArrangeAxis(children, 0, size.x);
   ArrangeAxis(children, 1, size.y);
 }
 
-void HorizontalOrVerticalLayoutGroup::ArrangeAxis(const std::vector<RectTransform*>& children, int axis, float size) {
+void HorizontalOrVerticalLayoutGroup::ArrangeAxis(const std::vector<LayoutChild>& children, int axis, float size) {
   bool control = axis == 0 ? childControlWidth : childControlHeight;
   bool alongOther = vertical_ != (axis == 1);
-  const std::vector<Sizes> sizes = AllChildSizes(children, axis);
+  const std::vector<LayoutSizes> sizes = AllChildSizes(children, axis);
   if (alongOther) {
     float inner = size - static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
     for (std::size_t i = 0; i < children.size(); ++i) {
-      RectTransform* child = children[i];
-      const Sizes& c = sizes[i];
+      RectTransform* child = children[i].rect;
+      const LayoutSizes& c = sizes[i];
       float required = std::clamp(inner, c.min, c.flexible > 0 ? size : std::max(c.min, c.preferred));
       float start = StartOffset(axis, required, size);
       if (control) {
@@ -193,7 +231,7 @@ void HorizontalOrVerticalLayoutGroup::ArrangeAxis(const std::vector<RectTransfor
     return;
   }
   float pos = static_cast<float>(axis == 0 ? padding.left : padding.top);
-  Sizes total = Totals(axis, sizes);
+  LayoutSizes total = Totals(axis, sizes);
   float flexMultiplier = 0, minMaxLerp = 0;
   float surplus = size - total.preferred;
   if (surplus > 0) {
@@ -202,8 +240,8 @@ void HorizontalOrVerticalLayoutGroup::ArrangeAxis(const std::vector<RectTransfor
   }
   if (total.min != total.preferred) minMaxLerp = std::clamp((size - total.min) / (total.preferred - total.min), 0.0f, 1.0f);
   for (std::size_t i = 0; i < children.size(); ++i) {
-    RectTransform* child = children[i];
-    const Sizes& c = sizes[i];
+    RectTransform* child = children[i].rect;
+    const LayoutSizes& c = sizes[i];
     float childSize = c.min + (c.preferred - c.min) * minMaxLerp + c.flexible * flexMultiplier;
     if (control) {
       SetChildAlongAxis(*child, axis, pos, childSize);

@@ -25,6 +25,24 @@ class LayoutElement : public Component {
   void Fields(FieldVisitor& v) override;
 };
 
+// The sizes a layout sees of an object on one axis.
+struct LayoutSizes {
+  float min = 0, preferred = 0, flexible = 0;
+};
+
+class LayoutGroup;
+
+// A child a layout group places, with the layout element and group found on it (null when absent or off)
+// and its first active graphics (all of them unless `moreGraphics`).
+struct LayoutChild {
+  RectTransform* rect = nullptr;
+  const LayoutElement* element = nullptr;
+  const LayoutGroup* group = nullptr;
+  const Graphic* graphics[4] = {};
+  int graphicCount = 0;
+  bool moreGraphics = false;
+};
+
 // Places the active children of its object; the canvas update runs it each frame, parents first.
 class LayoutGroup : public Component {
  public:
@@ -36,10 +54,14 @@ class LayoutGroup : public Component {
   virtual float TotalMin(int axis) const = 0;
   virtual float TotalPreferred(int axis) const = 0;
   virtual float TotalFlexible(int axis) const = 0;
+  // The three totals at once; a group that computes them together walks its children once.
+  virtual LayoutSizes TotalSizes(int axis) const;
   void Fields(FieldVisitor& v) override;
 
  protected:
   std::vector<RectTransform*> Children() const;
+  // The same children with what a layout reads of each, found in one pass over their components.
+  std::vector<LayoutChild> Gather() const;
   float StartOffset(int axis, float requiredSpaceWithoutPadding, float available) const;
   float AlignmentOnAxis(int axis) const;
 };
@@ -58,20 +80,18 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   float TotalMin(int axis) const override { return Totals(axis).min; }
   float TotalPreferred(int axis) const override { return Totals(axis).preferred; }
   float TotalFlexible(int axis) const override { return Totals(axis).flexible; }
+  LayoutSizes TotalSizes(int axis) const override { return Totals(axis); }
   void Fields(FieldVisitor& v) override;
 
  protected:
   explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
 
  private:
-  struct Sizes {
-    float min = 0, preferred = 0, flexible = 0;
-  };
-  Sizes ChildSizes(const RectTransform& child, int axis) const;
-  std::vector<Sizes> AllChildSizes(const std::vector<RectTransform*>& children, int axis) const;
-  Sizes Totals(int axis) const;
-  Sizes Totals(int axis, const std::vector<Sizes>& sizes) const;
-  void ArrangeAxis(const std::vector<RectTransform*>& children, int axis, float size);
+  LayoutSizes ChildSizes(const LayoutChild& child, int axis) const;
+  std::vector<LayoutSizes> AllChildSizes(const std::vector<LayoutChild>& children, int axis) const;
+  LayoutSizes Totals(int axis) const;
+  LayoutSizes Totals(int axis, const std::vector<LayoutSizes>& sizes) const;
+  void ArrangeAxis(const std::vector<LayoutChild>& children, int axis, float size);
   bool vertical_;
 };
 
@@ -132,6 +152,7 @@ class AspectRatioFitter : public Component {
 };
 
 // What a layout sees of an object.
+LayoutSizes LayoutSizesOf(const SceneObject& object, int axis);
 float LayoutMinSize(const SceneObject& object, int axis);
 float LayoutPreferredSize(const SceneObject& object, int axis);
 float LayoutFlexibleSize(const SceneObject& object, int axis);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/canvas.h"
@@ -179,6 +180,51 @@ TEST_F(Layout, ARebuildLaysOutAtOnce) {
   EXPECT_EQ(b.GetScreenRect().yMax(), 600) << "not before a rebuild";
   engine::ForceRebuildLayoutImmediate(*ui_.Find<engine::RectTransform>("Canvas/Panel"));
   EXPECT_EQ(b.GetScreenRect().yMax(), 650);
+}
+
+// What a layout group sees of a child that is itself a group, with and without an element's say.
+TEST_F(Layout, AGroupChildShowsItsTotalsUnlessItsElementOverridesThem) {
+  struct Case {
+    const char* what;
+    std::function<void(engine::LayoutElement&)> element;
+    engine::LayoutSizes height, width;
+  };
+  const Case cases[] = {
+      {"the totals of its rows", nullptr, {95, 95, 2}, {40, 40, 1}},
+      {"an element's preferred height below the group's minimum is raised to it",
+       [](engine::LayoutElement& e) { e.preferredHeight = 50; }, {95, 95, 2}, {40, 40, 1}},
+      {"an element's own minimum and flexibility win",
+       [](engine::LayoutElement& e) {
+         e.minHeight = 120;
+         e.flexibleHeight = 0;
+         e.preferredWidth = 70;
+       },
+       {120, 120, 0}, {40, 70, 1}},
+      {"a disabled element says nothing", [](engine::LayoutElement& e) {
+         e.minHeight = 120;
+         e.SetEnabled(false);
+       }, {95, 95, 2}, {40, 40, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::SceneObject& inner = harness_.scene().CreateObject(c.what);
+    inner.AddComponent<engine::RectTransform>();
+    auto& group = inner.AddComponent<engine::VerticalLayoutGroup>();
+    group.spacing = 10;
+    group.padding.top = 5;
+    if (c.element) c.element(inner.AddComponent<engine::LayoutElement>());
+    for (Vector2 size : {Vector2{20, 30}, Vector2{40, 50}}) {
+      inner.CreateChild("Row").AddComponent<engine::RectTransform>().SetSizeDelta(size);
+    }
+    for (int axis = 0; axis < 2; ++axis) {
+      const engine::LayoutSizes seen = engine::LayoutSizesOf(inner, axis);
+      const engine::LayoutSizes& expected = axis == 0 ? c.width : c.height;
+      EXPECT_EQ(seen.min, expected.min) << "axis " << axis;
+      EXPECT_EQ(seen.preferred, expected.preferred) << "axis " << axis;
+      EXPECT_EQ(seen.flexible, expected.flexible) << "axis " << axis;
+      EXPECT_EQ(engine::LayoutPreferredSize(inner, axis), expected.preferred) << "axis " << axis;
+    }
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "phone/detail/video_options_ui.h"
 #include "phone/detail/video_viewer_ui.h"
 #include "phone/framework/content_ui.h"
+#include "phone/framework/icon_glyph.h"
 #include "phone/framework/ui_animation.h"
 #include "phone/galleries/categories_ui.h"
 #include "phone/galleries/category_gallery.h"
@@ -26,6 +27,7 @@
 #include "phone/saved/saved_videos_ui.h"
 #include "phone/scenario/scenario_types.h"
 #include "phone/sync/sync_types.h"
+#include "playback/ui_kit/responsive_types.h"
 #include "playback/ui_kit/theme_asset_referencer.h"
 #include "phone/upload/upload_types.h"
 #include "playback/ui_kit/widget_animated_buttons.h"
@@ -34,8 +36,10 @@ namespace OrvoMobilePlayer::UI {
 
 void RegisterPhoneTypes(engine::TypeRegistry& r) {
   r.RegisterComponentOnce<AnimButtonBehaviour>("AnimButtonBehaviour");
+  if (r.FindComponent("ResponsiveCanvasScaler") == nullptr) RegisterResponsiveTypes(r);
   r.RegisterComponent<MobilePaginatorPage>("MobilePaginatorPage");
   r.RegisterComponent<ContentUI>("ContentUI");
+  r.RegisterComponent<IconGlyph>("IconGlyph");
   r.RegisterComponent<UI_Animation>("UI_Animation");
   r.RegisterComponent<HowItWorksUI>("HowItWorksUI");
   r.RegisterComponent<MobileWorldButton>("MobileWorldButton");

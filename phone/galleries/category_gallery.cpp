@@ -72,8 +72,11 @@ List<Video> CategoryVideosGallery::GetFeaturedVideos(const List<Video>& videos) 
   List<Video> featured;
   auto* client = FirebaseDatabaseOrvovr::Instance();
   if (client == nullptr) return featured;
+  // The featured category is looked up once: finding it walks the whole catalogue.
+  const auto category = client->Featured();
+  if (!category) return featured;
   for (const auto& video : SortType(videos)) {
-    if (client->IsVideoFeatured(*video)) featured.push_back(video);
+    if (FirebaseDatabaseOrvovr::HasCategory(*video, *category)) featured.push_back(video);
   }
   return featured;
 }

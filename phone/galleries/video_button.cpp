@@ -36,6 +36,8 @@ void VideoButton::Initialize(std::shared_ptr<Model> model) {
     if (auto* viewer = VideoViewerUI::Instance()) SetSprite(AuthorLogo, viewer->DefaultSprite);
   }
   currentVideo_ = video;
+  hdUrl_ = video->HDUrl().value_or("");
+  sdUrl_ = video->SDUrl().value_or("");
   SetText(Description, video->description.value_or(""));
   const std::string duration = video->duration.value_or("");
   SetText(Duration, duration.empty() ? "00:00" : duration);
@@ -53,8 +55,8 @@ void VideoButton::OnOptionsClick(const std::shared_ptr<Video>& video) {
 void VideoButton::Update() {
   auto* files = FileController::Instance.Get();
   if (!currentVideo_ || files == nullptr) return;
-  const std::string hd = currentVideo_->HDUrl().value_or("");
-  const std::string sd = currentVideo_->SDUrl().value_or("");
+  const std::string& hd = hdUrl_;
+  const std::string& sd = sdUrl_;
   SetShown(DownloadingPanel, (!hd.empty() && files->IsDownloadingFile(hd)) || (!sd.empty() && files->IsDownloadingFile(sd)));
   const float h = hd.empty() ? 0 : files->GetProgressForUrl(hd);
   const float s = sd.empty() ? 0 : files->GetProgressForUrl(sd);

@@ -1,6 +1,8 @@
 // The list tile of one video: thumbnail, texts, author logo, options button and its downloads' progress.
 #pragma once
 
+#include <string>
+
 #include "engine/core/scene_object.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -42,6 +44,8 @@ class VideoButton : public CustomButton {
  private:
   void ShowProgress(float fraction);
   std::shared_ptr<Video> currentVideo_;
+  // The video's download addresses, worked out once per video: every tile asks the file store each frame.
+  std::string hdUrl_, sdUrl_;
   bool cancelBound_ = false;
 };
 

@@ -84,6 +84,26 @@ def toggle(name, caption, r, path, group, on=False):
          label("Label", caption, stretch(), 40)])
 
 
+# A label drawn as an icon of the system's icon font; the caption stays where the font is missing.
+def icon_label(name, icon, caption, r, size=60, color=TEXT):
+    return obj(name, [r, text(caption, size, 4, color), {"type": "IconGlyph", "fields": {"icon": icon}}])
+
+
+def icon_button(name, icon, caption, r, color=PRIMARY, path=None, size=60, active=True):
+    b = button(name, caption, r, color, path=path, size=size, active=active)
+    b["children"] = [icon_label("Label", icon, caption, stretch(), size)]
+    return b
+
+
+def tab_toggle(name, icon, caption, r, path, group, on=False):
+    t = toggle(name, caption, r, path, group, on)
+    t["children"] = [t["children"][0], icon_label("Icon", icon, caption, stretch(0, 60, 0, 10), 64),
+                     label("Label", caption, {"type": "RectTransform", "fields": {
+                         "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "anchoredPosition": [0, 8],
+                         "sizeDelta": [0, 52]}}, 30)]
+    return t
+
+
 C = "Canvas"
 MAIN = C + "/MainUI"
 PAGES = MAIN + "/Pages"
@@ -115,11 +135,13 @@ def video_tile():
                 label("Description", "", rect(470, 5, 500, 80, (0, 0.5), pivot=(0, 0.5)), 30, 0, MUTED),
                 label("Duration", "", rect(470, -100, 200, 50, (0, 0.5), pivot=(0, 0.5)), 32, 3, MUTED),
                 obj("Author", [rect(-130, -100, 60, 60, (1, 0.5)), image(SURFACE, False)]),
-                button("Options", "...", rect(-45, 105, 70, 70, (1, 0.5)), SURFACE, path=p + "/Options", size=40),
+                icon_button("Options", "dots-vertical", "...", rect(-45, 105, 80, 80, (1, 0.5)), SURFACE, path=p + "/Options",
+                            size=52),
                 obj("Downloading", [rect(470, -60, 500, 40, (0, 0.5), pivot=(0, 0.5)), image(SURFACE, False)], [
                     obj("Bar", [rect(0, 0, 340, 16, (0, 0.5), pivot=(0, 0.5)), image(PRIMARY, False)]),
                     label("Percent", "", rect(-140, 0, 120, 40, (1, 0.5)), 30, 5),
-                    button("Cancel", "x", rect(-30, 0, 50, 40, (1, 0.5)), ACCENT, path=p + "/Downloading/Cancel", size=30)],
+                    icon_button("Cancel", "close", "x", rect(-30, 0, 50, 40, (1, 0.5)), ACCENT, path=p + "/Downloading/Cancel",
+                                size=34)],
                     active=False)])
 
 
@@ -264,8 +286,9 @@ def detail_common(p, extra):
         label("Title", "", rect(150, -520, -420, 100, (0, 1), (1, 1), (0, 0.5)), 52, 3),
         label("Views", "", rect(150, -590, 400, 60, (0, 1), pivot=(0, 0.5)), 36, 3, MUTED),
         label("Description", "", rect(0, -700, -60, 100, (0, 1), (1, 1)), 36, 0, MUTED),
-        button("Heart", "Fav", rect(-80, -520, 110, 110, (1, 1)), [0.5, 0.5, 0.5, 1], path=p + "/Heart", size=36),
-        button("Options", "Options", rect(-200, -612, 300, 70, (1, 1)), CARD, path=p + "/Options", size=36),
+        icon_button("Heart", "heart", "Fav", rect(-80, -520, 110, 110, (1, 1)), [0.5, 0.5, 0.5, 1], path=p + "/Heart", size=64),
+        icon_button("Options", "dots-vertical", "Options", rect(-200, -520, 110, 110, (1, 1)), CARD, path=p + "/Options",
+                    size=64),
         button("Play360", "Play 360", rect(-260, 220, 460, 130, (0.5, 0)), PRIMARY, path=p + "/Play360", size=46),
         button("PlayVR", "Play VR", rect(260, 220, 460, 130, (0.5, 0)), CARD, path=p + "/PlayVR", size=46),
         button("Download", "", rect(0, 400, 960, 110, (0.5, 0)), CARD, path=p + "/Download", size=40),
@@ -331,12 +354,14 @@ def top_bar():
         "BarBackground": p + ":Image", "loader": p + "/Busy", "SyncHostToggle": p + "/Sync",
         "startHostButtonCastActive": p + "/Sync/On:Toggle", "startHostButtonCastInactive": p + "/Sync/Off:Toggle",
         "username": p + "/Name/Label:Text", "Profilepic": p + "/Profile:Image", "guestColor": MUTED}}], [
-        button("Back", "Back", rect(140, 0, 240, 110, (0, 0.5)), CARD, path=p + "/Back", size=40, active=False),
-        button("Profile", "Me", rect(90, 0, 120, 120, (0, 0.5)), CARD, path=p + "/Profile", size=40),
+        icon_button("Back", "arrow-left", "Back", rect(90, 0, 120, 120, (0, 0.5)), CARD, path=p + "/Back", size=68,
+                    active=False),
+        icon_button("Profile", "account", "Me", rect(90, 0, 120, 120, (0, 0.5)), CARD, path=p + "/Profile", size=68),
         button("Name", "Guest", rect(450, 0, 340, 110, (0, 0.5)), BAR, path=p + "/Name", size=42),
         button("Logo", "OrvoVR", rect(-330, 0, 250, 110, (1, 0.5)), BAR, path=p + "/Logo", size=44),
-        button("Sort", "Sort", rect(-100, 0, 170, 110, (1, 0.5)), CARD, path=p + "/Sort", size=40, active=False),
-        button("SortCategory", "Sort", rect(-100, 0, 170, 110, (1, 0.5)), CARD, path=p + "/SortCategory", size=40, active=False),
+        icon_button("Sort", "sort", "Sort", rect(-100, 0, 130, 110, (1, 0.5)), CARD, path=p + "/Sort", size=64, active=False),
+        icon_button("SortCategory", "sort", "Sort", rect(-100, 0, 130, 110, (1, 0.5)), CARD, path=p + "/SortCategory", size=64,
+                    active=False),
         label("Busy", "...", rect(-470, 0, 80, 80, (1, 0.5)), 44, 4, PRIMARY, active=False),
         obj("Sync", [rect(-100, 0, 170, 110, (1, 0.5)), {"type": "ToggleGroup"}], [
             toggle("On", "On", rect(-43, 0, 82, 96), p + "/Sync/On", p + "/Sync:ToggleGroup"),
@@ -349,7 +374,7 @@ def search_bar():
         obj("Field", [rect(-110, 0, -300, 96, (0, 0.5), (1, 0.5)), image(CARD), {"type": "InputField", "fields": {
             "textComponent": p + "/Field/Text:Text", "placeholder": p + "/Field/Placeholder:Text", "targetGraphic": p + "/Field:Image"}}],
             [label("Placeholder", "Search", stretch(30, 0, 30, 0), 40, 3, MUTED), label("Text", "", stretch(30, 0, 30, 0), 40, 3)]),
-        button("Go", "Search", rect(-110, 0, 190, 96, (1, 0.5)), PRIMARY, path=p + "/Go", size=40),
+        icon_button("Go", "magnify", "Search", rect(-110, 0, 190, 96, (1, 0.5)), PRIMARY, path=p + "/Go", size=64),
         obj("Logic", [rect(0, 0, 10, 10), {"type": "SearchUI", "fields": {
             "searchField": p + "/Field:InputField", "Search": p + "/Go:Button",
             "VideoContent": PAGES + "/Search/Videos:ContentUI", "ImageContent": PAGES + "/Search/Images:ContentUI",
@@ -368,13 +393,16 @@ def search_results():
 def bottom_bar():
     p = MAIN + "/BottomBar"
     g = p + ":ToggleGroup"
-    tabs = [("Videos", "Videos", "videoGalleryButton", True), ("Images", "360", "environmentsGalleryButton", False),
-            ("Saved", "Saved", "savedVideosButton", False), ("Sync", "Sync", "syncHostButton", False), ("Scenarios", "Scenarios", "scenarioButton", False),
-            ("Map", "Map", "mapButton", False), ("About", "About", "contactButton", False)]
+    tabs = [("Videos", "play-circle", "Videos", "videoGalleryButton", True),
+            ("Images", "panorama", "360", "environmentsGalleryButton", False),
+            ("Saved", "bookmark", "Saved", "savedVideosButton", False), ("Sync", "sync", "Sync", "syncHostButton", False),
+            ("Scenarios", "compass", "Scenarios", "scenarioButton", False),
+            ("Map", "map", "Map", "mapButton", False), ("About", "information-outline", "About", "contactButton", False)]
     width = 1080 / len(tabs)
     children, fields = [], {"BottomPanel": p + ":RectTransform"}
-    for i, (name, caption, field, on) in enumerate(tabs):
-        children.append(toggle(name, caption, rect(width * i + width / 2, 0, width - 12, BOTTOM_H - 30, (0, 0.5)), p + "/" + name, g, on))
+    for i, (name, icon, caption, field, on) in enumerate(tabs):
+        children.append(tab_toggle(name, icon, caption, rect(width * i + width / 2, 0, width - 12, BOTTOM_H - 30, (0, 0.5)),
+                                   p + "/" + name, g, on))
         fields[field] = p + "/" + name + ":Toggle"
     return obj("BottomBar", [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
                                                                    "anchoredPosition": [0, 0], "sizeDelta": [0, BOTTOM_H]}},
@@ -449,6 +477,17 @@ def sort_sheet():
             active=False)])
 
 
+# The portrait reference layout; wider screens follow their height, taller ones their width, so the
+# pages neither spill sideways nor leave bands.
+def responsive_scaler():
+    def setting(match):
+        return {"Enabled": True, "MatchWidthOrHeight": {"Enabled": True, "Value": match}}
+    return {"type": "ResponsiveCanvasScaler", "fields": {
+        "uiScaleMode": 1, "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5, "_settingGroup": {
+            "Default": {"ReferenceResolution": {"Value": [1080, 1920]}, "MatchWidthOrHeight": {"Value": 0.5}},
+            "AspectRatios": [setting(1), setting(0.75), setting(0.5), setting(0)]}}}
+
+
 def scene():
     from pages.upload import upload_pages
     uploads, upload_templates = upload_pages()
@@ -462,8 +501,7 @@ def scene():
         "SavedVideos": PAGES + "/Saved/Logic:SavedVideosUI", "bottomBar": MAIN + "/BottomBar:BottomBarUI",
         "pagesList": page_paths}}])
     canvas = obj("Canvas", [{"type": "RectTransform"}, {"type": "Canvas"},
-                            {"type": "CanvasScaler", "fields": {"uiScaleMode": 1, "referenceResolution": [1080, 1920],
-                                                                "matchWidthOrHeight": 0.5}},
+                            responsive_scaler(),
                             {"type": "GraphicRaycaster"}], [
         obj("MainUI", [stretch(), image(BG)], [
             obj("Pages", [stretch(0, BOTTOM_H, 0, PAGE_TOP)], pages),

@@ -89,7 +89,7 @@ bool Database::Merge(const Json& value, std::string* error) {
     return false;
   }
   if (!store_.Commit(error)) return false;
-  rendered_.Written(written);
+  rendered_.Written(written, [this](const DbPath& at) { return store_.Find(at); });
   return true;
 }
 
@@ -109,7 +109,7 @@ bool Database::Write(const DbPath& path, const Json& value, std::string* error) 
     return false;
   }
   if (!store_.Commit(error)) return false;
-  rendered_.Written({{path, std::move(stored)}});
+  rendered_.Written({{path, std::move(stored)}}, [this](const DbPath& at) { return store_.Find(at); });
   return true;
 }
 
@@ -291,7 +291,7 @@ void Database::ApplyWrite(const httplib::Request& req, const DbPath& node, std::
       LogLine("database: " + error);
       return DbError(res, 500, "The write could not be stored");
     }
-    rendered_.Written(written);
+    rendered_.Written(written, [this](const DbPath& at) { return store_.Find(at); });
   }
   if (wants_etag) res.set_header("ETag", etag);
   ReplyJsonText(res, 200, reply_body);

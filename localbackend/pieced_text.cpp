@@ -4,8 +4,8 @@ namespace localbackend {
 
 namespace {
 
-// A subtree of at most this many nodes is one piece: small enough to render for each write into
-// it, large enough that a collection of records is a piece per record.
+// A subtree of at most this many nodes is rendered whole for each write into it: small enough
+// to be quick, large enough that a collection of records is split once per record.
 constexpr std::size_t kPieceNodes = 256;
 
 // Whether the subtree holds more nodes than budget allows; stops counting there.
@@ -20,107 +20,95 @@ bool Larger(const Json& node, std::size_t& budget) {
   return false;
 }
 
-const Json* Below(const Json& root, const DbPath& path) {
-  const Json* node = &root;
-  for (const auto& key : path) {
-    if (!node->is_object()) return nullptr;
-    const auto it = node->find(key);
-    if (it == node->end()) return nullptr;
-    node = &*it;
-  }
-  return node->is_null() ? nullptr : node;
+bool Small(const Json& node) {
+  std::size_t budget = kPieceNodes;
+  return !node.is_object() || !Larger(node, budget);
 }
 
 }  // namespace
 
 void PiecedText::Build(const Json& root) {
-  pieces_.clear();
+  spans_.clear();
   subtrees_.clear();
   above_.clear();
   DbPath path;
-  std::string glue;
-  BuildAt(root, path, glue);
-  if (!glue.empty()) pieces_.push_back({std::move(glue), false});
-  bytes_ = 0;
-  for (const auto& piece : pieces_) bytes_ += piece.text.size();
+  std::string text;
+  BuildAt(root, path, text);
+  text_ = std::make_shared<const std::string>(std::move(text));
 }
 
-void PiecedText::BuildAt(const Json& node, DbPath& path, std::string& glue) {
-  std::size_t budget = kPieceNodes;
-  if (!node.is_object() || !Larger(node, budget)) {
-    if (!glue.empty()) pieces_.push_back({std::move(glue), false});
-    glue.clear();
-    Piece piece{{}, true};
+void PiecedText::BuildAt(const Json& node, DbPath& path, std::string& out) {
+  if (Small(node)) {
+    const std::size_t offset = out.size();
     if (node.is_null()) {
-      piece.text = "null";
+      out += "null";
     } else {
-      AppendRendered(node, piece.text);
+      AppendRendered(node, out);
     }
-    subtrees_.emplace(path, pieces_.size());
-    pieces_.push_back(std::move(piece));
+    subtrees_.emplace(path, spans_.size());
+    spans_.push_back({offset, out.size() - offset});
     return;
   }
   above_.insert(path);
   const auto child = [&](const std::string& key, const Json& value) {
     path.push_back(key);
-    BuildAt(value, path, glue);
+    BuildAt(value, path, out);
     path.pop_back();
   };
   if (const auto length = RenderedArrayLength(node)) {
-    glue += '[';
+    out += '[';
     for (std::size_t i = 0; i < *length; ++i) {
-      if (i > 0) glue += ',';
+      if (i > 0) out += ',';
       const std::string key = std::to_string(i);
       const auto it = node.find(key);
       if (it == node.end()) {
-        glue += "null";
+        out += "null";
       } else {
         child(key, *it);
       }
     }
-    glue += ']';
+    out += ']';
     return;
   }
-  glue += '{';
+  out += '{';
   bool first = true;
   for (const auto& [key, value] : node.items()) {
-    if (!first) glue += ',';
+    if (!first) out += ',';
     first = false;
-    AppendRenderedKey(key, glue);
-    glue += ':';
+    AppendRenderedKey(key, out);
+    out += ':';
     child(key, value);
   }
-  glue += '}';
+  out += '}';
 }
 
-bool PiecedText::Update(const DbPath& written, const Json& root) {
+bool PiecedText::Update(const DbPath& written, const Load& load) {
   DbPath prefix;
   for (std::size_t depth = 0;; ++depth) {
-    if (const auto piece = subtrees_.find(prefix); piece != subtrees_.end()) {
-      // A piece that is gone takes its key and comma with it from the glue.
-      const Json* node = Below(root, prefix);
-      if (!node) return false;
-      // A piece grown past the size of one is split again.
-      std::size_t budget = kPieceNodes;
-      if (node->is_object() && Larger(*node, budget)) return false;
+    if (const auto found = subtrees_.find(prefix); found != subtrees_.end()) {
+      const Json node = load(prefix);
+      // A subtree that is gone takes its key and comma along; one grown large is split anew.
+      if (node.is_null() || !Small(node)) return false;
+      std::string rendered;
+      AppendRendered(node, rendered);
+      Span& span = spans_[found->second];
+      const std::string& old = *text_;
       std::string text;
-      AppendRendered(*node, text);
-      std::string& kept = pieces_[piece->second].text;
-      bytes_ = bytes_ - kept.size() + text.size();
-      kept = std::move(text);
+      text.reserve(old.size() - span.length + rendered.size());
+      text.append(old, 0, span.offset).append(rendered).append(old, span.offset + span.length);
+      text_ = std::make_shared<const std::string>(std::move(text));
+      const std::ptrdiff_t shift =
+          static_cast<std::ptrdiff_t>(rendered.size()) - static_cast<std::ptrdiff_t>(span.length);
+      span.length = rendered.size();
+      for (std::size_t i = found->second + 1; i < spans_.size(); ++i) {
+        spans_[i].offset = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(spans_[i].offset) + shift);
+      }
       return true;
     }
-    // At or above the glue, or beside every piece: a key of the layout changes.
+    // At or above the text between subtrees, or at a key it does not show yet: the layout changes.
     if (depth == written.size() || !above_.contains(prefix)) return false;
     prefix.push_back(written[depth]);
   }
-}
-
-std::string PiecedText::Joined() const {
-  std::string text;
-  text.reserve(bytes_);
-  for (const auto& piece : pieces_) text += piece.text;
-  return text;
 }
 
 }  // namespace localbackend

@@ -1,10 +1,12 @@
 #pragma once
 
-// A node's rendered text kept in pieces, one per small subtree, so that a write below it renders
-// only the piece it lands in and the text is put together again by copying.
+// A node's rendered text with the places of its small subtrees in it, so that a write below the
+// node renders only the subtree it lands in and splices that into a copy of the text.
 
 #include <cstddef>
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,25 +17,28 @@ namespace localbackend {
 
 class PiecedText {
  public:
-  // Renders root (the node's stored value; null when missing) in pieces.
+  // The stored subtree at a path relative to the node (null when missing), as committed now.
+  using Load = std::function<Json(const DbPath& relative)>;
+
+  // Renders root, the node's stored value (null when missing).
   void Build(const Json& root);
-  // After a write at relative path below the node, root being the node's value now: renders the
-  // one piece the write landed in. False when the write changed the layout (a key added or removed
-  // above the pieces): Build again.
-  bool Update(const DbPath& written, const Json& root);
-  std::string Joined() const;
+  // After a write at relative path below the node: renders again the one subtree it landed in.
+  // False when the write changed the layout (a key added or removed above the subtrees): Build again.
+  bool Update(const DbPath& written, const Load& load);
+  // Shared with the replies still being sent; a write makes a new one.
+  const std::shared_ptr<const std::string>& Text() const { return text_; }
 
  private:
-  struct Piece {
-    std::string text;
-    bool subtree = false;  // the rendering of the subtree at its path; otherwise the glue between
+  struct Span {
+    std::size_t offset = 0;
+    std::size_t length = 0;
   };
-  void BuildAt(const Json& node, DbPath& path, std::string& glue);
+  void BuildAt(const Json& node, DbPath& path, std::string& out);
 
-  std::vector<Piece> pieces_;
-  std::map<DbPath, std::size_t> subtrees_;  // path of a subtree piece -> its index
-  std::set<DbPath> above_;                  // nodes rendered as glue around their children's pieces
-  std::size_t bytes_ = 0;
+  std::shared_ptr<const std::string> text_ = std::make_shared<const std::string>("null");
+  std::vector<Span> spans_;                 // the subtrees' texts within text_, in order
+  std::map<DbPath, std::size_t> subtrees_;  // path of a subtree -> its span
+  std::set<DbPath> above_;                  // nodes written around their subtrees' texts
 };
 
 }  // namespace localbackend

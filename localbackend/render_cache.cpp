@@ -26,13 +26,13 @@ std::optional<RenderCache::Write> Relative(const DbPath& node, const RenderCache
 }
 
 RenderCache::Text TextOf(const PiecedText& pieces) {
-  return std::make_shared<const RenderCache::Rendered>(pieces.Joined());
+  return std::make_shared<const RenderCache::Rendered>(pieces.Text());
 }
 
 }  // namespace
 
 const std::string& RenderCache::Rendered::Etag() const {
-  std::call_once(etag_once_, [this] { etag_ = EtagOf(text_); });
+  std::call_once(etag_once_, [this] { etag_ = EtagOf(*text_); });
   return etag_;
 }
 
@@ -56,12 +56,13 @@ RenderCache::Text RenderCache::Read(const DbPath& path, const std::function<Json
   lock.unlock();
 
   auto entry = std::make_shared<Entry>();
-  entry->tree.Reset(load());
+  JsonTree tree;  // only while loading: the kept text is updated from the store
+  tree.Reset(load());
   std::vector<Write> since;
   while (true) {
     // A write the loaded snapshot already holds comes out the same when put again: each replaces its path whole.
-    for (auto& [relative, value] : since) entry->tree.Set(relative, std::move(value));
-    entry->pieces.Build(entry->tree.Root());
+    for (auto& [relative, value] : since) tree.Set(relative, std::move(value));
+    entry->pieces.Build(tree.Root());
     entry->text = TextOf(entry->pieces);
     lock.lock();
     if (started->since.empty()) break;
@@ -92,7 +93,7 @@ void RenderCache::Keep(const DbPath& path, std::shared_ptr<Entry> entry) {
   entries_.emplace(path, std::move(entry));
 }
 
-void RenderCache::Written(const std::vector<Write>& writes) {
+void RenderCache::Written(const std::vector<Write>& writes, const std::function<Json(const DbPath&)>& load) {
   struct Changed {
     DbPath path;
     std::shared_ptr<Entry> entry;
@@ -104,10 +105,7 @@ void RenderCache::Written(const std::vector<Write>& writes) {
     for (auto& [path, entry] : entries_) {
       std::vector<DbPath> at;
       for (const auto& write : writes) {
-        if (auto relative = Relative(path, write)) {
-          entry->tree.Set(relative->first, std::move(relative->second));
-          at.push_back(std::move(relative->first));
-        }
+        if (auto relative = Relative(path, write)) at.push_back(std::move(relative->first));
       }
       if (!at.empty()) changed.push_back({path, entry, std::move(at)});
     }
@@ -117,15 +115,19 @@ void RenderCache::Written(const std::vector<Write>& writes) {
       }
     }
   }
-  // Only the one writer changes a kept tree, so it is rendered outside the lock; readers keep
+  // Only the one writer changes a kept text, so it is rendered outside the lock; readers keep
   // the previous text until the new one is in, as the write is not acknowledged before.
   std::vector<Text> texts;
   texts.reserve(changed.size());
   for (const auto& [path, entry, at] : changed) {
-    const Json& root = entry->tree.Root();
+    const auto below = [&, &node = path](const DbPath& relative) {
+      DbPath absolute = node;
+      absolute.insert(absolute.end(), relative.begin(), relative.end());
+      return load(absolute);
+    };
     bool updated = true;
-    for (const auto& relative : at) updated = updated && entry->pieces.Update(relative, root);
-    if (!updated) entry->pieces.Build(root);
+    for (const auto& relative : at) updated = updated && entry->pieces.Update(relative, below);
+    if (!updated) entry->pieces.Build(below({}));
     texts.push_back(TextOf(entry->pieces));
   }
   std::lock_guard lock(mutex_);

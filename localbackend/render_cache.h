@@ -23,12 +23,12 @@ class RenderCache {
   // A node's text as the REST read gives it, with its entity tag computed on first use.
   class Rendered {
    public:
-    explicit Rendered(std::string text) : text_(std::move(text)) {}
-    const std::string& Text() const { return text_; }
+    explicit Rendered(std::shared_ptr<const std::string> text) : text_(std::move(text)) {}
+    const std::string& Text() const { return *text_; }
     const std::string& Etag() const;
 
    private:
-    std::string text_;
+    std::shared_ptr<const std::string> text_;
     mutable std::once_flag etag_once_;
     mutable std::string etag_;
   };
@@ -43,13 +43,13 @@ class RenderCache {
   // readers that arrive meanwhile wait for that load.
   Text Read(const DbPath& path, const std::function<Json()>& load);
 
-  // Called by the one writer after each commit and before the reply: the kept nodes take the
-  // written values and are rendered again, and loads under way take them too.
-  void Written(const std::vector<Write>& writes);
+  // Called by the one writer after each commit and before the reply: the kept nodes render again
+  // what the writes changed, read with load (the stored node at a path as committed now), and
+  // loads under way take the written values too.
+  void Written(const std::vector<Write>& writes, const std::function<Json(const DbPath&)>& load);
 
  private:
   struct Entry {
-    JsonTree tree;  // the node's stored value, rooted at the node
     PiecedText pieces;
     Text text;
     std::uint64_t used = 0;

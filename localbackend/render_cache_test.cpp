@@ -25,7 +25,10 @@ class RenderCacheTest : public ::testing::Test {
   }
   void Write(const Step& step) {
     tree_.Set(step.at, Json::parse(step.value));
-    cache_.Written({{step.at, Json::parse(step.value)}});
+    cache_.Written({{step.at, Json::parse(step.value)}}, [&](const DbPath& at) {
+      const Json* found = tree_.Find(at);
+      return found ? *found : Json();
+    });
   }
 
   JsonTree tree_;
@@ -71,6 +74,9 @@ TEST_F(RenderCacheTest, PiecesFollowWritesInsideAndAcrossThem) {
   many += "}";
   const std::vector<Step> steps = {
       {{"c", "r7", "views"}, R"("8")"},             // inside a piece
+      {{"c", "r20", "views"}, R"("a longer count")"},  // pieces after one that changed length
+      {{"c", "r21", "t"}, R"("y")"},
+      {{"c", "r3", "t"}, R"("")"},
       {{"c", "r7", "new"}, R"({"deep":{"er":true}})"},
       {{"c", "r8"}, "null"},                        // a piece goes
       {{"c", "r8", "views"}, R"("back")"},          // a record added

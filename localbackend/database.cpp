@@ -88,9 +88,15 @@ bool Database::Merge(const Json& value, std::string* error) {
     store_.Rollback();
     return false;
   }
-  if (!store_.Commit(error)) return false;
-  rendered_.Written(written, [this](const DbPath& at) { return store_.Find(at); });
-  return true;
+  return CommitRendered(std::move(written), error);
+}
+
+bool Database::CommitRendered(std::vector<RenderCache::Write> written, std::string* error) {
+  // Rendered inside the transaction, so the kept texts change the moment the write is stored.
+  auto staged = rendered_.Stage(std::move(written), [this](const DbPath& at) { return store_.FindInWrite(at); });
+  const bool committed = store_.Commit(error);
+  rendered_.Finish(std::move(staged), committed);
+  return committed;
 }
 
 Json Database::Read(const DbPath& path) const { return Render(store_.Find(path)); }
@@ -108,9 +114,7 @@ bool Database::Write(const DbPath& path, const Json& value, std::string* error) 
     store_.Rollback();
     return false;
   }
-  if (!store_.Commit(error)) return false;
-  rendered_.Written({{path, std::move(stored)}}, [this](const DbPath& at) { return store_.Find(at); });
-  return true;
+  return CommitRendered({{path, std::move(stored)}}, error);
 }
 
 void Database::Handle(const httplib::Request& req, const std::string& db_path, const std::string& body,
@@ -287,11 +291,10 @@ void Database::ApplyWrite(const httplib::Request& req, const DbPath& node, std::
       etag = EtagOf(RenderText(after.is_null() ? nullptr : &after));
     }
     if (!stored_all) store_.Rollback();
-    if (!stored_all || !store_.Commit(&error)) {
+    if (!stored_all || !CommitRendered(std::move(written), &error)) {
       LogLine("database: " + error);
       return DbError(res, 500, "The write could not be stored");
     }
-    rendered_.Written(written, [this](const DbPath& at) { return store_.Find(at); });
   }
   if (wants_etag) res.set_header("ETag", etag);
   ReplyJsonText(res, 200, reply_body);

@@ -50,6 +50,8 @@ class Database {
   bool WritesAllowed(const std::vector<Target>& targets, const Identity::Auth& auth) const;  // write lock held
   bool MergeAt(const DbPath& path, const Json& stored, std::vector<RenderCache::Write>& written,
                std::string* error);  // write lock held
+  // Commits the open transaction with the kept texts of what it wrote; write lock held.
+  bool CommitRendered(std::vector<RenderCache::Write> written, std::string* error);
 
   std::filesystem::path legacy_file_;  // the whole-tree file of earlier versions, taken over once
   std::function<std::int64_t()> now_ms_;

@@ -93,7 +93,7 @@ void RenderCache::Keep(const DbPath& path, std::shared_ptr<Entry> entry) {
   entries_.emplace(path, std::move(entry));
 }
 
-void RenderCache::Written(const std::vector<Write>& writes, const std::function<Json(const DbPath&)>& load) {
+RenderCache::Staged RenderCache::Stage(std::vector<Write> writes, const std::function<Json(const DbPath&)>& load) {
   struct Changed {
     DbPath path;
     std::shared_ptr<Entry> entry;
@@ -109,16 +109,10 @@ void RenderCache::Written(const std::vector<Write>& writes, const std::function<
       }
       if (!at.empty()) changed.push_back({path, entry, std::move(at)});
     }
-    for (auto& [path, load] : loads_) {
-      for (const auto& write : writes) {
-        if (auto relative = Relative(path, write)) load->since.push_back(std::move(*relative));
-      }
-    }
   }
-  // Only the one writer changes a kept text, so it is rendered outside the lock; readers keep
-  // the previous text until the new one is in, as the write is not acknowledged before.
-  std::vector<Text> texts;
-  texts.reserve(changed.size());
+  // Only the one writer changes a kept layout, so it is rendered outside the lock; readers keep
+  // the previous text until Finish.
+  Staged staged{std::move(writes), {}};
   for (const auto& [path, entry, at] : changed) {
     const auto below = [&, &node = path](const DbPath& relative) {
       DbPath absolute = node;
@@ -128,20 +122,31 @@ void RenderCache::Written(const std::vector<Write>& writes, const std::function<
     bool updated = true;
     for (const auto& relative : at) updated = updated && entry->pieces.Update(relative, below);
     if (!updated) entry->pieces.Build(below({}));
-    texts.push_back(TextOf(entry->pieces));
+    staged.texts.emplace_back(path, TextOf(entry->pieces));
   }
+  return staged;
+}
+
+void RenderCache::Finish(Staged staged, bool committed) {
   std::lock_guard lock(mutex_);
-  for (std::size_t i = 0; i < changed.size(); ++i) {
-    const auto& [path, entry, at] = changed[i];
+  for (auto& [path, text] : staged.texts) {
     const auto kept = entries_.find(path);
-    if (kept == entries_.end() || kept->second != entry) continue;  // let go meanwhile
-    kept_bytes_ -= entry->text->Text().size();
-    if (texts[i]->Text().size() > node_limit_) {
+    if (kept == entries_.end()) continue;
+    Entry& entry = *kept->second;
+    kept_bytes_ -= entry.text->Text().size();
+    // A failed write leaves the layout ahead of the store: the node is loaded again when read.
+    if (!committed || text->Text().size() > node_limit_) {
       entries_.erase(kept);
       continue;
     }
-    kept_bytes_ += texts[i]->Text().size();
-    entry->text = std::move(texts[i]);
+    kept_bytes_ += text->Text().size();
+    entry.text = std::move(text);
+  }
+  if (!committed) return;
+  for (auto& [path, load] : loads_) {
+    for (const auto& write : staged.writes) {
+      if (auto relative = Relative(path, write)) load->since.push_back(std::move(*relative));
+    }
   }
 }
 

@@ -43,10 +43,17 @@ class RenderCache {
   // readers that arrive meanwhile wait for that load.
   Text Read(const DbPath& path, const std::function<Json()>& load);
 
-  // Called by the one writer after each commit and before the reply: the kept nodes render again
-  // what the writes changed, read with load (the stored node at a path as committed now), and
-  // loads under way take the written values too.
-  void Written(const std::vector<Write>& writes, const std::function<Json(const DbPath&)>& load);
+  // The kept texts a write changes, rendered before its commit and put in right after it.
+  struct Staged {
+    std::vector<Write> writes;
+    std::vector<std::pair<DbPath, Text>> texts;
+  };
+  // Called by the one writer inside its transaction: the kept nodes render again what the writes
+  // changed, read with load (the stored node at a path as the transaction leaves it).
+  Staged Stage(std::vector<Write> writes, const std::function<Json(const DbPath&)>& load);
+  // After the commit (committed) or its failure: the new texts go in and loads under way take the
+  // writes, or the nodes the failed write had rendered are let go.
+  void Finish(Staged staged, bool committed);
 
  private:
   struct Entry {

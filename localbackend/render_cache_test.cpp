@@ -25,10 +25,11 @@ class RenderCacheTest : public ::testing::Test {
   }
   void Write(const Step& step) {
     tree_.Set(step.at, Json::parse(step.value));
-    cache_.Written({{step.at, Json::parse(step.value)}}, [&](const DbPath& at) {
+    auto staged = cache_.Stage({{step.at, Json::parse(step.value)}}, [&](const DbPath& at) {
       const Json* found = tree_.Find(at);
       return found ? *found : Json();
     });
+    cache_.Finish(std::move(staged), true);
   }
 
   JsonTree tree_;

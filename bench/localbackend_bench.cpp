@@ -39,10 +39,11 @@ using bench_support::Clock;
 
 constexpr int kClients = 50;
 constexpr int kRecords = 5000;
-constexpr int kReadsPerClient = 4;
+constexpr int kReadsPerClient = 20;  // enough reads for steady medians on a busy machine
 constexpr int kWritesPerClient = 10;
 constexpr int kSmallWrites = 50;
 constexpr int kMixedWriters = 5;
+constexpr int kMixedWritesPerClient = 40;  // writes go on while the readers read
 const std::string kContent = "flamelink/environments/production/content/";
 const std::string kCollection = kContent + "videos360";
 
@@ -297,11 +298,11 @@ void BM_LocalBackendWrite(benchmark::State& state) {
 }
 void BM_BaselineMixed(benchmark::State& state) {
   RunClients(state, Shared().baseline_port,
-             {BaselineReads(kClients - kMixedWriters), BaselineWrites(kMixedWriters, kWritesPerClient)});
+             {BaselineReads(kClients - kMixedWriters), BaselineWrites(kMixedWriters, kMixedWritesPerClient)});
 }
 void BM_LocalBackendMixed(benchmark::State& state) {
   RunClients(state, Shared().backend->Port(),
-             {BackendReads(kClients - kMixedWriters), BackendWrites(kMixedWriters, kWritesPerClient)});
+             {BackendReads(kClients - kMixedWriters), BackendWrites(kMixedWriters, kMixedWritesPerClient)});
 }
 
 BENCHMARK(BM_BaselineRead)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);

@@ -27,6 +27,10 @@ std::string Dump(const Json& value, bool pretty) {
   return value.dump(pretty ? 2 : -1, ' ', false, Json::error_handler_t::replace);
 }
 
+// Rendered texts kept for reads: nodes up to 16 MB, 64 MB in all (their trees take a few times more).
+constexpr std::size_t kKeptNodeBytes = std::size_t{16} << 20;
+constexpr std::size_t kKeptBytes = std::size_t{64} << 20;
+
 constexpr const char* kUnparsable = "Invalid data; couldn't parse JSON object, array, or value.";
 
 }  // namespace
@@ -35,7 +39,8 @@ Database::Database(std::filesystem::path file, std::function<std::int64_t()> now
     : legacy_file_(std::move(file)),
       now_ms_(std::move(now_ms)),
       push_ids_(std::move(random)),
-      store_(std::filesystem::path(legacy_file_).replace_extension(".sqlite")) {}
+      store_(std::filesystem::path(legacy_file_).replace_extension(".sqlite")),
+      rendered_(kKeptNodeBytes, kKeptBytes) {}
 
 bool Database::Load(std::string* error) {
   std::lock_guard lock(write_mutex_);
@@ -59,12 +64,16 @@ bool Database::Load(std::string* error) {
   return true;
 }
 
-bool Database::MergeAt(const DbPath& path, const Json& stored, std::string* error) {
-  if (!stored.is_object() || !store_.HasChildren(path)) return store_.Set(path, stored, error);
+bool Database::MergeAt(const DbPath& path, const Json& stored, std::vector<RenderCache::Write>& written,
+                       std::string* error) {
+  if (!stored.is_object() || !store_.HasChildren(path)) {
+    written.emplace_back(path, stored);
+    return store_.Set(path, stored, error);
+  }
   for (const auto& [key, child] : stored.items()) {
     DbPath below = path;
     below.push_back(key);
-    if (!MergeAt(below, child, error)) return false;
+    if (!MergeAt(below, child, written, error)) return false;
   }
   return true;
 }
@@ -74,66 +83,26 @@ bool Database::Merge(const Json& value, std::string* error) {
   if (!ToStored(value, stored, error)) return false;
   std::lock_guard lock(write_mutex_);
   if (!store_.Begin(error)) return false;
-  if (!MergeAt({}, stored, error)) {
+  std::vector<RenderCache::Write> written;
+  if (!MergeAt({}, stored, written, error)) {
     store_.Rollback();
     return false;
   }
-  if (!store_.Commit(error)) return false;
-  Invalidate({{}});
-  return true;
+  return CommitRendered(std::move(written), error);
+}
+
+bool Database::CommitRendered(std::vector<RenderCache::Write> written, std::string* error) {
+  // Rendered inside the transaction, so the kept texts change the moment the write is stored.
+  auto staged = rendered_.Stage(std::move(written), [this](const DbPath& at) { return store_.FindInWrite(at); });
+  const bool committed = store_.Commit(error);
+  rendered_.Finish(std::move(staged), committed);
+  return committed;
 }
 
 Json Database::Read(const DbPath& path) const { return Render(store_.Find(path)); }
 
-std::shared_ptr<const std::string> Database::ReadText(const DbPath& path) const {
-  std::string key;
-  for (const auto& segment : path) key += "/" + segment;
-  std::unique_lock lock(cache_mutex_);
-  const std::uint64_t arrival = ++read_ticket_;
-  // One render of a node at a time: readers that arrive meanwhile wait for it and take its text
-  // when it began after they arrived (it then shows every write acknowledged before them).
-  while (true) {
-    if (const auto hit = read_cache_.find(key); hit != read_cache_.end()) return hit->second;
-    const auto pending = pending_renders_.find(key);
-    if (pending == pending_renders_.end()) break;
-    const std::shared_ptr<PendingRender> render = pending->second;
-    rendered_.wait(lock, [&] { return render->text != nullptr; });
-    if (render->ticket > arrival) return render->text;
-  }
-  auto render = std::make_shared<PendingRender>();
-  render->ticket = ++read_ticket_;
-  pending_renders_[key] = render;
-  const std::uint64_t generation = cache_generation_;
-  lock.unlock();
-  const Json stored = store_.Find(path);
-  auto text = std::make_shared<const std::string>(RenderText(stored.is_null() ? nullptr : &stored));
-  lock.lock();
-  // A write that ended meanwhile may have changed what was read: such a text is not kept.
-  if (generation == cache_generation_) {
-    if (read_cache_.size() >= 256) read_cache_.clear();
-    read_cache_[key] = text;
-  }
-  render->text = text;
-  pending_renders_.erase(key);
-  rendered_.notify_all();
-  return text;
-}
-
-void Database::Invalidate(const std::vector<DbPath>& written) const {
-  std::lock_guard cache_lock(cache_mutex_);
-  ++cache_generation_;
-  for (const auto& path : written) {
-    std::string key;
-    for (const auto& segment : path) key += "/" + segment;
-    // The written node's ancestors and descendants show the change; siblings do not.
-    std::erase_if(read_cache_, [&](const auto& entry) {
-      const std::string& cached = entry.first;
-      const auto within = [](const std::string& outer, const std::string& inner) {
-        return inner.compare(0, outer.size(), outer) == 0 && (inner.size() == outer.size() || inner[outer.size()] == '/');
-      };
-      return within(cached, key) || within(key, cached);
-    });
-  }
+RenderCache::Text Database::ReadText(const DbPath& path) const {
+  return rendered_.Read(path, [&] { return store_.Find(path); });
 }
 
 bool Database::Write(const DbPath& path, const Json& value, std::string* error) {
@@ -145,9 +114,7 @@ bool Database::Write(const DbPath& path, const Json& value, std::string* error) 
     store_.Rollback();
     return false;
   }
-  if (!store_.Commit(error)) return false;
-  Invalidate({path});
-  return true;
+  return CommitRendered({{path, std::move(stored)}}, error);
 }
 
 void Database::Handle(const httplib::Request& req, const std::string& db_path, const std::string& body,
@@ -180,9 +147,16 @@ void Database::Handle(const httplib::Request& req, const std::string& db_path, c
 
   if (req.method == "GET") {
     if (!open && !ReadAllowed(path, auth)) return DbError(res, 401, "Permission denied");
-    if (req.get_header_value("X-Firebase-ETag") == "true") res.set_header("ETag", EtagOf(*ReadText(path)));
+    const RenderCache::Text text = ReadText(path);
+    if (req.get_header_value("X-Firebase-ETag") == "true") res.set_header("ETag", text->Etag());
     if (pretty) return ReplyJsonText(res, 200, Dump(Read(path), true));
-    return ReplyJsonText(res, 200, *ReadText(path));
+    // Sent from the kept text itself: a collection's reply is not copied for each read.
+    res.status = 200;
+    res.set_content_provider(text->Text().size(), "application/json; charset=utf-8",
+                             [text](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                               return sink.write(text->Text().data() + offset, length);
+                             });
+    return;
   }
 
   // Whoever may not write here at all is refused before their body is looked at.
@@ -282,7 +256,7 @@ void Database::ApplyWrite(const httplib::Request& req, const DbPath& node, std::
   const bool wants_etag = conditional || req.get_header_value("X-Firebase-ETag") == "true";
   std::string etag;
   std::string error;
-  std::vector<DbPath> written;
+  std::vector<RenderCache::Write> written;
   {
     // The tag check, the rules and the write are one transaction; readers keep the last commit meanwhile.
     std::lock_guard lock(write_mutex_);
@@ -308,20 +282,19 @@ void Database::ApplyWrite(const httplib::Request& req, const DbPath& node, std::
       return DbError(res, 401, "Permission denied");
     }
     bool stored_all = true;
-    for (const auto& target : targets) {
+    for (auto& target : targets) {
       stored_all = stored_all && store_.Set(target.path, target.stored, &error);
-      written.push_back(target.path);
+      written.emplace_back(std::move(target.path), std::move(target.stored));
     }
     if (stored_all && wants_etag) {
       const Json after = store_.FindInWrite(node);
       etag = EtagOf(RenderText(after.is_null() ? nullptr : &after));
     }
     if (!stored_all) store_.Rollback();
-    if (!stored_all || !store_.Commit(&error)) {
+    if (!stored_all || !CommitRendered(std::move(written), &error)) {
       LogLine("database: " + error);
       return DbError(res, 500, "The write could not be stored");
     }
-    Invalidate(written);
   }
   if (wants_etag) res.set_header("ETag", etag);
   ReplyJsonText(res, 200, reply_body);

@@ -3,11 +3,9 @@
 // The realtime database behind "<base>db/<path>.json": the tree kept in SQLite by path, each
 // accepted write one durable transaction before the reply goes out.
 
-#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -19,6 +17,7 @@
 #include "json_tree.h"
 #include "node_store.h"
 #include "push_id.h"
+#include "render_cache.h"
 
 namespace localbackend {
 
@@ -35,8 +34,8 @@ class Database {
               const Identity& identity, bool open, httplib::Response& res);
 
   Json Read(const DbPath& path) const;
-  // The rendered text, shared by every read of the same node until the next write.
-  std::shared_ptr<const std::string> ReadText(const DbPath& path) const;
+  // The rendered text, kept for the next reads and brought up to date by the writes under it.
+  RenderCache::Text ReadText(const DbPath& path) const;
   bool Write(const DbPath& path, const Json& value, std::string* error);
 
  private:
@@ -49,9 +48,10 @@ class Database {
   void ApplyWrite(const httplib::Request& req, const DbPath& node, std::vector<Target> targets,
                   const Identity::Auth& auth, bool open, const std::string& reply_body, httplib::Response& res);
   bool WritesAllowed(const std::vector<Target>& targets, const Identity::Auth& auth) const;  // write lock held
-  bool MergeAt(const DbPath& path, const Json& stored, std::string* error);                 // write lock held
-  // Drops the rendered texts that show a written node.
-  void Invalidate(const std::vector<DbPath>& written) const;
+  bool MergeAt(const DbPath& path, const Json& stored, std::vector<RenderCache::Write>& written,
+               std::string* error);  // write lock held
+  // Commits the open transaction with the kept texts of what it wrote; write lock held.
+  bool CommitRendered(std::vector<RenderCache::Write> written, std::string* error);
 
   std::filesystem::path legacy_file_;  // the whole-tree file of earlier versions, taken over once
   std::function<std::int64_t()> now_ms_;
@@ -60,18 +60,7 @@ class Database {
   std::mutex write_mutex_;
   NodeStore store_;
 
-  // A render in progress; its text is set when it is done.
-  struct PendingRender {
-    std::uint64_t ticket = 0;
-    std::shared_ptr<const std::string> text;
-  };
-
-  mutable std::mutex cache_mutex_;
-  mutable std::condition_variable rendered_;
-  mutable std::map<std::string, std::shared_ptr<const std::string>> read_cache_;
-  mutable std::map<std::string, std::shared_ptr<PendingRender>> pending_renders_;
-  mutable std::uint64_t read_ticket_ = 0;       // orders read arrivals and render starts
-  mutable std::uint64_t cache_generation_ = 0;  // counts writes, so a read that overlapped one is not kept
+  mutable RenderCache rendered_;
 };
 
 }  // namespace localbackend

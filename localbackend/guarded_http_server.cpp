@@ -6,7 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstring>
 
 namespace localbackend {
 
@@ -49,7 +52,8 @@ std::chrono::milliseconds Millis(time_t sec, time_t usec) {
   return std::chrono::milliseconds(sec * 1000 + usec / 1000);
 }
 
-// A socket whose reads end at a deadline, however slowly the bytes come.
+// A socket whose reads end at a deadline, however slowly the bytes come. Reads go through a
+// buffer: the library reads a request's header a byte at a time.
 class DeadlineStream final : public httplib::Stream {
  public:
   DeadlineStream(socket_t sock, std::chrono::milliseconds read_timeout, std::chrono::milliseconds write_timeout)
@@ -59,20 +63,28 @@ class DeadlineStream final : public httplib::Stream {
   // Whether a read ran out of time (the deadline or the stall time-out): the connection is then
   // closed, whatever was answered.
   bool Stalled() const { return stalled_; }
+  // Whether bytes already received wait in the buffer (the next request, sent before this reply).
+  bool Buffered() const { return buffered_begin_ < buffered_end_; }
 
-  bool is_readable() const override { return WaitFor(sock_, POLLIN, ReadWait()); }
+  bool is_readable() const override { return Buffered() || WaitFor(sock_, POLLIN, ReadWait()); }
   bool is_writable() const override { return WaitFor(sock_, POLLOUT, write_timeout_); }
 
   ssize_t read(char* ptr, size_t size) override {
-    if (!is_readable()) {
-      stalled_ = true;
-      return -1;
+    if (!Buffered()) {
+      if (!is_readable()) {
+        stalled_ = true;
+        return -1;
+      }
+      if (size >= buffer_.size()) return Receive(ptr, size);
+      const ssize_t n = Receive(buffer_.data(), buffer_.size());
+      if (n <= 0) return n;
+      buffered_begin_ = 0;
+      buffered_end_ = static_cast<std::size_t>(n);
     }
-    for (;;) {
-      const ssize_t n = ::recv(sock_, ptr, size, 0);
-      if (n < 0 && errno == EINTR) continue;
-      return n;
-    }
+    const std::size_t n = std::min(size, buffered_end_ - buffered_begin_);
+    std::memcpy(ptr, buffer_.data() + buffered_begin_, n);
+    buffered_begin_ += n;
+    return static_cast<ssize_t>(n);
   }
   ssize_t write(const char* ptr, size_t size) override {
     if (!is_writable()) return -1;
@@ -87,6 +99,13 @@ class DeadlineStream final : public httplib::Stream {
   socket_t socket() const override { return sock_; }
 
  private:
+  ssize_t Receive(char* ptr, size_t size) {
+    for (;;) {
+      const ssize_t n = ::recv(sock_, ptr, size, 0);
+      if (n < 0 && errno == EINTR) continue;
+      return n;
+    }
+  }
   std::chrono::milliseconds ReadWait() const {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - SteadyClock::now());
     return std::min(read_timeout_, left);
@@ -97,6 +116,9 @@ class DeadlineStream final : public httplib::Stream {
   std::chrono::milliseconds write_timeout_;
   SteadyClock::time_point deadline_ = SteadyClock::time_point::max();
   bool stalled_ = false;
+  std::array<char, 4096> buffer_;
+  std::size_t buffered_begin_ = 0;
+  std::size_t buffered_end_ = 0;
 };
 
 // The stream of the request this thread is serving.
@@ -157,7 +179,7 @@ bool GuardedHttpServer::process_and_close_socket(socket_t sock) {
       for (auto waited = std::chrono::milliseconds(0); !readable && waited < keep_alive;
            waited += std::chrono::milliseconds(50)) {
         if (svr_sock_ == INVALID_SOCKET) break;
-        readable = WaitFor(sock, POLLIN, std::chrono::milliseconds(50));
+        readable = stream.Buffered() || WaitFor(sock, POLLIN, std::chrono::milliseconds(50));
       }
       if (!readable) break;
       stream.SetDeadline(SteadyClock::now() + limits_.header_timeout);

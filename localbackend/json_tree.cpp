@@ -138,11 +138,45 @@ std::optional<std::size_t> ArrayLength(const Json& stored) {
   return max_index + 1;
 }
 
-void RenderInto(const Json& stored, std::string& out) {
-  if (!stored.is_object()) {
-    out += stored.dump(-1, ' ', false, Json::error_handler_t::replace);
-    return;
+// Text without quotes, backslashes, control characters or bytes above ASCII goes out as it is;
+// anything else through the library, which escapes it and replaces broken UTF-8.
+void AppendString(const std::string& text, std::string& out) {
+  for (const unsigned char c : text) {
+    if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') {
+      out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+      return;
+    }
   }
+  out += '"';
+  out += text;
+  out += '"';
+}
+
+void AppendLeaf(const Json& stored, std::string& out) {
+  char digits[24];
+  switch (stored.type()) {
+    case Json::value_t::string:
+      return AppendString(stored.get_ref<const std::string&>(), out);
+    case Json::value_t::number_integer: {
+      const auto end = std::to_chars(digits, digits + sizeof digits, stored.get<std::int64_t>()).ptr;
+      out.append(digits, end);
+      return;
+    }
+    case Json::value_t::number_unsigned: {
+      const auto end = std::to_chars(digits, digits + sizeof digits, stored.get<std::uint64_t>()).ptr;
+      out.append(digits, end);
+      return;
+    }
+    case Json::value_t::boolean:
+      out += stored.get<bool>() ? "true" : "false";
+      return;
+    default:
+      out += stored.dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+}
+
+void RenderInto(const Json& stored, std::string& out) {
+  if (!stored.is_object()) return AppendLeaf(stored, out);
   if (const auto length = ArrayLength(stored)) {
     out += '[';
     for (std::size_t i = 0; i < *length; ++i) {
@@ -162,7 +196,7 @@ void RenderInto(const Json& stored, std::string& out) {
   for (const auto& [key, child] : stored.items()) {
     if (!first) out += ',';
     first = false;
-    out += Json(key).dump(-1, ' ', false, Json::error_handler_t::replace);
+    AppendString(key, out);
     out += ':';
     RenderInto(child, out);
   }
@@ -187,6 +221,12 @@ Json Render(const Json& stored) {
   for (const auto& [key, child] : stored.items()) object[key] = Render(child);
   return object;
 }
+
+void AppendRendered(const Json& stored, std::string& out) { RenderInto(stored, out); }
+
+std::optional<std::size_t> RenderedArrayLength(const Json& stored) { return ArrayLength(stored); }
+
+void AppendRenderedKey(const std::string& key, std::string& out) { AppendString(key, out); }
 
 std::string RenderText(const Json* stored) {
   if (!stored) return "null";

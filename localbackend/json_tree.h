@@ -3,6 +3,7 @@
 // The database's one JSON tree, kept in stored form: no nulls, no empty objects, no arrays
 // (an array is kept as an object keyed "0".."n-1" and read back as an array).
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,12 @@ Json Render(const Json& stored);
 
 // The same as JSON text, written straight from the stored form (no copy of the tree).
 std::string RenderText(const Json* stored);
+
+// The pieces of RenderText, for texts put together from parts: a stored value, the array length
+// it reads back with (none: an object or a leaf), an object key as it is written.
+void AppendRendered(const Json& stored, std::string& out);
+std::optional<std::size_t> RenderedArrayLength(const Json& stored);
+void AppendRenderedKey(const std::string& key, std::string& out);
 
 // Entity tag of a rendered text; a missing node ("null") has the tag "null_etag".
 std::string EtagOf(std::string_view rendered_text);

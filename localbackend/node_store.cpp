@@ -103,6 +103,9 @@ sqlite3* NodeStore::Connect(std::string* error) const {
     return nullptr;
   }
   sqlite3_busy_timeout(db, 10000);
+  // The file's pages stay in the system's cache anyway; a small cache per connection keeps many
+  // readers from holding the tree many times over.
+  sqlite3_exec(db, "PRAGMA cache_size=-256", nullptr, nullptr, nullptr);
   return db;
 }
 

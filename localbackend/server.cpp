@@ -10,6 +10,7 @@
 
 #include "atomic_file.h"
 #include "database.h"
+#include "growing_thread_pool.h"
 #include "guarded_http_server.h"
 #include "http_util.h"
 #include "identity.h"
@@ -304,7 +305,7 @@ void Server::Impl::Route() {
   // "." would not match a decoded line break, and such a path must reach the handlers to be refused.
   static const char* kEveryPath = R"([\s\S]*)";
   const auto threads = static_cast<std::size_t>(std::max(options.threads, 1));
-  http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  http.new_task_queue = [threads] { return new GrowingThreadPool(threads); };
   http.set_keep_alive_max_count(1000);
   http.set_tcp_nodelay(true);  // replies go out in two writes; Nagle would hold the second
   // The library listens with a backlog of 5; a client opening many connections at once (the

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backend/json/schema.h"
+#include "backend/model/boxed.h"
 
 namespace KestrionCommons::Firebase::Model {
 
@@ -34,7 +35,7 @@ struct Meta {
 // Base of every catalogue record that has an id.
 struct Model {
   std::optional<std::string> id;
-  std::optional<Meta> meta;
+  Boxed<Meta> meta;  // out of line: most records have none
   std::optional<int32_t> order;
 
   Model() = default;

@@ -160,7 +160,7 @@ TEST_F(FrontEnds, EachFrontEndsFirstScreenInAWindow) {
       // The eyes see the lobby from two places: its panel sits 562 px apart in the two halves.
       {"headset", "Skip", 1152, 640,
        {{245, 200, {46, 140, 240}, "the left eye's first button"}, {245 + 562, 200, {46, 140, 240}, "the right eye's"},
-        {20, 600, {48, 76, 120}, "the left eye's sky"}, {20 + 576, 600, {48, 76, 120}, "the right eye's"}}},
+        {20, 600, {12, 13, 17}, "the left eye's home sphere"}, {20 + 576, 600, {12, 13, 17}, "the right eye's"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.front);

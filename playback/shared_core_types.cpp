@@ -12,6 +12,7 @@
 #include "foundation/file_controller.h"
 #include "foundation/image_manager.h"
 #include "foundation/internet_controller.h"
+#include "playback/media_surface.h"
 #include "playback/video_controller.h"
 #include "playback/video_downloader.h"
 #include "playback/video_player_backends.h"
@@ -31,6 +32,7 @@ void RegisterSharedCoreTypes(engine::TypeRegistry& registry) {
   registry.RegisterComponent<engine::MediaPlayer>("MediaPlayer");
   registry.RegisterComponent<VideoController>("VideoController");
   registry.RegisterComponent<VideoDownloader>("VideoDownloader");
+  registry.RegisterComponent<MediaSurface>("MediaSurface");
   Utils::RegisterBehaviourTypes(registry);
   RegisterVideoBackendTypes(registry);
   RegisterXrTutorialTypes(registry);

@@ -4,6 +4,12 @@
 #include <string>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <nlohmann/json.hpp>
+
 #include "apps/app_e2e_fixture.h"
 
 namespace {
@@ -19,16 +25,38 @@ constexpr std::array kFollowed = {
     "sync: the host says stop", "script: the host stopped the play", "script: done",
 };
 
+// A UDP port free now, so that no other test's headset hears this test's host.
+int FreeUdpPort() {
+  const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof(address);
+  ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+  ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(socket);
+  return ntohs(address.sin_port);
+}
+
 class SyncedDemo : public AppEndToEnd {
  protected:
+  void SetUp() override {
+    AppEndToEnd::SetUp();
+    nlohmann::json config = nlohmann::json::parse(ReadAll(fs::path(APPS_SOURCE_DIR) / "config" / "demo.json"));
+    config["discoveryPort"] = std::to_string(FreeUdpPort());
+    config_ = Write("sync.json", config.dump());
+  }
+
   // An app of its own device (its own folders and identity), headless whatever the environment.
   std::vector<std::string> App(const std::string& front, const std::string& name, const std::string& script) const {
-    auto args = Args();
+    auto args = Args(config_);
     args.back() = (root_ / name).string();
     args.insert(args.end(), {"--front", front, "--headless", "--script",
                              (fs::path(APPS_SOURCE_DIR) / "demo" / script).string()});
     return args;
   }
+
+  fs::path config_;
 };
 
 TEST_F(SyncedDemo, BothHeadsetsPlayPauseSeekAndStopAsThePhoneHostSays) {

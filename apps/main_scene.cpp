@@ -85,6 +85,15 @@ bool Configure(engine::Scene& scene, const MainSceneSetup& setup) {
     }
     if (auto* discovery = engine::FindInScene<engine::NetworkDiscovery>(scene, true)) discovery->broadcastAddress = broadcast;
   }
+  if (const std::string text = setup.configuration.discoveryPort(); !text.empty()) {
+    int port = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), port);
+    if (ec != std::errc() || end != text.data() + text.size() || port < 1 || port > 65535) {
+      console.Line("configuration: discoveryPort is not a port number: " + text);
+      return false;
+    }
+    if (auto* discovery = engine::FindInScene<engine::NetworkDiscovery>(scene, true)) discovery->broadcastPort = port;
+  }
   engine::Engine::Current().Extension<KestrionCommons::Analytics::AnalyticsClient>().SetAddress(
       setup.configuration.analytics());
   if (setup.script) scene.CreateObject("Script").AddComponent<ScriptDriver>(*setup.script);

@@ -22,7 +22,7 @@ constexpr std::array kFollowed = {
     "sync: the host says play Coral reef dive from 0:00", "sync: the player is playing at ",
     "sync: the host says pause", "sync: the player is paused at ",
     "sync: the host says seek to 0:01", "sync: the player is playing at 0:01",
-    "sync: the host says stop", "script: the host stopped the play", "script: done",
+    "sync: the host says stop", "script: the host stopped the play", "sync: the player is stopped at ", "script: done",
 };
 
 // A UDP port free now, so that no other test's headset hears this test's host.

@@ -79,21 +79,22 @@ void SyncConsoleView::OnCommand(const std::string& data) {
   const auto& ids = method->selectedIds;
   if (own.empty() || std::find(ids.begin(), ids.end(), own) == ids.end()) return;
   Console().Line("sync: the host says " + Described(*method));
-  StartRoutine(ShowPlayer());
+  StartRoutine(ShowPlayer(*method->command == KestrionCommons::SyncHost::SyncHostCommands::COMMAND_STOP));
 }
 
-engine::Routine SyncConsoleView::ShowPlayer() {
+engine::Routine SyncConsoleView::ShowPlayer(bool stopped) {
   co_await engine::SecondsRealtime(kSettleSeconds);
   auto* player = VideoController::Instance();
   if (player == nullptr) co_return;
   engine::MediaPlayer* media = player->player.Get();
-  const bool playing = player->IsPlaying, paused = !playing && media && media->HasControl() && media->IsPaused();
-  if (!playing && !paused) {
-    Console().Line("sync: the player is stopped");
+  if (media == nullptr || !media->HasControl()) {
+    Console().Line("sync: the player has no video");
     co_return;
   }
-  Console().Line(std::string("sync: the player is ") + (playing ? "playing" : "paused") + " at " +
-                 ClockText(player->GetProgress()) + " of " + ClockText(player->GetTime()));
+  // The media player keeps a stopped video open at its position, as a paused one.
+  const char* state = player->IsPlaying ? "playing" : stopped ? "stopped" : "paused";
+  Console().Line(std::string("sync: the player is ") + state + " at " + ClockText(player->GetProgress()) + " of " +
+                 ClockText(player->GetTime()));
 }
 
 }  // namespace orvovr::app

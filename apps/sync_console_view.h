@@ -22,7 +22,8 @@ class SyncConsoleView : public engine::Component {
   ConsoleOutput& Console();
   engine::Routine Subscribe();
   void OnCommand(const std::string& data);
-  engine::Routine ShowPlayer();
+  // After a command: whether the player plays, and where; `stopped` names a stop's state.
+  engine::Routine ShowPlayer(bool stopped);
 };
 
 }  // namespace orvovr::app

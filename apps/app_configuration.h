@@ -9,8 +9,10 @@
 namespace orvovr::app {
 
 // The app's configuration file: the backend's own format ("database", "storage", "bucket", "identity",
-// "account", "token", "apiKey", read by the backend's configuration component) and two optional
-// entries of the app: "analytics" (the events address) and "probe" (the connectivity page).
+// "account", "token", "apiKey", read by the backend's configuration component) and optional entries
+// of the app: "analytics" (the events address), "probe" (the connectivity page) and "broadcast" (the
+// IPv4 address the sync group's discovery sends to, e.g. loopback's 127.255.255.255 on one machine)
+// and "discoveryPort" (the UDP port it sends to and listens on, as a decimal text).
 class AppConfiguration {
  public:
   // The file as it is; false (and `error`) when it is missing or not a JSON object of texts.
@@ -25,6 +27,8 @@ class AppConfiguration {
 
   std::string analytics() const { return Text("analytics"); }
   std::string probe() const { return Text("probe"); }
+  std::string broadcast() const { return Text("broadcast"); }
+  std::string discoveryPort() const { return Text("discoveryPort"); }
 
  private:
   std::string Text(const char* key) const;

@@ -105,6 +105,12 @@ TEST_F(AppEndToEnd, RefusesToStartOnABadConfigurationOrScript) {
   };
   const fs::path partial = Write("partial.json", R"({"database": "http://127.0.0.1:1/db/"})");
   const fs::path garbage = Write("garbage.json", "database=http://x/");
+  nlohmann::json wide = nlohmann::json::parse(ReadAll(fs::path(APPS_SOURCE_DIR) / "config" / "demo.json"));
+  wide["broadcast"] = "every device";
+  const fs::path badBroadcast = Write("broadcast.json", wide.dump());
+  wide["broadcast"] = "127.255.255.255";
+  wide["discoveryPort"] = "70000";
+  const fs::path badPort = Write("port.json", wide.dump());
   const fs::path badScript = Write("bad.script", "wait-online\nfly to the moon\n");
   const fs::path goodScript = Write("good.script", "quit\n");
   const std::string home = (root_ / "home").string();
@@ -113,6 +119,10 @@ TEST_F(AppEndToEnd, RefusesToStartOnABadConfigurationOrScript) {
        "configuration: " },
       {"not JSON", {"--config", garbage.string(), "--home", home, "--script", goodScript.string()},
        "not a JSON object"},
+      {"broadcast not an address", {"--config", badBroadcast.string(), "--home", home, "--script", goodScript.string()},
+       "configuration: broadcast is not an IPv4 address: every device"},
+      {"discovery port out of range", {"--config", badPort.string(), "--home", home, "--script", goodScript.string()},
+       "configuration: discoveryPort is not a port number: 70000"},
       {"bad script", {"--config", (fs::path(APPS_SOURCE_DIR) / "config" / "demo.json").string(), "--home", home,
                       "--script", badScript.string()},
        "line 2: unknown command fly"},

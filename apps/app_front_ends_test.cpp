@@ -21,23 +21,26 @@ struct Tour {
   const char* script;                 // under apps/demo
   std::vector<std::string> shown;     // console lines of the tour
   const char* offline;                // the restart's script
+  const char* played;                 // the activity the tour's play leaves on the backend, if any
 };
 
 const Tour kPhone = {
     "phone", "phone_tour.script",
-    {"signed in: demo@orvovr.local", "script: tap Canvas/MainUI/Pages/VideoDetail/Download",
-     "Coral reef dive (HD) stored on this device", "playing Coral reef dive, served from this device", " / 0:03 [",
-     "script: the play is in the activity log", "script: done"},
+    {"script: type 17 characters", "signed in: demo@orvovr.local", "script: tap Canvas/MainUI/Pages/VideoDetail/Download",
+     "Coral reef dive (HD) stored on this device", "script: tap Canvas/MainUI/Pages/VideoDetail/Play360",
+     "playback: opening the video", " / 0:03 [", "script: done"},
     "expect-offline 2\nexpect-user demo@orvovr.local\ncatalogue\nexpect-stored v-reef hd\n"
     // The restored user is shown in the top bar, but the welcome page stays: the bottom bar leads on.
     "wait-text demo@orvovr.local\ntap Canvas/MainUI/BottomBar/Videos\n"
-    "wait-text Featured\ntap-text Ocean\nwait-text Coral reef dive\nquit\n"};
+    "wait-text Featured\ntap-text Ocean\nwait-text Coral reef dive\nquit\n",
+    "Played Video: Coral reef dive"};
 const Tour kHeadset = {
     "headset", "headset_tour.script",
     {"script: type 17 characters", "signed in: demo@orvovr.local", "Coral reef dive (HD) stored on this device",
      "script: point Menu/Main/Videos/Detail/Play", " / 0:03 [", "script: done"},
     "expect-offline 2\nexpect-user demo@orvovr.local\ncatalogue\nexpect-stored v-reef hd\n"
-    "wait-text Ocean\npoint-text Ocean\nwait-text Coral reef dive\nquit\n"};
+    "wait-text Ocean\npoint-text Ocean\nwait-text Coral reef dive\nquit\n",
+    nullptr};  // the tour ends the app while the video plays
 
 class FrontEnds : public AppEndToEnd {
  protected:
@@ -88,6 +91,14 @@ class FrontEnds : public AppEndToEnd {
     ASSERT_TRUE(fs::exists(stored)) << stored;
     EXPECT_EQ(ReadAll(stored),
               ReadAll(fs::path(ORVOVR_DEMO_MEDIA_DIR) / "storage/orvovr-demo.appspot.com/flamelink/media/reef_hd.mp4"));
+
+    if (tour.played != nullptr) {
+      const nlohmann::json activities = server_->ReadDatabase(std::string(kContent) + "activity/en-US");
+      ASSERT_TRUE(activities.is_object()) << activities.dump();
+      EXPECT_TRUE(std::any_of(activities.begin(), activities.end(), [&tour](const nlohmann::json& entry) {
+        return entry.value("activity", "") == tour.played && entry.value("userId", "") == kDemoUser;
+      })) << activities.dump();
+    }
 
     server_->Stop();
     auto offlineArgs = FrontArgs(tour.front);
@@ -160,7 +171,7 @@ TEST_F(FrontEnds, EachFrontEndsFirstScreenInAWindow) {
       // The eyes see the lobby from two places: its panel sits 562 px apart in the two halves.
       {"headset", "Skip", 1152, 640,
        {{245, 200, {46, 140, 240}, "the left eye's first button"}, {245 + 562, 200, {46, 140, 240}, "the right eye's"},
-        {20, 600, {48, 76, 120}, "the left eye's sky"}, {20 + 576, 600, {48, 76, 120}, "the right eye's"}}},
+        {20, 600, {12, 13, 17}, "the left eye's home sphere"}, {20 + 576, 600, {12, 13, 17}, "the right eye's"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.front);
@@ -198,9 +209,10 @@ int Count(const engine::Texture& shot, std::array<int, 3> colour) {
   return count;
 }
 
-// The phone's tour in a window, a screenshot after each step that waits for the screen: the category
-// gallery with its tiles, a category's page under its header, the detail page with the video's
-// picture and its play button, and back. ORVO_SHOTS keeps the pictures.
+// The phone's tour in a window, a screenshot after each step that waits for the screen: the welcome
+// page, the sign-in form, the category gallery with its tiles, a category's page under its header, the
+// detail page with the video's picture and its play button, the video on the 360 sphere, and back.
+// ORVO_SHOTS keeps the pictures.
 TEST_F(FrontEnds, ThePhonesTourInAWindowShowsEachStep) {
   testing_support::XvfbServer xvfb(1600, 1200);
   ORVO_REQUIRE_XVFB(xvfb);
@@ -221,7 +233,7 @@ TEST_F(FrontEnds, ThePhonesTourInAWindowShowsEachStep) {
   // pixels, the reef's picture 9000 on a tile and 20000 on its detail page; the search button, always
   // there, is 4000 of the play button's blue, the play button 15000 more.
   const std::array<int, 3> featured{192, 128, 32}, nature{63, 127, 63}, ocean{31, 111, 139}, yellow{255, 255, 0},
-      blue{46, 140, 240};
+      blue{46, 140, 240}, field{41, 47, 62};
   struct Colour {
     std::array<int, 3> colour;
     const char* what;
@@ -238,12 +250,24 @@ TEST_F(FrontEnds, ThePhonesTourInAWindowShowsEachStep) {
   const Colour detail[] = {{yellow, "the reef's picture", 15000, 30000},
                            {ocean, "no category", 0, 200},
                            {blue, "the play button", 15000, 30000}};
+  // The welcome page: its sign-in button and the search button (about 28000 pixels of the blue), the
+  // account and guest buttons; the form: its two fields; the sphere: the picture's yellow half, no page.
+  const Colour welcome[] = {{blue, "the sign-in button", 20000, 36000}, {field, "the account buttons", 35000, 60000}};
+  const Colour form[] = {{blue, "the sign-in button", 20000, 36000}, {field, "the two fields", 50000, 85000}};
+  // The invitation: its Answer button over the dimmed page; the questions: the Send button, their cards.
+  const Colour invitation[] = {{blue, "the answer button", 9000, 18000}};
+  const Colour questions[] = {{blue, "the send button", 11000, 20000}, {field, "the question cards", 100000, 180000}};
+  const Colour sphere[] = {{yellow, "the reef's left half", 150000, 260000}, {blue, "no detail page", 0, 8000}};
   const struct {
     const char* step;
     std::span<const Colour> colours;
   } steps[] = {
-      {"the category gallery", galleryTiles}, {"the Ocean category", category}, {"the reef's detail page", detail},
-      {"the HD file stored", detail},        {"back in the category", category}, {"back in the gallery", galleryTiles},
+      {"the welcome page", welcome},          {"the sign-in form", form},
+      {"the category gallery", galleryTiles}, {"the Ocean category", category},
+      {"the reef's detail page", detail},     {"the HD file stored", detail},
+      {"the questionnaire's invitation", invitation}, {"the questions", questions},
+      {"the reef on the 360 sphere", sphere}, {"back on the detail page", detail},
+      {"back in the category", category},     {"back in the gallery", galleryTiles},
   };
   ASSERT_EQ(shots.size(), std::size(steps));
   for (std::size_t i = 0; i < shots.size(); ++i) {

@@ -3,6 +3,7 @@
 #include "engine/ui/system.h"
 #include "engine/xr/xr_settings.h"
 #include "headset/headset_types.h"
+#include "headset/home/home_placeholder.h"
 #include "phone/app/phone_app.h"
 #include "playback/ui_kit/keyboard_types.h"
 #include "playback/ui_kit/popup_types.h"
@@ -35,6 +36,7 @@ void PrepareFrontEnd(const FrontEnd& frontEnd) {
   if (frontEnd.front != Front::Headset) return;
   engine::XRSettings::LoadDeviceByName(engine::XRSettings::kSimulatedHeadset);
   engine::XRSettings::SetEnabled(true);
+  OrvoVRPlayer::AddHomePlaceholder();
 }
 
 }  // namespace orvovr::app

@@ -1,10 +1,13 @@
 #include "apps/main_scene.h"
 
+#include <charconv>
+
 #include "apps/app_lifetime.h"
 #include "apps/console_output.h"
 #include "apps/console_view.h"
 #include "apps/core_objects.h"
 #include "apps/script_driver.h"
+#include "apps/sync_console_view.h"
 #include "backend/activity/activity_logger.h"
 #include "backend/analytics/analytics_client.h"
 #include "backend/library/content_library.h"
@@ -16,6 +19,7 @@
 #include "engine/core/scene.h"
 #include "engine/data/scene_file.h"
 #include "engine/data/type_registry.h"
+#include "engine/net/network_discovery.h"
 #include "foundation/internet_controller.h"
 #include "playback/shared_core_types.h"
 #include "playback/video_controller.h"
@@ -27,9 +31,24 @@ void RegisterAppTypes(Front front, engine::TypeRegistry& registry) {
   RegisterSharedCoreTypes(registry);
   RegisterFrontEndTypes(front, registry);
   registry.RegisterComponent<ConsoleView>("ConsoleView");
+  registry.RegisterComponent<SyncConsoleView>("SyncConsoleView");
 }
 
 namespace {
+
+// Four dotted numbers from 0 to 255.
+bool IsIPv4(const std::string& text) {
+  const char* at = text.data();
+  const char* end = text.data() + text.size();
+  for (int part = 0; part < 4; ++part) {
+    if (part > 0 && (at == end || *at++ != '.')) return false;
+    int value = -1;
+    const auto [next, ec] = std::from_chars(at, end, value);
+    if (ec != std::errc() || value < 0 || value > 255 || next - at > 3) return false;
+    at = next;
+  }
+  return at == end;
+}
 
 // False (told on the console) when the scene cannot run as configured.
 bool Configure(engine::Scene& scene, const MainSceneSetup& setup) {
@@ -58,6 +77,22 @@ bool Configure(engine::Scene& scene, const MainSceneSetup& setup) {
   }
   if (auto* probe = engine::FindInScene<KestrionCommons::Utils::InternetController>(scene, true)) {
     if (!setup.configuration.probe().empty()) probe->ProbeUrl = setup.configuration.probe();
+  }
+  if (const std::string broadcast = setup.configuration.broadcast(); !broadcast.empty()) {
+    if (!IsIPv4(broadcast)) {
+      console.Line("configuration: broadcast is not an IPv4 address: " + broadcast);
+      return false;
+    }
+    if (auto* discovery = engine::FindInScene<engine::NetworkDiscovery>(scene, true)) discovery->broadcastAddress = broadcast;
+  }
+  if (const std::string text = setup.configuration.discoveryPort(); !text.empty()) {
+    int port = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), port);
+    if (ec != std::errc() || end != text.data() + text.size() || port < 1 || port > 65535) {
+      console.Line("configuration: discoveryPort is not a port number: " + text);
+      return false;
+    }
+    if (auto* discovery = engine::FindInScene<engine::NetworkDiscovery>(scene, true)) discovery->broadcastPort = port;
   }
   engine::Engine::Current().Extension<KestrionCommons::Analytics::AnalyticsClient>().SetAddress(
       setup.configuration.analytics());

@@ -40,6 +40,12 @@ constexpr Command kCommands[] = {
     {"play", ScriptStep::Kind::Play, 2, true, true, 0},
     {"stop", ScriptStep::Kind::Stop, 0, false, false, 0},
     {"quit", ScriptStep::Kind::Quit, 0, false, false, 0},
+    {"sync-devices", ScriptStep::Kind::SyncDevices, 1, false, false, 60},
+    {"sync-play", ScriptStep::Kind::SyncPlay, 1, false, false, 0},
+    {"sync-pause", ScriptStep::Kind::SyncPause, 0, false, false, 0},
+    {"sync-seek", ScriptStep::Kind::SyncSeek, 0, false, true, 0},
+    {"sync-stop", ScriptStep::Kind::SyncStop, 0, false, false, 0},
+    {"sync-follow", ScriptStep::Kind::SyncFollow, 0, false, false, 120},
 };
 
 const Command* Find(std::string_view name) {
@@ -65,6 +71,14 @@ std::optional<float> Seconds(const std::string& word) {
   float value = 0;
   const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
   if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value) || value <= 0) return std::nullopt;
+  return value;
+}
+
+// A count of at least one.
+std::optional<int> Count(const std::string& word) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (ec != std::errc() || end != word.data() + word.size() || value < 1) return std::nullopt;
   return value;
 }
 
@@ -121,6 +135,9 @@ std::optional<Script> Script::Parse(std::string_view text, std::string& error) {
       if (!seconds) return fail(std::string(command->name) + ": " + words.back() + " is not a number of seconds");
       step.seconds = *seconds;
       words.pop_back();
+    }
+    if (command->kind == ScriptStep::Kind::SyncDevices && !Count(words[0])) {
+      return fail(std::string(command->name) + ": " + words[0] + " is not a number of devices");
     }
     if (command->quality && words[1] != "hd" && words[1] != "sd") {
       return fail(std::string(command->name) + ": the quality is hd or sd, not " + words[1]);

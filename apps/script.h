@@ -32,11 +32,19 @@ namespace orvovr::app {
 //   expect-stored VIDEO hd|sd           the file store holds the video's file
 //   play VIDEO hd|sd SECONDS            plays it (looping) for that long
 //   stop                                stops playback and logs the play as an activity
+// The sync group, driven from the host's side as its sync page does, and followed on a device:
+//   sync-devices COUNT [SECONDS]        until the host lists that many devices besides itself (60 s)
+//   sync-play VIDEO                     every listed device plays the video from its start
+//   sync-pause                          every listed device pauses
+//   sync-seek SECONDS                   every listed device goes to that position
+//   sync-stop                           every listed device stops
+//   sync-follow [SECONDS]               a device: until it joined a host and heard its stop (120 s)
 //   quit                                ends the app
 struct ScriptStep {
   enum class Kind {
     Tap, TapText, Point, PointText, Type, WaitText, Wait, Screenshot,
-    WaitOnline, ExpectOffline, SignIn, ExpectUser, Catalogue, Download, ExpectStored, Play, Stop, Quit
+    WaitOnline, ExpectOffline, SignIn, ExpectUser, Catalogue, Download, ExpectStored, Play, Stop, Quit,
+    SyncDevices, SyncPlay, SyncPause, SyncSeek, SyncStop, SyncFollow
   };
 
   Kind kind;

@@ -87,6 +87,12 @@ engine::Routine ScriptDriver::RunStep(ScriptStep step) {
     case Kind::Play: co_await Play(step.words[0], step.hd(), step.seconds); break;
     case Kind::Stop: co_await Stop(); break;
     case Kind::Quit: break;
+    case Kind::SyncDevices: co_await SyncDevices(std::stoi(step.words[0]), step.seconds); break;
+    case Kind::SyncPlay:
+    case Kind::SyncPause:
+    case Kind::SyncSeek:
+    case Kind::SyncStop: SyncCommand(step); break;
+    case Kind::SyncFollow: co_await SyncFollow(step.seconds); break;
   }
 }
 

@@ -46,6 +46,10 @@ class ScriptDriver : public engine::Component {
   void ExpectStored(const std::string& videoId, bool hd);
   engine::Routine Play(std::string videoId, bool hd, float seconds);
   engine::Routine Stop();
+  // The sync group's steps (script_sync.cpp).
+  engine::Routine SyncDevices(int count, float seconds);
+  void SyncCommand(const ScriptStep& step);
+  engine::Routine SyncFollow(float seconds);
 
   ConsoleOutput& Console();
   // The catalogue video and the URL of its HD or SD file; empty after failing the step.

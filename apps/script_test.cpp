@@ -29,6 +29,13 @@ type demo@orvovr.local
 wait-text High Quality video stored locally
 wait 1.5
 screenshot /tmp/detail page.png
+sync-devices 2
+sync-devices 1 30
+sync-play v-reef
+sync-pause
+sync-seek 1.5
+sync-stop
+sync-follow
 quit
 )",
                                     error);
@@ -58,7 +65,14 @@ quit
       {Kind::WaitText, {"High Quality video stored locally"}, 30, 18},
       {Kind::Wait, {}, 1.5f, 19},
       {Kind::Screenshot, {"/tmp/detail page.png"}, 0, 20},
-      {Kind::Quit, {}, 0, 21},
+      {Kind::SyncDevices, {"2"}, 60, 21},
+      {Kind::SyncDevices, {"1"}, 30, 22},
+      {Kind::SyncPlay, {"v-reef"}, 0, 23},
+      {Kind::SyncPause, {}, 0, 24},
+      {Kind::SyncSeek, {}, 1.5f, 25},
+      {Kind::SyncStop, {}, 0, 26},
+      {Kind::SyncFollow, {}, 120, 27},
+      {Kind::Quit, {}, 0, 28},
   };
   ASSERT_EQ(script->steps.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -103,6 +117,11 @@ TEST(Script, RefusesBadLinesNamingTheLine) {
       {"wait-text   ", "line 1: wait-text: the text is missing"},
       {"type # a comment only", "line 1: type: the text is missing"},
       {"wait", "line 1: wait: wrong number of arguments"},
+      {"sync-devices", "line 1: sync-devices: wrong number of arguments"},
+      {"sync-devices 0", "line 1: sync-devices: 0 is not a number of devices"},
+      {"sync-devices two 10", "line 1: sync-devices: two is not a number of devices"},
+      {"sync-seek", "line 1: sync-seek: wrong number of arguments"},
+      {"sync-play", "line 1: sync-play: wrong number of arguments"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

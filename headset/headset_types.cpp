@@ -2,6 +2,7 @@
 
 #include "headset/home/background_360_image_controller.h"
 #include "headset/home/image_carousel_controller.h"
+#include "headset/home/ui_player_environment_controller.h"
 #include "headset/home/xr_settings_controller.h"
 #include "headset/lobby/lobby_country_selector.h"
 #include "headset/lobby/lobby_login_register.h"
@@ -11,7 +12,14 @@
 #include "headset/lobby/lobby_welcome_pages.h"
 #include "headset/detail/ui_video_detail.h"
 #include "headset/main/orvo_player_vr_main.h"
+#include "playback/media_surface.h"
+#include "playback/player_overlay_types.h"
 #include "playback/tdo_activity_scenes.h"
+#include "synchost/controllers/sync_host_client_controller.h"
+#include "synchost/messages/sync_host_network_instance.h"
+#include "synchost/rooms/overridden_network_discovery.h"
+#include "synchost/rooms/sync_host_room_manager.h"
+#include "synchost/sync_host_types.h"
 #include "headset/menu/galleries.h"
 #include "headset/menu/pages.h"
 #include "headset/menu/tab_selector.h"
@@ -56,12 +64,22 @@ void RegisterHeadsetTypes(engine::TypeRegistry& registry) {
   registry.RegisterComponent<KestrionCommons::_360VideoPlayer::Video::UI::ImageCarouselController>(
       "ImageCarouselController");
   registry.RegisterComponent<XRSettingsController>("XRSettingsController");
+  registry.RegisterComponent<UIPlayerEnvironmentController>("UIPlayerEnvironmentController");
+  // Shared with the other front end; registered here for the headset's own tests.
+  registry.RegisterComponentOnce<MediaSurface>("MediaSurface");
+  if (registry.FindComponent("VideoControllerUI") == nullptr) RegisterPlayerOverlayTypes(registry);
+  KestrionCommons::SyncHost::RegisterSyncHostTypes(registry);
 }
 
 void ResetHeadsetStatics() {
   KestrionCommons::Lobby::LobbyLoginRegister::ResetStatics();
   OrvoVRPlayer::UI::MagicToggle::ResetStatics();
   OrvoVRPlayer::TDOActivityScenes::Reset();
+  // The main scene's sync client.
+  KestrionCommons::SyncHost::Controllers::SyncHostClientController::ResetStatics();
+  KestrionCommons::SyncHost::Managers::SyncHostRoomManager::ResetStatics();
+  KestrionCommons::SyncHost::OverriddenNetworkDiscovery::ResetStatics();
+  KestrionCommons::SyncHost::SyncHostNetworkInstance::ResetStatics();
 }
 
 }  // namespace OrvoVRPlayer

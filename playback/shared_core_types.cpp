@@ -13,6 +13,7 @@
 #include "foundation/image_manager.h"
 #include "foundation/internet_controller.h"
 #include "playback/device/device_types.h"
+#include "playback/media_surface.h"
 #include "playback/video_controller.h"
 #include "playback/video_downloader.h"
 #include "playback/video_player_backends.h"
@@ -32,6 +33,7 @@ void RegisterSharedCoreTypes(engine::TypeRegistry& registry) {
   registry.RegisterComponent<engine::MediaPlayer>("MediaPlayer");
   registry.RegisterComponent<VideoController>("VideoController");
   registry.RegisterComponent<VideoDownloader>("VideoDownloader");
+  registry.RegisterComponent<MediaSurface>("MediaSurface");
   Utils::RegisterBehaviourTypes(registry);
   RegisterVideoBackendTypes(registry);
   RegisterXrTutorialTypes(registry);

@@ -1,13 +1,19 @@
 #!/usr/bin/env python3
 """Writes headset_main.scene.json, the headset app's main scene, from the scene files it is made of:
-the rig, the lobby and the menu (each also loaded alone by the tests), then the objects only the
-app's scene has. Run it after changing any of them."""
+the rig, the spheres and the player overlay around the viewer, the lobby, the menu and the sync client
+(each also loadable alone), then the objects only the app's scene has. Run it after changing any of them."""
 import json
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
-PARTS = ["rig.scene.json", "lobby.scene.json", "menu.scene.json"]
-MAIN_ONLY = [{"name": "RenderSettings", "components": [{"type": "XRSettingsController"}]}]
+PARTS = ["rig.scene.json", "world.scene.json", "lobby.scene.json", "menu.scene.json", "sync.scene.json"]
+MAIN_ONLY = [
+    {"name": "RenderSettings", "components": [{"type": "XRSettingsController"}]},
+    # The home sphere's picture, chosen in the menu's backgrounds gallery.
+    {"name": "HomeBackground", "components": [{"type": "Background360ImageController", "fields": {
+        "uiController": "MenuController", "sphere": "WorldObjects/HomeSphere", "placeHolderTexture": "headset/home-placeholder",
+        "DefaultStereoscopic": False}}]},
+]
 
 
 def main():

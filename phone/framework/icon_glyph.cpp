@@ -14,11 +14,11 @@ namespace OrvoMobilePlayer::UI {
 namespace {
 
 // Code points of the icons the phone shows (Material Design Icons 1.6).
-constexpr std::array<std::pair<std::string_view, char32_t>, 14> kIcons{{
+constexpr std::array<std::pair<std::string_view, char32_t>, 15> kIcons{{
     {"heart", 0xF2D1}, {"heart-outline", 0xF2D5}, {"dots-vertical", 0xF1D9}, {"arrow-left", 0xF04D},
     {"magnify", 0xF349}, {"sort", 0xF4BA}, {"account", 0xF004}, {"close", 0xF156},
     {"play-circle", 0xF40C}, {"panorama", 0xF3DC}, {"bookmark", 0xF0C0}, {"compass", 0xF18B},
-    {"map", 0xF34D}, {"information-outline", 0xF2FD},
+    {"map", 0xF34D}, {"information-outline", 0xF2FD}, {"sync", 0xF4E6},
 }};
 
 std::string Utf8(char32_t c) {

@@ -1,6 +1,5 @@
 # The player view: the play flow of the hub, the media views and their overlays.
 target_sources(phone PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/media_surface.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mouse_gyroscope.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play_flow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/player_overlays.cpp

@@ -1,4 +1,4 @@
-#include "phone/player/media_surface.h"
+#include "playback/media_surface.h"
 
 #include <memory>
 
@@ -7,8 +7,6 @@
 #include "engine/world/material.h"
 #include "engine/world/renderer.h"
 #include "playback/video_controller.h"
-
-namespace OrvoMobilePlayer::UI {
 
 void MediaSurface::Awake() {
   auto* renderer = GetComponent<engine::Renderer>();
@@ -38,5 +36,3 @@ void MediaSurface::Fields(engine::FieldVisitor& v) {
   v.Field("shader", shader);
   v.Field("showsVideo", showsVideo);
 }
-
-}  // namespace OrvoMobilePlayer::UI

@@ -1,11 +1,9 @@
-// A surface of the player view (plane or sphere) with its own material, optionally showing the video.
+// A surface (plane or sphere) with its own material, optionally showing the shared player's video.
 #pragma once
 
 #include <string>
 
 #include "engine/core/component.h"
-
-namespace OrvoMobilePlayer::UI {
 
 // The scene has one media player, on an object that stays active; the plane and the sphere that show its
 // picture come and go, so each takes the picture from the player instead of holding a player itself.
@@ -20,5 +18,3 @@ class MediaSurface : public engine::Component {
   void Awake() override;
   void LateUpdate() override;
 };
-
-}  // namespace OrvoMobilePlayer::UI

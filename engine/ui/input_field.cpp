@@ -1,54 +1,11 @@
 #include "engine/ui/input_field.h"
 
 #include "engine/input/input.h"
+#include "engine/ui/utf8.h"
 
 namespace engine {
 
 namespace {
-
-std::u32string Decode(std::string_view s) {
-  std::u32string out;
-  for (std::size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || i + extra >= s.size() + (extra == 0 ? 1 : 0)) {
-      ++i;  // a stray byte is dropped
-      continue;
-    }
-    char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-    bool ok = true;
-    for (int k = 1; k <= extra; ++k) {
-      unsigned char cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc & 0xC0) != 0x80) ok = false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    i += extra + 1;
-    if (ok) out.push_back(cp);
-  }
-  return out;
-}
-
-std::string Encode(const std::u32string& s) {
-  std::string out;
-  for (char32_t c : s) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
 
 bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
 bool IsUpper(char32_t c) { return c >= 'A' && c <= 'Z'; }
@@ -103,10 +60,10 @@ void InputField::SetContentType(ContentType type) {
 }
 
 void InputField::Set(std::string text, bool notify) {
-  std::u32string chars = Decode(text);
+  std::u32string chars = DecodeUtf8(text);
   if (characterLimit > 0 && chars.size() > static_cast<std::size_t>(characterLimit)) {
     chars.resize(characterLimit);
-    text = Encode(chars);
+    text = EncodeUtf8(chars);
   }
   if (text == text_) return;
   text_ = std::move(text);
@@ -117,7 +74,7 @@ void InputField::Set(std::string text, bool notify) {
 std::string InputField::DisplayText() const {
   if (inputType_ != InputType::Password) return text_;
   std::string masked;
-  for (std::size_t i = 0; i < Decode(text_).size(); ++i) masked += asteriskChar;
+  for (std::size_t i = 0; i < DecodeUtf8(text_).size(); ++i) masked += asteriskChar;
   return masked;
 }
 
@@ -127,16 +84,16 @@ void InputField::ForceLabelUpdate() {
 }
 
 bool InputField::Append(std::string_view typed) {
-  std::u32string chars = Decode(text_);
+  std::u32string chars = DecodeUtf8(text_);
   bool changed = false;
-  for (char32_t c : Decode(typed)) {
+  for (char32_t c : DecodeUtf8(typed)) {
     if (characterLimit > 0 && chars.size() >= static_cast<std::size_t>(characterLimit)) break;
     char32_t accepted = Validate(contentType_, chars, c);
     if (accepted == 0) continue;
     chars.push_back(accepted);
     changed = true;
   }
-  if (changed) text_ = Encode(chars);
+  if (changed) text_ = EncodeUtf8(chars);
   return changed;
 }
 
@@ -174,9 +131,9 @@ void InputField::OnUpdateSelected() {
   const InputState& input = Input::state();
   bool changed = false;
   if (input.GetKeyDown(KeyCode::Backspace) && !text_.empty()) {
-    std::u32string chars = Decode(text_);
+    std::u32string chars = DecodeUtf8(text_);
     chars.pop_back();
-    text_ = Encode(chars);
+    text_ = EncodeUtf8(chars);
     changed = true;
   }
   if (!input.inputString().empty()) changed = Append(input.inputString()) || changed;

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/utf8.h"
 
 namespace OrvoMobilePlayer::UI {
 
@@ -21,31 +22,11 @@ constexpr std::array<std::pair<std::string_view, char32_t>, 15> kIcons{{
     {"map", 0xF34D}, {"information-outline", 0xF2FD}, {"sync", 0xF4E6},
 }};
 
-std::string Utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string IconGlyph::Glyph(std::string_view name) {
   for (const auto& [known, code] : kIcons) {
-    if (known == name) return Utf8(code);
+    if (known == name) return engine::EncodeUtf8(std::u32string(1, code));
   }
   return {};
 }

@@ -10,6 +10,7 @@
 #include "apps/app_e2e_fixture.h"
 #include "engine/services/texture.h"
 #include "foundation/file_controller.h"
+#include "testing/window_harness.h"
 #include "testing/xvfb_server.h"
 
 namespace {
@@ -136,6 +137,26 @@ class WindowedRuns {
 };
 
 // A pixel of a screenshot, x from the left and y from the top.
+// A shot the app wrote, kept for a person to look at when ORVO_SHOTS names a folder.
+engine::Texture LoadShot(const fs::path& file, std::string& error) {
+  engine::Texture shot(1, 1);
+  if (shot.LoadImage(ReadAll(file), &error)) testing_support::WindowHarness::Keep(shot, file.stem().string());
+  return shot;
+}
+
+// A tour's script with a screenshot after each step that waits for the screen, and the shots' files.
+std::string TourWithShots(const std::string& tourName, const fs::path& folder, std::vector<fs::path>& shots) {
+  std::istringstream tour(ReadAll(fs::path(APPS_SOURCE_DIR) / "demo" / tourName));
+  std::string script;
+  for (std::string line; std::getline(tour, line);) {
+    script += line + "\n";
+    if (line.rfind("wait-text ", 0) != 0) continue;
+    shots.push_back(folder / (fs::path(tourName).stem().string() + "-" + std::to_string(shots.size() + 1) + ".png"));
+    script += "screenshot " + shots.back().string() + "\n";
+  }
+  return script;
+}
+
 std::array<int, 3> Pixel(const engine::Texture& shot, int x, int y) {
   const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(shot.width()) + static_cast<std::size_t>(x)) * 4;
   return {shot.pixels()[at], shot.pixels()[at + 1], shot.pixels()[at + 2]};
@@ -182,13 +203,9 @@ TEST_F(FrontEnds, EachFrontEndsFirstScreenInAWindow) {
                                     "wait-online\ncatalogue\nwait-text " + std::string(c.shown) + "\nwait 0.5\nquit\n"),
                               args);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    engine::Texture shot(1, 1);
     std::string error;
-    ASSERT_TRUE(shot.LoadImage(ReadAll(shotFile), &error)) << error << "\n" << run.output;
-    if (const char* keep = std::getenv("ORVO_SHOTS"); keep && *keep) {
-      fs::create_directories(keep);
-      fs::copy_file(shotFile, fs::path(keep) / shotFile.filename(), fs::copy_options::overwrite_existing);
-    }
+    const engine::Texture shot = LoadShot(shotFile, error);
+    ASSERT_TRUE(error.empty()) << error << "\n" << run.output;
     EXPECT_EQ(shot.width(), c.width);
     EXPECT_EQ(shot.height(), c.height);
     if (shot.width() != c.width || shot.height() != c.height) continue;
@@ -217,15 +234,8 @@ TEST_F(FrontEnds, ThePhonesTourInAWindowShowsEachStep) {
   testing_support::XvfbServer xvfb(1600, 1200);
   ORVO_REQUIRE_XVFB(xvfb);
   const WindowedRuns windowed;
-  std::istringstream tour(ReadAll(fs::path(APPS_SOURCE_DIR) / "demo" / "phone_tour.script"));
-  std::string script;
   std::vector<fs::path> shots;
-  for (std::string line; std::getline(tour, line);) {
-    script += line + "\n";
-    if (line.rfind("wait-text ", 0) != 0) continue;
-    shots.push_back(root_ / ("tour-" + std::to_string(shots.size() + 1) + ".png"));
-    script += "screenshot " + shots.back().string() + "\n";
-  }
+  const std::string script = TourWithShots("phone_tour.script", root_, shots);
   const RunResult run = Run(Write("tour-shots.script", script), Args());
   ASSERT_EQ(run.exitCode, 0) << run.output;
 
@@ -272,13 +282,9 @@ TEST_F(FrontEnds, ThePhonesTourInAWindowShowsEachStep) {
   ASSERT_EQ(shots.size(), std::size(steps));
   for (std::size_t i = 0; i < shots.size(); ++i) {
     SCOPED_TRACE(steps[i].step);
-    if (const char* keep = std::getenv("ORVO_SHOTS"); keep && *keep) {
-      fs::create_directories(keep);
-      fs::copy_file(shots[i], fs::path(keep) / shots[i].filename(), fs::copy_options::overwrite_existing);
-    }
-    engine::Texture shot(1, 1);
     std::string error;
-    ASSERT_TRUE(shot.LoadImage(ReadAll(shots[i]), &error)) << error;
+    const engine::Texture shot = LoadShot(shots[i], error);
+    ASSERT_TRUE(error.empty()) << error;
     ASSERT_EQ(shot.width(), 540);
     for (const Colour& c : steps[i].colours) {
       const int count = Count(shot, c.colour);
@@ -302,15 +308,8 @@ TEST_F(FrontEnds, TheHeadsetsTourInAWindowShowsEachStepToBothEyes) {
   testing_support::XvfbServer xvfb(1600, 1200);
   ORVO_REQUIRE_XVFB(xvfb);
   const WindowedRuns windowed;
-  std::istringstream tour(ReadAll(fs::path(APPS_SOURCE_DIR) / "demo" / "headset_tour.script"));
-  std::string script;
   std::vector<fs::path> shots;
-  for (std::string line; std::getline(tour, line);) {
-    script += line + "\n";
-    if (line.rfind("wait-text ", 0) != 0) continue;
-    shots.push_back(root_ / ("headset-" + std::to_string(shots.size() + 1) + ".png"));
-    script += "screenshot " + shots.back().string() + "\n";
-  }
+  const std::string script = TourWithShots("headset_tour.script", root_, shots);
   auto args = Args();
   args.insert(args.end(), {"--front", "headset"});
   const RunResult run = Run(Write("headset-shots.script", script), args);
@@ -319,13 +318,9 @@ TEST_F(FrontEnds, TheHeadsetsTourInAWindowShowsEachStepToBothEyes) {
   int before = -1;
   for (std::size_t i = 0; i < shots.size(); ++i) {
     SCOPED_TRACE(shots[i].filename().string());
-    if (const char* keep = std::getenv("ORVO_SHOTS"); keep && *keep) {
-      fs::create_directories(keep);
-      fs::copy_file(shots[i], fs::path(keep) / shots[i].filename(), fs::copy_options::overwrite_existing);
-    }
-    engine::Texture shot(1, 1);
     std::string error;
-    ASSERT_TRUE(shot.LoadImage(ReadAll(shots[i]), &error)) << error;
+    const engine::Texture shot = LoadShot(shots[i], error);
+    ASSERT_TRUE(error.empty()) << error;
     ASSERT_EQ(shot.width(), 1152);
     const int left = WhiteIn(shot, 0, 576), right = WhiteIn(shot, 576, 1152);
     EXPECT_GT(left, 150);

@@ -6,6 +6,7 @@
 #include "headset/home/xr_settings_controller.h"
 #include "headset/lobby/lobby_country_selector.h"
 #include "headset/lobby/lobby_login_register.h"
+#include "headset/lobby/lobby_my_activities.h"
 #include "headset/lobby/lobby_my_profile.h"
 #include "headset/lobby/lobby_my_profile_edit.h"
 #include "headset/lobby/lobby_ui_orvo_manager.h"
@@ -38,6 +39,7 @@ void RegisterHeadsetTypes(engine::TypeRegistry& registry) {
   registry.RegisterComponent<LobbyMyProfile>("LobbyMyProfile");
   registry.RegisterComponent<LobbyMyProfileEdit>("LobbyMyProfileEdit");
   registry.RegisterComponent<LobbyCountrySelector>("LobbyCountrySelector");
+  registry.RegisterComponent<LobbyMyActivities>("LobbyMyActivities");
   using namespace OrvoVRPlayer::UI;
   registry.RegisterComponent<UIButton>("UIButton");
   registry.RegisterComponent<UISelectableButton>("UISelectableButton");

@@ -22,8 +22,7 @@ class DetailTest : public headset_testing::HeadsetWorld {
   void SetUp() override {
     HeadsetWorld::SetUp();
     if (HasFatalFailure()) return;
-    LoadHeadsetScene("lobby.scene.json");
-    LoadHeadsetScene("menu.scene.json");
+    LoadLobbyAndMenu();
     OrvoPlayerVRAbstract::VideoChangedState.AddListener(*ui.Find("HeadsetMain"), [this](std::shared_ptr<OrvoPlayerVRAbstract::Video> v) {
       changes.push_back(v ? v->title.value_or("") : "nothing");
     });

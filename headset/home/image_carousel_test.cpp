@@ -29,8 +29,7 @@ class ImageCarouselTest : public headset_testing::HeadsetWorld {
   void SetUp() override {
     HeadsetWorld::SetUp();
     if (HasFatalFailure()) return;
-    LoadHeadsetScene("lobby.scene.json");
-    LoadHeadsetScene("menu.scene.json");
+    LoadLobbyAndMenu();
     menu = ui.Find<OrvoVRPlayer::UI::UIController>("MenuController");
     ASSERT_NE(menu, nullptr);
     menu->BackgroundSelected.AddListener([this](auto, bool, std::string, float) { ++backgroundsChosen; });

@@ -21,8 +21,7 @@ class MenuTest : public headset_testing::HeadsetWorld {
   void SetUp() override {
     HeadsetWorld::SetUp();
     if (HasFatalFailure()) return;
-    LoadHeadsetScene("lobby.scene.json");
-    LoadHeadsetScene("menu.scene.json");
+    LoadLobbyAndMenu();
     menu = ui.Find<UIController>("MenuController");
     ASSERT_NE(menu, nullptr);
   }

@@ -37,10 +37,10 @@ class SeamsTest : public headset_testing::HeadsetWorld {
 TEST_F(SeamsTest, TheReturnToTheMainSceneSkipsTheLobbyForNobodySignedIn) {
   auto& scenes = harness.scene().CreateObject("Scenes").AddComponent<OrvoPlayerScenesManager>();
   OrvoPlayerScenesManager::firstLoad = false;  // a scenario's scene was opened and left
-  LoadHeadsetScene("lobby.scene.json");
-  LobbyUIManager::Instance()->LobbyClosed.AddListener([this] { events.push_back("closed"); });
-  LobbyUIManager::Instance()->SkipLobby.AddListener([this] { events.push_back("skip"); });
-  LoadHeadsetScene("menu.scene.json");
+  LoadLobbyAndMenu([this] {
+    LobbyUIManager::Instance()->LobbyClosed.AddListener([this] { events.push_back("closed"); });
+    LobbyUIManager::Instance()->SkipLobby.AddListener([this] { events.push_back("skip"); });
+  });
   ASSERT_TRUE(scenes.skipLobby) << "the lobby gave the scene manager its skip";
   ASSERT_TRUE(harness.RunUntil([this] { return events.size() == 2; }));
   EXPECT_EQ(events, (std::vector<std::string>{"closed", "skip"}));
@@ -59,8 +59,7 @@ TEST_F(SeamsTest, ASignedInUserComingBackIsAnnouncedAndTheLobbyIsNotSkipped) {
   users->OnUserSignIn.RemoveListener(watch);
   harness.scene().CreateObject("Scenes").AddComponent<OrvoPlayerScenesManager>();
   OrvoPlayerScenesManager::firstLoad = false;
-  LoadHeadsetScene("lobby.scene.json");
-  LoadHeadsetScene("menu.scene.json");
+  LoadLobbyAndMenu();
   LobbyUIManager::Instance()->SkipLobby.AddListener([this] { events.push_back("skip"); });
   users->OnUserSignIn.AddListener([this](auto) { events.push_back("signed in"); });
   ASSERT_TRUE(harness.RunUntil([this] { return !events.empty(); }));
@@ -80,8 +79,7 @@ TEST_F(SeamsTest, TilesMadeAtRunTimeAreThemedByTheReferencer) {
   engine::Assets::Current().SetRoot(root);
   auto& referencer = harness.scene().CreateObject("Assets").AddComponent<KestrionCommons::Theming::CommonsAssetReferencer>();
   referencer._references.push_back(engine::Assets::Current().Load<KRThemeLib::ThemeMeta>("themes/meta"));
-  LoadHeadsetScene("lobby.scene.json");
-  LoadHeadsetScene("menu.scene.json");
+  LoadLobbyAndMenu();
   ui.Find("MenuTemplates/Tile")->AddComponent<KRThemeLib::ThemedGraphic>()._color._id = 3;
 
   ui.Find<OrvoVRPlayer::UI::UIController>("MenuController")->CreateCategoryVideoGallery();

@@ -31,8 +31,7 @@ class ExperienceGalleryTest : public headset_testing::HeadsetWorld {
     HeadsetWorld::SetUp();
     if (HasFatalFailure()) return;
     bundles = &harness.scene().CreateObject("Bundles").AddComponent<AssetBundleManager>();
-    LoadHeadsetScene("lobby.scene.json");
-    LoadHeadsetScene("menu.scene.json");
+    LoadLobbyAndMenu();
     gallery = ui.Find<UIExperienceGallery>("MenuPages/Experiences");
     ASSERT_NE(gallery, nullptr);
   }

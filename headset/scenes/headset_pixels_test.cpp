@@ -121,8 +121,7 @@ TEST_F(HeadsetPixels, TheLobbyAndItsKeyboardAreDrawnInBothEyes) {
 }
 
 TEST_F(HeadsetPixels, TheMenuAndItsGalleriesAreDrawnInBothEyes) {
-  LoadHeadsetScene("lobby.scene.json");
-  LoadHeadsetScene("menu.scene.json");
+  LoadLobbyAndMenu();
   Point("Lobby/WelcomeUser/Skip");
   ASSERT_TRUE(Active("Menu/Main/Categories"));
   auto shot = Shot("menu_categories");

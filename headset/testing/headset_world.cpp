@@ -83,6 +83,13 @@ void HeadsetWorld::LoadHeadsetScene(const std::string& file) {
   ui.Frame(3);
 }
 
+void HeadsetWorld::LoadLobbyAndMenu(const std::function<void()>& beforeMenu) {
+  LoadHeadsetScene("lobby.scene.json");
+  if (::testing::Test::HasFatalFailure()) return;
+  if (beforeMenu) beforeMenu();
+  LoadHeadsetScene("menu.scene.json");
+}
+
 void HeadsetWorld::Point(const std::string& path) {
   engine::SceneObject* target = ui.Find(path);
   ASSERT_NE(target, nullptr) << path;

@@ -3,6 +3,7 @@
 // at what a person would point at.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,9 @@ class HeadsetWorld : public ::testing::Test {
 
   // Loads one of the headset's scene files ("lobby.scene.json") into the test scene.
   void LoadHeadsetScene(const std::string& file);
+  // Loads the lobby, then the menu that hears it, as the app's main scene holds them; `beforeMenu` runs
+  // in between, for a test that must hear the lobby from its first frames.
+  void LoadLobbyAndMenu(const std::function<void()>& beforeMenu = {});
 
   // The world point of a canvas element: its centre, or `within` its rectangle (-1 to 1 from the centre
   // to each edge).

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/graphic.h"
+#include "engine/ui/scroll.h"
 #include "headset/lobby/lobby_ui_manager.h"
 #include "headset/testing/headset_world.h"
 #include "playback/ui_kit/activity_entry.h"
@@ -166,6 +167,17 @@ TEST_F(LobbyActivitiesTest, OneReadOfTheLogFillsBothLists) {
   EXPECT_EQ(Rows(kProfileList).front(), "Played Video: Cows");
   EXPECT_EQ(ActivityReads(), 3u) << "the profile read only the new entry";
   EXPECT_EQ(Rows(kLog).size(), 6u) << "and the activity page took it too";
+}
+
+TEST_F(LobbyActivitiesTest, ALongLogScrollsUnderTheControllersDrag) {
+  for (const char* title : {"Reef", "Cows", "Dunes", "Farm", "Volcano", "Glacier"}) Write(std::string("Played Video: ") + title);
+  OpenActivities();
+  ASSERT_TRUE(RowsAre(kLog, 14));
+  auto* scroll = ui.Find<engine::ScrollRect>("Lobby/Activities/Log");
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1) << "the list opens on its oldest entry";
+  Drag("Lobby/Activities/Log", {0, -0.8f}, {0, 0.8f});
+  EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0, 0.01) << "dragged up, the list shows its newest entry";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/matrix4x4.h"
+#include "engine/ui/scroll.h"
 #include "engine/world/camera.h"
 #include "engine/xr/xr_settings.h"
 #include "headset/lobby/lobby_ui_manager.h"
@@ -176,6 +177,52 @@ TEST_F(HeadsetPixels, TheProfileEditAndCountryPagesAreDrawnInBothEyes) {
   engine::SceneObject* first = ui.Find("Lobby/Country/List")->transform().children().front();
   const auto [x, y] = InEye(*first, engine::StereoscopicEye::Left, {0.93f, 0});
   EXPECT_TRUE(Near(WindowHarness::PixelAt(*shot, x, y), kCard)) << "a country's button is drawn";
+}
+
+TEST_F(HeadsetPixels, TheActivityPageShowsALongLogInAScrollingListInBothEyes) {
+  LoadHeadsetScene("lobby.scene.json");
+  auto* lobby = KestrionCommons::Lobby::LobbyUIManager::Instance();
+  lobby->LobbyClosed.AddListener([this] { ++closings; });
+  users->FirebaseRegister("pat@example.com", "pass-word", "Pat", "Lee", "", "", false);
+  ASSERT_TRUE(harness.RunUntil([this] {
+    auto user = users->GetUser();
+    return closings > 0 && user && user->Activities && !user->Activities->empty();
+  }));
+  // More entries than the list's window holds.
+  for (const char* title : {"Reef", "Cows", "Dunes", "Farm", "Volcano", "Glacier"}) {
+    bool written = false;
+    users->WriteNewActivity(std::string("Played Video: ") + title, 100, [&](const std::string&) { written = true; });
+    ASSERT_TRUE(harness.RunUntil([&] { return written; })) << title;
+  }
+  users->GetUser()->UserName = "pat";
+  lobby->OnMyProfileSelected();
+  ui.Frame(3);
+  auto profile = Shot("lobby_profile");
+  ExpectInBothEyes(*profile, "Lobby/Profile/MyActivities", kPrimary);
+  ExpectReadable(*profile, "Lobby/Profile/MyActivities/Text", kPrimary);
+  Point("Lobby/Profile/MyActivities");
+  ASSERT_TRUE(Active("Lobby/Activities"));
+  const std::string list = "Lobby/Activities/Log/Viewport/Content";
+  ASSERT_TRUE(harness.RunUntil([&] { return ui.Find(list)->transform().children().size() == 14; }));
+  auto shot = Shot("lobby_activities");
+  ExpectReadable(*shot, "Lobby/Activities/Title", kSurface);
+  engine::SceneObject* first = ui.Find(list)->transform().children().front();
+  engine::SceneObject* last = ui.Find(list)->transform().children()[12];
+  for (auto eye : {engine::StereoscopicEye::Left, engine::StereoscopicEye::Right}) {
+    const auto [x, y] = InEye(*first, eye, {0.93f, 0});
+    EXPECT_TRUE(Near(WindowHarness::PixelAt(*shot, x, y), kCard)) << "the first row is drawn: " << x << "," << y;
+    // Rows past the list's window are cut off at its lower edge.
+    const auto [bx, by] = InEye("Lobby/Activities/Log", eye, {0.5f, -1.05f});
+    EXPECT_TRUE(Near(WindowHarness::PixelAt(*shot, bx, by), kSurface)) << "below the list: " << bx << "," << by;
+  }
+  ExpectReadable(*shot, list + "/ActivityRow(Clone)/Name", kCard);
+
+  ui.Find<engine::ScrollRect>("Lobby/Activities/Log")->SetVerticalNormalizedPosition(0);
+  shot = Shot("lobby_activities_scrolled");
+  for (auto eye : {engine::StereoscopicEye::Left, engine::StereoscopicEye::Right}) {
+    const auto [x, y] = InEye(*last, eye, {0.93f, 0});
+    EXPECT_TRUE(Near(WindowHarness::PixelAt(*shot, x, y), kCard)) << "the last row scrolls into view: " << x << "," << y;
+  }
 }
 
 }  // namespace

@@ -100,18 +100,41 @@ void HeadsetWorld::Point(engine::SceneObject& object, const std::string& path) {
   engine::SceneObject* target = &object;
   ASSERT_TRUE(target->activeInHierarchy()) << path << " is not shown\n" << ui.ScreenText();
   engine::UiSystem::Current().UpdateCanvases();
+  ASSERT_NE(target->GetComponentInParent<engine::Canvas>(), nullptr) << path;
+  Aim(WorldPoint(*target));
+  ui.Frame();
+  SetTrigger(true);
+  ui.Frame();
+  SetTrigger(false);
+  ui.Frame(3);
+}
+
+void HeadsetWorld::Drag(const std::string& path, engine::Vector2 from, engine::Vector2 to) {
+  ASSERT_TRUE(Active(path)) << path << " is not shown\n" << ui.ScreenText();
+  constexpr int kSteps = 8;
+  Aim(WorldPoint(path, from));
+  ui.Frame();
+  SetTrigger(true);
+  ui.Frame();
+  for (int step = 1; step <= kSteps; ++step) {
+    const float t = static_cast<float>(step) / kSteps;
+    Aim(WorldPoint(path, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}));
+    ui.Frame();
+  }
+  SetTrigger(false);
+  ui.Frame(3);
+}
+
+void HeadsetWorld::Aim(engine::Vector3 at) {
   auto* headset = engine::XRSystem::Current().Device<engine::SimulatedHeadset>();
   const engine::Vector3 hand{0.2f, 1.2f, 0.3f};
-  ASSERT_NE(target->GetComponentInParent<engine::Canvas>(), nullptr) << path;
-  const engine::Vector3 at = WorldPoint(*target);
   // Poses are given relative to the rig, which stands one metre up.
   headset->SetControllerPose(engine::XRNode::RightHand,
                              engine::Pose{hand - engine::Vector3{0, 1, 0}, engine::Quaternion::LookRotation(at - hand)});
-  ui.Frame();
-  headset->SetTrigger(engine::XRNode::RightHand, 1);
-  ui.Frame();
-  headset->SetTrigger(engine::XRNode::RightHand, 0);
-  ui.Frame(3);
+}
+
+void HeadsetWorld::SetTrigger(bool pulled) {
+  engine::XRSystem::Current().Device<engine::SimulatedHeadset>()->SetTrigger(engine::XRNode::RightHand, pulled ? 1 : 0);
 }
 
 engine::Vector3 HeadsetWorld::WorldPoint(const std::string& path, engine::Vector2 within) {

@@ -47,6 +47,8 @@ class HeadsetWorld : public ::testing::Test {
   void Point(const std::string& path);
   // The same for an object that its path does not name alone (one of several copies of a template).
   void Point(engine::SceneObject& object, const std::string& what);
+  // Pulls the trigger at `from` within the element's rectangle, sweeps the ray to `to` and lets go.
+  void Drag(const std::string& path, engine::Vector2 from, engine::Vector2 to);
   // Points at a lobby text field, empties it and types the text on the on-screen keyboard, key by key.
   void TypeInto(const std::string& path, const std::string& text);
   // Points at the keyboard's key that sends this character (switching layout or shift as a person would).
@@ -56,6 +58,10 @@ class HeadsetWorld : public ::testing::Test {
   // The lobby's on-screen keyboard (its own canvas below the lobby).
   inline static const std::string kKeyboard = "Keyboard";
   bool Active(const std::string& path);
+
+  // The right controller's ray towards a world point, and its trigger.
+  void Aim(engine::Vector3 at);
+  void SetTrigger(bool pulled);
 
   // The small catalogue, with the 360 picture of its image (a 4 x 2 PNG) and its farm's scene bundle stored.
   static backend_testing::StorageFiles Pictures();

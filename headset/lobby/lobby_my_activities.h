@@ -1,4 +1,4 @@
-// The lobby's activity page: the signed-in user's whole activity log, oldest first, one divider per row.
+// The lobby's activity page: the user's activity log in the order it arrives, a divider after each row.
 #pragma once
 
 #include <memory>

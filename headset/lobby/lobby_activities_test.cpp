@@ -19,7 +19,7 @@ namespace {
 using KestrionCommons::Lobby::LobbyUIManager;
 
 constexpr const char* kLog = "Lobby/Activities/Log/Viewport/Content";
-constexpr const char* kProfileList = "Lobby/Profile/Activities";
+constexpr const char* kProfileList = "Lobby/Profile/Log/Viewport/Activities";
 constexpr const char* kEmail = "kim@example.com";
 constexpr const char* kPassword = "pass-word";
 constexpr const char* kLogin = "Logged in to OrvoVR";

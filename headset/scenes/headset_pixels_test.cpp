@@ -196,10 +196,14 @@ TEST_F(HeadsetPixels, TheActivityPageShowsALongLogInAScrollingListInBothEyes) {
   }
   users->GetUser()->UserName = "pat";
   lobby->OnMyProfileSelected();
+  const std::string profileList = "Lobby/Profile/Log/Viewport/Activities";
+  ASSERT_TRUE(harness.RunUntil([&] { return ui.Find(profileList)->transform().children().size() == 7; }));
   ui.Frame(3);
   auto profile = Shot("lobby_profile");
   ExpectInBothEyes(*profile, "Lobby/Profile/MyActivities", kPrimary);
   ExpectReadable(*profile, "Lobby/Profile/MyActivities/Text", kPrimary);
+  // The profile's own list holds the log in its window: no row runs over the buttons below it.
+  ExpectInBothEyes(*profile, "Lobby/Profile/SignOut", kPrimary);
   Point("Lobby/Profile/MyActivities");
   ASSERT_TRUE(Active("Lobby/Activities"));
   const std::string list = "Lobby/Activities/Log/Viewport/Content";

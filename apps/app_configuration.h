@@ -13,8 +13,8 @@ namespace orvovr::app {
 // of the app: "analytics" (the events address), "probe" (the connectivity page), "answers" (the web
 // app taking the questionnaire answers), "webPlayer" (the share links' base, ending in "/"), the sync
 // group's "broadcast" (the IPv4 address discovery sends to, e.g. loopback's 127.255.255.255 on one
-// machine), "discoveryPort" (the UDP port it sends to and listens on) and "syncPort" (the host's TCP
-// port), and the upload mails' "mailHost", "mailPort", "mailUser", "mailSenderName",
+// machine), "discoveryPort" (the UDP port it sends to and listens on) and "syncPort" (the TCP port
+// the host listens on and its devices connect to), and the upload mails' "mailHost", "mailPort", "mailUser", "mailSenderName",
 // "mailApprovalLinkBase", "mailSecurity" and "mailPasswordSecret" (the secret store's entry holding
 // the account password: the password itself never stands in the file). Ports are decimal texts.
 class AppConfiguration {

@@ -1,10 +1,20 @@
 #include "apps/app_configuration.h"
 
+#include <cctype>
 #include <fstream>
 
 #include "engine/services/file_io.h"
 
 namespace orvovr::app {
+
+namespace {
+
+bool NamesAPassword(std::string key) {
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return key.find("password") != std::string::npos && key != "mailpasswordsecret";
+}
+
+}  // namespace
 
 bool AppConfiguration::Load(const std::filesystem::path& file, std::string& error) {
   auto text = engine::file_io::ReadWholeFile(file, error);
@@ -22,6 +32,12 @@ bool AppConfiguration::Load(const std::filesystem::path& file, std::string& erro
       error = file.string() + ": \"" + key + "\" must be a text";
       return false;
     }
+    // A password in the file would be copied into the cache with the rest and read by anyone who has the file.
+    if (NamesAPassword(key)) {
+      error = file.string() + ": \"" + key + "\": a password never stands in the configuration; keep it in the "
+              "secret store and name its entry in \"mailPasswordSecret\"";
+      return false;
+    }
   }
   file_ = file;
   values_ = std::move(values);
@@ -37,6 +53,7 @@ void AppConfiguration::UseBackend(const std::string& baseUrl) {
   values_["token"] = baseUrl;
   values_["analytics"] = baseUrl + "analytics/events";
   values_["probe"] = baseUrl + "probe";
+  values_["answers"] = baseUrl + "macros/s/orvovr-answers/exec";
   changed_ = true;
 }
 

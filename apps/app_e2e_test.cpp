@@ -111,6 +111,16 @@ TEST_F(AppEndToEnd, RefusesToStartOnABadConfigurationOrScript) {
   wide["broadcast"] = "127.255.255.255";
   wide["discoveryPort"] = "70000";
   const fs::path badPort = Write("port.json", wide.dump());
+  wide.erase("discoveryPort");
+  wide["syncPort"] = "0";
+  const fs::path badSyncPort = Write("sync-port.json", wide.dump());
+  wide.erase("syncPort");
+  wide.update({{"mailHost", "smtp.example.org"}, {"mailUser", "uploads@orvovr.example"}});
+  wide["mailPort"] = "58 7";
+  const fs::path badMailPort = Write("mail-port.json", wide.dump());
+  wide["mailPort"] = "587";
+  wide["mailPassword"] = "in-the-clear";
+  const fs::path clearPassword = Write("mail-password.json", wide.dump());
   const fs::path badScript = Write("bad.script", "wait-online\nfly to the moon\n");
   const fs::path goodScript = Write("good.script", "quit\n");
   const std::string home = (root_ / "home").string();
@@ -123,6 +133,12 @@ TEST_F(AppEndToEnd, RefusesToStartOnABadConfigurationOrScript) {
        "configuration: broadcast is not an IPv4 address: every device"},
       {"discovery port out of range", {"--config", badPort.string(), "--home", home, "--script", goodScript.string()},
        "configuration: discoveryPort is not a port number: 70000"},
+      {"sync port zero", {"--config", badSyncPort.string(), "--home", home, "--script", goodScript.string()},
+       "configuration: syncPort is not a port number: 0"},
+      {"mail port not a number", {"--config", badMailPort.string(), "--home", home, "--script", goodScript.string()},
+       "configuration: mailPort is not a port number: 58 7"},
+      {"mail password in the clear", {"--config", clearPassword.string(), "--home", home, "--script", goodScript.string()},
+       "\"mailPassword\": a password never stands in the configuration"},
       {"bad script", {"--config", (fs::path(APPS_SOURCE_DIR) / "config" / "demo.json").string(), "--home", home,
                       "--script", badScript.string()},
        "line 2: unknown command fly"},

@@ -25,9 +25,10 @@ constexpr std::array kFollowed = {
     "sync: the host says stop", "script: the host stopped the play", "sync: the player is stopped at ", "script: done",
 };
 
-// A UDP port free now, so that no other test's headset hears this test's host.
-int FreeUdpPort() {
-  const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+// A UDP (SOCK_DGRAM) or TCP (SOCK_STREAM) port free now, so that no other test's devices hear or
+// take this test's host.
+int FreePort(int type) {
+  const int socket = ::socket(AF_INET, type, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -43,7 +44,10 @@ class SyncedDemo : public AppEndToEnd {
   void SetUp() override {
     AppEndToEnd::SetUp();
     nlohmann::json config = nlohmann::json::parse(ReadAll(fs::path(APPS_SOURCE_DIR) / "config" / "demo.json"));
-    config["discoveryPort"] = std::to_string(FreeUdpPort());
+    config["discoveryPort"] = std::to_string(FreePort(SOCK_DGRAM));
+    // Not the default port, so that another synced session may run on this machine at the same time.
+    syncPort_ = FreePort(SOCK_STREAM);
+    config["syncPort"] = std::to_string(syncPort_);
     config_ = Write("sync.json", config.dump());
   }
 
@@ -57,6 +61,7 @@ class SyncedDemo : public AppEndToEnd {
   }
 
   fs::path config_;
+  int syncPort_ = 0;
 };
 
 TEST_F(SyncedDemo, BothHeadsetsPlayPauseSeekAndStopAsThePhoneHostSays) {
@@ -67,6 +72,10 @@ TEST_F(SyncedDemo, BothHeadsetsPlayPauseSeekAndStopAsThePhoneHostSays) {
   EXPECT_NE(phone.Output().find("script: done"), std::string::npos);
   for (AppProcess* headset : {&first, &second}) {
     ASSERT_EQ(headset->Wait(kRunSeconds), 0) << headset->Output();
+    const std::string name = headset == &first ? "headset1" : "headset2";
+    const std::string log = ReadAll(root_ / name / "cache" / "orvovr.log");
+    EXPECT_NE(log.find("Joined room NetworkManager:127.0.0.1:" + std::to_string(syncPort_) + "\n"), std::string::npos)
+        << log;
     const std::string output = headset->Output();
     std::size_t at = 0;
     for (const std::string step : kFollowed) {

@@ -1,11 +1,10 @@
 #include "apps/main_scene.h"
 
-#include <charconv>
-
 #include "apps/app_lifetime.h"
 #include "apps/console_output.h"
 #include "apps/console_view.h"
 #include "apps/core_objects.h"
+#include "apps/front_end_settings.h"
 #include "apps/script_driver.h"
 #include "apps/sync_console_view.h"
 #include "backend/activity/activity_logger.h"
@@ -19,7 +18,6 @@
 #include "engine/core/scene.h"
 #include "engine/data/scene_file.h"
 #include "engine/data/type_registry.h"
-#include "engine/net/network_discovery.h"
 #include "foundation/internet_controller.h"
 #include "playback/shared_core_types.h"
 #include "playback/video_controller.h"
@@ -35,20 +33,6 @@ void RegisterAppTypes(Front front, engine::TypeRegistry& registry) {
 }
 
 namespace {
-
-// Four dotted numbers from 0 to 255.
-bool IsIPv4(const std::string& text) {
-  const char* at = text.data();
-  const char* end = text.data() + text.size();
-  for (int part = 0; part < 4; ++part) {
-    if (part > 0 && (at == end || *at++ != '.')) return false;
-    int value = -1;
-    const auto [next, ec] = std::from_chars(at, end, value);
-    if (ec != std::errc() || value < 0 || value > 255 || next - at > 3) return false;
-    at = next;
-  }
-  return at == end;
-}
 
 // False (told on the console) when the scene cannot run as configured.
 bool Configure(engine::Scene& scene, const MainSceneSetup& setup) {
@@ -78,22 +62,13 @@ bool Configure(engine::Scene& scene, const MainSceneSetup& setup) {
   if (auto* probe = engine::FindInScene<KestrionCommons::Utils::InternetController>(scene, true)) {
     if (!setup.configuration.probe().empty()) probe->ProbeUrl = setup.configuration.probe();
   }
-  if (const std::string broadcast = setup.configuration.broadcast(); !broadcast.empty()) {
-    if (!IsIPv4(broadcast)) {
-      console.Line("configuration: broadcast is not an IPv4 address: " + broadcast);
-      return false;
-    }
-    if (auto* discovery = engine::FindInScene<engine::NetworkDiscovery>(scene, true)) discovery->broadcastAddress = broadcast;
+  auto settings = FrontEndSettings::Read(setup.configuration, error);
+  if (!settings) {
+    console.Line("configuration: " + error);
+    return false;
   }
-  if (const std::string text = setup.configuration.discoveryPort(); !text.empty()) {
-    int port = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), port);
-    if (ec != std::errc() || end != text.data() + text.size() || port < 1 || port > 65535) {
-      console.Line("configuration: discoveryPort is not a port number: " + text);
-      return false;
-    }
-    if (auto* discovery = engine::FindInScene<engine::NetworkDiscovery>(scene, true)) discovery->broadcastPort = port;
-  }
+  settings->Apply(scene);
+  for (const std::string& notice : settings->notices) console.Line("configuration: " + notice);
   engine::Engine::Current().Extension<KestrionCommons::Analytics::AnalyticsClient>().SetAddress(
       setup.configuration.analytics());
   if (setup.script) scene.CreateObject("Script").AddComponent<ScriptDriver>(*setup.script);

@@ -60,7 +60,8 @@ class UploadContent : public engine::Component {
   engine::Ref<engine::Button> AuthorExplanotoryButton, TagExplanotoryButton, CloseSuccessPanel;
   engine::Ref<engine::SceneObject> AuthorExplanotory, TagExplanotory;
   engine::Ref<engine::ScrollRect> scrollbar;
-  // The settings file holding "uploadMail"; mails are off without it.
+  // The settings file holding "uploadMail", read when the engine's mailer was not configured before
+  // (the app configures it); mails are off without either.
   std::string mailSettingsFile;
 
   CustomEvent<> OnBack;

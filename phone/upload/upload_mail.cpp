@@ -118,15 +118,19 @@ std::optional<MailSettings> MailSettings::Load(const std::filesystem::path& file
     error = "the upload mail settings have a value of the wrong kind";
     return std::nullopt;
   }
-  if (s.host.empty() || !IsMailAddress(s.user) || s.port <= 0 || s.port > 65535 || s.attempts < 1) {
-    error = "the upload mail settings need a host, a port and the account's address";
-    return std::nullopt;
-  }
-  if (s.security != "starttls" && !(s.security == "none" && IsLoopback(s.host))) {
-    error = "the upload mail connection must use STARTTLS";
-    return std::nullopt;
-  }
+  error = s.Problem();
+  if (!error.empty()) return std::nullopt;
   return s;
+}
+
+std::string MailSettings::Problem() const {
+  if (host.empty() || !IsMailAddress(user) || port <= 0 || port > 65535 || attempts < 1) {
+    return "the upload mail settings need a host, a port and the account's address";
+  }
+  if (security != "starttls" && !(security == "none" && IsLoopback(host))) {
+    return "the upload mail connection must use STARTTLS";
+  }
+  return {};
 }
 
 bool IsMailAddress(const std::string& text) {

@@ -27,6 +27,8 @@ struct MailSettings {
 
   // The "uploadMail" object of the settings file; nothing with `error` set when it is missing or bad.
   static std::optional<MailSettings> Load(const std::filesystem::path& file, std::string& error);
+  // Why these settings cannot be used; empty when they can.
+  std::string Problem() const;
 };
 
 // The secret store's entry holding the account password.

@@ -1,5 +1,7 @@
 #include "playback/ui_kit/keyboard_generic.h"
 
+#include <string>
+
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/ui/graphic.h"
@@ -63,7 +65,12 @@ void UIGenericKeyboard::UpdateUIField(const std::string& text) {
 }
 
 void UIGenericKeyboard::KeyPressed(const std::string& key) {
-  engine::Log::Info("You press:" + key);
+  // A password's characters never reach the log.
+  const engine::InputField* field = currentField.Get();
+  using Content = engine::InputField::ContentType;
+  const bool secret = field && (field->inputType() == engine::InputField::InputType::Password ||
+                                field->contentType() == Content::Password || field->contentType() == Content::Pin);
+  engine::Log::Info("You press:" + (secret ? std::string("*") : key));
   if (key.empty()) {
     engine::Log::Error("NULL KEY PRESS!");
     return;

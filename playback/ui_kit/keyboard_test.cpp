@@ -192,6 +192,17 @@ TEST_F(GenericKeyboard, BackspaceNeverShortensTheMatchTextBelowOneCharacter) {
   EXPECT_EQ(Slots(), (std::vector<std::string>{"banana", "box.com", "web.de"}));
 }
 
+TEST_F(GenericKeyboard, APasswordsKeysAreTypedButNeverLogged) {
+  Load("", static_cast<int>(engine::InputField::ContentType::Password));
+  Tap("Canvas/Field");
+  Key("q");
+  Key("z");
+  EXPECT_EQ(field_->text(), "qz");
+  EXPECT_TRUE(harness_.Log().Contains("You press:*"));
+  EXPECT_FALSE(harness_.Log().Contains("You press:q"));
+  EXPECT_FALSE(harness_.Log().Contains("You press:z"));
+}
+
 TEST_F(GenericKeyboard, EmailFieldsOfferTheFirstFiveWords) {
   Load("", static_cast<int>(engine::InputField::ContentType::EmailAddress));
   Tap("Canvas/Field");

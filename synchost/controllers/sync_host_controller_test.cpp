@@ -67,6 +67,7 @@ TEST_F(SyncHostTest, StatusIsRelayedToEveryDeviceAndCommandsNameTheChosenDevices
     }
   }
   EXPECT_TRUE(harness_.Log().Contains("CmdMethod:"));
+  EXPECT_FALSE(harness_.Log().Contains("selectedIds")) << "a command record reached the log";
 }
 
 TEST_F(SyncHostTest, ALateJoinerStartsFromZeroThenGetsTheFurthestPositionAfterOneSecond) {

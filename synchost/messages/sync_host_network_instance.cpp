@@ -1,6 +1,7 @@
 #include "synchost/messages/sync_host_network_instance.h"
 
 #include <exception>
+#include <string>
 
 #include "backend/json/schema.h"
 #include "engine/core/log.h"
@@ -131,7 +132,8 @@ void SyncHostNetworkInstance::RpcSendDeviceInfo(const std::string& msg) {
 
 void SyncHostNetworkInstance::CmdMethod(const std::string& data) {
   if (!IsHostsOwn() || !Managers::SyncHostRoomManager::IsServer()) return;
-  engine::Log::Info("CmdMethod:" + data + "_ : " + nameIdentifier);
+  // The record carries the video's storage addresses and their access tokens: its size only.
+  engine::Log::Info("CmdMethod:" + std::to_string(data.size()) + " bytes_ : " + nameIdentifier);
   if (data.empty()) {
     engine::Log::Info("p_data is null");
     return;

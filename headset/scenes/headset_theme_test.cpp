@@ -1,7 +1,9 @@
-// The headset's lobby and menu scene files with the app's shipped theme: another theme put in its place
-// colours the gallery tiles made after it at once and the panels once it is applied.
+// The headset's scene files with the app's shipped theme: every themed widget names a slot the theme has
+// and names, and another theme put in its place colours the gallery tiles made after it at once and the
+// panels once it is applied.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/data/assets.h"
@@ -9,7 +11,9 @@
 #include "headset/menu/ui_controller.h"
 #include "headset/testing/headset_world.h"
 #include "playback/ui_kit/theme_asset_referencer.h"
+#include "foundation/scene_utils.h"
 #include "playback/ui_kit/theme_meta.h"
+#include "playback/ui_kit/theme_widgets.h"
 
 namespace {
 
@@ -32,6 +36,30 @@ class HeadsetTheme : public headset_testing::HeadsetWorld {
     return theme;
   }
 };
+
+TEST_F(HeadsetTheme, EveryWidgetOfTheSceneFilesIsColouredFromASlotTheShippedThemeHasAndNames) {
+  for (const char* file : {"world.scene.json", "lobby.scene.json", "menu.scene.json"}) LoadHeadsetScene(file);
+  auto definition = engine::Assets::Current().Load<KRThemeLib::ThemeDefinition>("theme/definition");
+  ASSERT_NE(definition, nullptr);
+  const auto named = KRThemeLib::ThemeDefinition::ColorSlots();
+  auto known = [&](const KRThemeLib::ThemeColor& slot) {
+    Color ignored;
+    return shippedTheme->_colors.TryGetValue(slot._id, ignored) &&
+           std::any_of(named.begin(), named.end(), [&](const auto& entry) { return entry.first == slot._id; });
+  };
+  int graphics = 0;
+  for (auto* themed : KRCommonLib::SceneUtils::FindAllComponents<KRThemeLib::ThemedGraphic>()) {
+    ++graphics;
+    EXPECT_TRUE(known(themed->_color)) << themed->sceneObject().name() << " slot " << themed->_color._id;
+    ASSERT_NE(themed->Target(), nullptr) << themed->sceneObject().name();
+    EXPECT_EQ(themed->Target()->color, shippedTheme->Color(themed->_color)) << themed->sceneObject().name();
+  }
+  EXPECT_GT(graphics, 0);
+  for (auto* text : KRCommonLib::SceneUtils::FindAllComponents<KRThemeLib::TText>()) {
+    EXPECT_TRUE(known(text->_textColor)) << text->sceneObject().name() << " slot " << text->_textColor._id;
+    EXPECT_EQ(text->color, shippedTheme->Color(text->_textColor)) << text->sceneObject().name();
+  }
+}
 
 TEST_F(HeadsetTheme, AnotherThemeColoursTilesMadeAfterItAndThePanelsOnceApplied) {
   // The theme assets as the app's main scene holds them.

@@ -14,6 +14,7 @@
 #include "foundation/internet_controller.h"
 #include "playback/device/device_types.h"
 #include "playback/media_surface.h"
+#include "playback/ui_kit/theme_types.h"
 #include "playback/video_controller.h"
 #include "playback/video_downloader.h"
 #include "playback/video_player_backends.h"
@@ -38,4 +39,5 @@ void RegisterSharedCoreTypes(engine::TypeRegistry& registry) {
   RegisterVideoBackendTypes(registry);
   RegisterXrTutorialTypes(registry);
   RegisterDeviceTypes(registry);
+  RegisterThemeTypes(registry);
 }

@@ -13,6 +13,9 @@ MAIN_ONLY = [
     {"name": "HomeBackground", "components": [{"type": "Background360ImageController", "fields": {
         "uiController": "MenuController", "sphere": "WorldObjects/HomeSphere", "placeHolderTexture": "headset/home-placeholder",
         "DefaultStereoscopic": False}}]},
+    # The theme, loaded last, once every themed widget above has read its slots.
+    {"name": "Theme", "components": [{"type": "CommonsAssetReferencer", "fields": {
+        "_references": ["theme/meta", "theme/definition"]}}]},
 ]
 
 

@@ -6,6 +6,7 @@
 #include "backend/activity/activity_logger.h"
 #include "backend/database/firebase_config.h"
 #include "backend/library/content_library.h"
+#include "engine/data/assets.h"
 #include "engine/data/type_registry.h"
 #include "engine/math/quaternion.h"
 #include "engine/services/texture.h"
@@ -21,12 +22,15 @@
 #include "foundation/file_controller.h"
 #include "foundation/image_manager.h"
 #include "foundation/internet_controller.h"
+#include "foundation/scene_utils.h"
 #include "foundation/behaviours/behaviour_types.h"
 #include "headset/headset_types.h"
 #include "playback/bundle_test_support.h"
 #include "playback/ui_kit/keyboard_types.h"
 #include "playback/ui_kit/lobby_input_field.h"
 #include "playback/ui_kit/popup_types.h"
+#include "playback/ui_kit/theme_themed.h"
+#include "playback/ui_kit/theme_types.h"
 
 namespace headset_testing {
 
@@ -69,6 +73,11 @@ void HeadsetWorld::SetUp() {
   KestrionCommons::Utils::RegisterBehaviourTypes(registry);
   RegisterPopupTypes(registry);
   RegisterKeyboardTypes(registry);
+  RegisterThemeTypes(registry);
+  // The app's theme as shipped beside it: the app's main scene loads it, the single scene files do not.
+  engine::Assets::Current().SetRoot(ORVO_APP_ASSETS_DIR);
+  shippedTheme = engine::Assets::Current().Load<KRThemeLib::Theme>("theme/orvo_commons");
+  ASSERT_NE(shippedTheme, nullptr);
   engine::XRSettings::LoadDeviceByName(engine::XRSettings::kSimulatedHeadset);
   engine::XRSettings::SetEnabled(true);
   OrvoVRPlayer::AddHomePlaceholder();
@@ -79,7 +88,15 @@ void HeadsetWorld::SetUp() {
 void HeadsetWorld::TearDown() { OrvoVRPlayer::ResetHeadsetStatics(); }
 
 void HeadsetWorld::LoadHeadsetScene(const std::string& file) {
-  ASSERT_TRUE(ui.LoadScene(std::string(ORVO_HEADSET_SCENES_DIR) + "/" + file));
+  {
+    // Themed before anything wakes, as in the app's scene, whose theme loads after every widget; a test's
+    // own theme asset stays the current one.
+    engine::CreationBatch batch;
+    ASSERT_TRUE(ui.LoadScene(std::string(ORVO_HEADSET_SCENES_DIR) + "/" + file));
+    for (engine::Component* component : KRCommonLib::SceneUtils::FindAllComponents<engine::Component>()) {
+      if (auto* themed = dynamic_cast<KRThemeLib::IThemed*>(component)) themed->ApplyTheme(*shippedTheme);
+    }
+  }
   ui.Frame(3);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 #include "foundation/internet_controller.h"
+#include "playback/ui_kit/theme_assets.h"
 #include "testing/engine_harness.h"
 #include "testing/ui_driver.h"
 #include "testing/window_harness.h"
@@ -73,6 +74,8 @@ class HeadsetWorld : public ::testing::Test {
   UserController* users = nullptr;
   FirebaseDatabaseOrvovr* client = nullptr;
   KestrionCommons::Utils::InternetController* probe = nullptr;
+  // The app's shipped theme, applied to every scene file loaded.
+  std::shared_ptr<KRThemeLib::Theme> shippedTheme;
 };
 
 }  // namespace headset_testing

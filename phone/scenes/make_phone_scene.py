@@ -7,15 +7,19 @@ import json
 import os
 import sys
 
-# Theme colours (the dark theme of the product).
-BG = [0.071, 0.082, 0.114, 1]
-SURFACE = [0.118, 0.137, 0.184, 1]
-CARD = [0.161, 0.184, 0.243, 1]
-PRIMARY = [0.180, 0.549, 0.941, 1]
-ACCENT = [0.949, 0.388, 0.298, 1]
-TEXT = [0.957, 0.961, 0.973, 1]
-MUTED = [0.620, 0.651, 0.710, 1]
-BAR = [0.094, 0.110, 0.149, 1]
+from pages.theme import Role, theme_scene
+
+# The product theme's colour roles (the dark theme), each a slot of the theme.
+BG = Role("Background")
+SURFACE = Role("Surface")
+CARD = Role("Card")
+PRIMARY = Role("Primary")
+ACCENT = Role("Accent")
+TEXT = Role("Text")
+MUTED = Role("Muted text")
+BAR = Role("Bar")
+SHADE = Role("Shade")
+BRIGHT = Role("Bright")
 
 TOP_H, SEARCH_H, BOTTOM_H = 170, 130, 190
 HEADING_INSET = 30  # headings keep off the screen edges
@@ -80,7 +84,7 @@ def toggle(name, caption, r, path, group, on=False):
     if group:
         fields["group"] = group
     return obj(name, [r, image(SURFACE), {"type": "Toggle", "fields": fields}],
-        [obj("Mark", [stretch(0, 0, 0, 0), image([0.180, 0.549, 0.941, 0.45], False)]),
+        [obj("Mark", [stretch(0, 0, 0, 0), image(PRIMARY.alpha(0.45), False)]),
          label("Label", caption, stretch(), 40)])
 
 
@@ -416,7 +420,7 @@ def sheet_buttons(p, specs):
 def video_options():
     p = C + "/VideoOptions"
     panel = p + "/Panel"
-    return obj("VideoOptions", [stretch(), image([0, 0, 0, 0.6]), {"type": "VideoOptionsUI", "fields": {
+    return obj("VideoOptions", [stretch(), image(SHADE.alpha(0.6)), {"type": "VideoOptionsUI", "fields": {
         "downloadBarHD": panel + "/BarHD:MobileDownloadBar", "downloadBarSD": panel + "/BarSD:MobileDownloadBar", "UI": {
             "AddToFav": panel + "/AddToFav:Button", "DeleteFromFav": panel + "/DeleteFromFav:Button",
             "DeleteHd": panel + "/DeleteHd:Button", "DeleteSd": panel + "/DeleteSd:Button",
@@ -439,7 +443,7 @@ def video_options():
 def image_options():
     p = C + "/ImageOptions"
     panel = p + "/Panel"
-    return obj("ImageOptions", [stretch(), image([0, 0, 0, 0.6]), {"type": "ImageOptionsUI", "fields": {
+    return obj("ImageOptions", [stretch(), image(SHADE.alpha(0.6)), {"type": "ImageOptionsUI", "fields": {
         "downloadBar": panel + "/Bar:MobileDownloadBar", "UI": {
             "AddToFav": panel + "/AddToFav:Button", "DeleteFromFav": panel + "/DeleteFromFav:Button",
             "DeleteImage": panel + "/DeleteImage:Button", "DownloadImage": panel + "/DownloadImage:Button",
@@ -472,7 +476,7 @@ def sort_sheet():
     children += [button("Done", "Done", rect(-230, 110, 420, 120, (0.5, 0)), PRIMARY, path=panel + "/Done"),
                  button("Cancel", "Cancel", rect(230, 110, 420, 120, (0.5, 0)), CARD, path=panel + "/Cancel")]
     return obj("Sort", [stretch(), {"type": "SortUI", "fields": fields}], [
-        obj("Sheet", [stretch(), image([0, 0, 0, 0.6])],
+        obj("Sheet", [stretch(), image(SHADE.alpha(0.6))],
             [obj("Panel", [rect(0, 0, 1000, 1100, (0.5, 0), pivot=(0.5, 0)), image(SURFACE), {"type": "ToggleGroup"}], children)],
             active=False)])
 
@@ -523,7 +527,8 @@ def scene():
         scenario_page.bundle_services(),
         sync_network(),
     ]
-    return add_popups(add_player_view({"objects": core + [hub, canvas, templates]}, sys.modules[__name__]), sys.modules[__name__])
+    scene = add_popups(add_player_view({"objects": core + [hub, canvas, templates]}, sys.modules[__name__]), sys.modules[__name__])
+    return theme_scene(scene)
 
 
 # The pages kept in their own modules use the helpers above, so they are imported once those exist.

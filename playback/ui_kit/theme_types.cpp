@@ -8,6 +8,8 @@
 
 void RegisterThemeTypes(engine::TypeRegistry& registry) {
   using namespace KRThemeLib;
+  // The shared core and the front ends' tests both name the library; the first registration holds.
+  if (registry.FindComponent("ThemedGraphic") != nullptr) return;
   registry.RegisterComponent<ThemedGraphic>("ThemedGraphic");
   registry.RegisterComponent<ThemedImage>("ThemedImage");
   registry.RegisterComponent<ThemedOutline>("ThemedOutline");

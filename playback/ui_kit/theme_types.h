@@ -4,5 +4,5 @@ namespace engine {
 class TypeRegistry;
 }
 
-// Names the themed widgets and the theme assets for scene and asset files.
+// Names the themed widgets and the theme assets for scene and asset files; naming them again changes nothing.
 void RegisterThemeTypes(engine::TypeRegistry& registry);

@@ -29,7 +29,7 @@ def look(name, r, path):
     """The eye beside a password: on masks the text, off shows it."""
     return g.obj(name, [r, g.image(g.SURFACE), {"type": "Toggle", "fields": {
         "isOn": True, "targetGraphic": path + ":Image", "graphic": path + "/Mark:Image"}}], [
-        g.obj("Mark", [g.stretch(), g.image([0.180, 0.549, 0.941, 0.35], False)]),
+        g.obj("Mark", [g.stretch(), g.image(g.PRIMARY.alpha(0.35), False)]),
         g.label("Label", "Show", g.stretch(), 30)])
 
 
@@ -51,7 +51,7 @@ def dropdown(name, r, path, on_change, list_height=520):
                 g.obj("Content", [g.top_strip(ROW_H)], [
                     g.obj("Item", [g.top_strip(ROW_H), g.image(g.SURFACE), {"type": "Toggle", "fields": {
                         "isOn": False, "targetGraphic": item + ":Image", "graphic": item + "/Mark:Image"}}], [
-                        g.obj("Mark", [g.stretch(), g.image([0.180, 0.549, 0.941, 0.35], False)]),
+                        g.obj("Mark", [g.stretch(), g.image(g.PRIMARY.alpha(0.35), False)]),
                         g.label("Label", "", g.stretch(30, 0, 30, 0), 36, 3)])])])], active=False)])
 
 
@@ -98,7 +98,7 @@ def login_page():
         # drawn before them, so the dropdowns come last.
         dropdown("Profession", row(5, 110), reg + "/Profession", {"target": logic, "method": "Updateprofession"}),
     ]), active=False)
-    loader = g.obj("Loader", [g.stretch(), g.image([0.071, 0.082, 0.114, 0.92])], [
+    loader = g.obj("Loader", [g.stretch(), g.image(g.BG.alpha(0.92))], [
         g.label("Text", "Please wait...", g.rect(0, 0, 900, 120), 48, 4, g.MUTED)])
     fields = {
         "Login": home + "/SignIn:Button", "Register": home + "/Register:Button", "Skip": home + "/Skip:Button",
@@ -190,7 +190,7 @@ def profile_page():
         dropdown("Profession", row(3, 110), edit + "/Profession", {"target": logic, "method": "Updateprofession"}),
         dropdown("Country", row(6, 110), edit + "/Country", {"target": logic, "method": "UpdateDropDownText"}, 400)],
         active=False)
-    choices = g.obj("PictureOptions", [g.stretch(), g.image([0, 0, 0, 0.7])], [
+    choices = g.obj("PictureOptions", [g.stretch(), g.image(g.SHADE.alpha(0.7))], [
         g.obj("Panel", [g.rect(0, 0, 900, 760), g.image(g.SURFACE)], [
             g.label("Title", "Change a picture", g.rect(0, 300, 800, 90), 48),
             g.button("Profile", "Profile picture", g.rect(0, 170, 700, 110), g.PRIMARY, path=opts + "/Panel/Profile",
@@ -205,7 +205,7 @@ def profile_page():
                      active=False),
             g.button("Close", "Close", g.rect(0, -270, 700, 110), g.SURFACE, path=opts + "/Panel/Close",
                      calls=[{"target": logic, "method": "OpenProfile"}], size=40)])], active=False)
-    question = g.obj("Confirm", [g.stretch(), g.image([0, 0, 0, 0.7])], [
+    question = g.obj("Confirm", [g.stretch(), g.image(g.SHADE.alpha(0.7))], [
         g.obj("Panel", [g.rect(0, 0, 900, 480), g.image(g.SURFACE)], [
             g.label("Question", "", g.rect(0, 90, 820, 200), 44),
             g.button("Yes", "Yes", g.rect(-200, -140, 340, 110), g.ACCENT, path=ask + "/Panel/Yes", size=42),
@@ -258,11 +258,11 @@ def crop_dialog():
     return g.obj("CropDialog", [g.stretch(), {"type": "CropDialog", "fields": {
         "Panel": panel, "Frame": frame + ":Image", "Picture": frame + "/Picture:RawImage", "Selection": sel + ":RectTransform",
         "OvalGuide": sel + "/Oval:RawImage", "OK": panel + "/OK:Button", "Cancel": panel + "/Cancel:Button"}}], [
-        g.obj("Panel", [g.stretch(), g.image([0, 0, 0, 0.92])], [
+        g.obj("Panel", [g.stretch(), g.image(g.SHADE.alpha(0.92))], [
             g.label("Title", "Move and size the selection", g.top_strip(100, 80, g.HEADING_INSET), 46),
-            g.obj("Frame", [g.rect(0, 60, 1000, 1300), g.image([0, 0, 0, 1], False)], [
+            g.obj("Frame", [g.rect(0, 60, 1000, 1300), g.image(g.SHADE, False)], [
                 g.obj("Picture", [g.rect(0, 0, 1000, 1300), {"type": "RawImage", "fields": {"raycastTarget": False}}], [
-                    g.obj("Selection", [g.rect(0, 0, 100, 100, (0, 1), pivot=(0, 1)), g.image([1, 1, 1, 0.12]),
+                    g.obj("Selection", [g.rect(0, 0, 100, 100, (0, 1), pivot=(0, 1)), g.image(g.BRIGHT.alpha(0.12)),
                                         {"type": "CropHandle", "fields": {"dialog": p + ":CropDialog"}}], [
                         g.obj("Oval", [g.stretch(), {"type": "RawImage", "fields": {"raycastTarget": False}}], active=False),
                         g.obj("Corner", [g.rect(0, 0, 90, 90, (1, 0), pivot=(0.5, 0.5)), g.image(g.PRIMARY),

@@ -2,7 +2,9 @@
 each way of showing media. `add_player_view` puts them into the phone scene built by make_phone_scene.py,
 whose helpers (`ui`) it uses."""
 
-DIM = [0, 0, 0, 0.55]
+from pages.theme import Role
+
+DIM = Role("Shade", 0.55)
 VIEW = "PlayerView"
 
 

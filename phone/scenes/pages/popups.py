@@ -3,7 +3,9 @@ yes/no templates over the whole canvas, the questionnaire manager posting answer
 the form that invites to a questionnaire before or after a video and asks its questions.
 `add_popups` puts them into the scene built by make_phone_scene.py, whose helpers (`ui`) it uses."""
 
-DIM = [0, 0, 0, 0.65]
+from pages.theme import Role
+
+DIM = Role("Shade", 0.65)
 POPUPS = "Popups"
 FORM = "Questionaire"
 # The local backend's answer web app, as the demo configuration serves it.

@@ -20,8 +20,8 @@ def gallery(p):
                                  {"type": "HorizontalLayoutGroup", "fields": {"spacing": 0, "childForceExpandWidth": False,
                                                                               "childForceExpandHeight": False}},
                                  {"type": "ContentSizeFitter", "fields": {"horizontalFit": 2}}])]),
-        base.button("Previous", "<", base.rect(70, 0, 100, 140, (0, 0.5)), [0, 0, 0, 0.45], path=g + "/Previous", size=56),
-        base.button("Next", ">", base.rect(-70, 0, 100, 140, (1, 0.5)), [0, 0, 0, 0.45], path=g + "/Next", size=56)],
+        base.button("Previous", "<", base.rect(70, 0, 100, 140, (0, 0.5)), base.SHADE.alpha(0.45), path=g + "/Previous", size=56),
+        base.button("Next", ">", base.rect(-70, 0, 100, 140, (1, 0.5)), base.SHADE.alpha(0.45), path=g + "/Next", size=56)],
         active=False)
 
 

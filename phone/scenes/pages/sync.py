@@ -20,7 +20,7 @@ def screen_fields(p, s):
 
 
 def sync_page():
-    from make_phone_scene import (ACCENT, CARD, MUTED, PAGES, PRIMARY, SURFACE, TEXT, button, image, label, obj,
+    from make_phone_scene import (ACCENT, CARD, MUTED, PAGES, PRIMARY, SHADE, SURFACE, TEXT, button, image, label, obj,
                                   page_object, rect, stretch, toggle, top_strip, vlist_inner)
     p = PAGES + "/SyncHost"
     s = p + "/Server"
@@ -55,7 +55,7 @@ def sync_page():
         label("Listening", "Listening for a host on this network...", rect(0, 300, 940, 140), 44, 4, MUTED),
         label("InRoom", "Joined a sync group. The host phone drives playback.", rect(0, 300, 940, 140), 44, 4, TEXT,
               active=False)], active=False)
-    popup = obj("CantHost", [stretch(), image([0, 0, 0, 0.6])], [
+    popup = obj("CantHost", [stretch(), image(SHADE.alpha(0.6))], [
         obj("Card", [rect(0, 0, 900, 520), image(CARD)], [
             label("Text", "Another phone already hosts a sync group on this network.", rect(0, 110, 800, 200), 44),
             button("Ok", "OK", rect(-210, -150, 360, 120), SURFACE, path=p + "/CantHost/Card/Ok", size=42),
@@ -91,7 +91,7 @@ def sync_row_templates():
                v + "/Mute", 30),
         button("Unmute", "Sound", rect(-60, 0, 100, 110, (1, 0.5)), SURFACE, [{"target": v, "method": "OnUnmute"}],
                v + "/Unmute", 30, active=False),
-        obj("Off", [stretch(), image([BG[0], BG[1], BG[2], 0.92]), {"type": "SyncVideoOff", "fields": {
+        obj("Off", [stretch(), image(BG.alpha(0.92)), {"type": "SyncVideoOff", "fields": {
             "title": v + "/Off/Title:Text", "duration": v + "/Off/Duration:Text", "Thumbnail": v + "/Off/Thumbnail:Image"}}], [
             obj("Thumbnail", [rect(20, 0, 300, 180, (0, 0.5), pivot=(0, 0.5)), image(SURFACE, False)]),
             label("Title", "", rect(350, 50, 380, 70, (0, 0.5), pivot=(0, 0.5)), 38, 3, MUTED),

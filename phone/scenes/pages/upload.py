@@ -1,5 +1,5 @@
 """The uploads gallery page and the upload form page of the phone scene."""
-from make_phone_scene import (ACCENT, CARD, MUTED, PAGES, PRIMARY, SURFACE, T, TEXT, button, image, label, list_object,
+from make_phone_scene import (ACCENT, CARD, MUTED, PAGES, PRIMARY, SHADE, SURFACE, T, TEXT, button, image, label, list_object,
                               obj, page_object, rect, stretch, toggle, top_strip)
 
 FORM_H = 2900
@@ -81,13 +81,13 @@ def upload_form_page():
         "content": f + ":RectTransform", "viewport": p + "/Scroll/Viewport:RectTransform", "horizontal": False,
         "vertical": True}}, image([0, 0, 0, 0.01])],
         [obj("Viewport", [stretch(), {"type": "RectMask2D"}], [obj("Form", [top_strip(FORM_H + 100)], form + [options])])])
-    progress = obj("Progress", [stretch(), image([0, 0, 0, 0.7])], [
+    progress = obj("Progress", [stretch(), image(SHADE.alpha(0.7))], [
         obj("Panel", [rect(0, 0, 900, 520), image(SURFACE)], [
             label("Header", "Uploading", rect(0, 180, 800, 90), 52),
             label("Pass", "", rect(0, 90, 800, 70), 40, 4, MUTED),
             label("Status", "", rect(0, 0, 800, 90), 38),
             obj("Bar", [rect(-400, -120, 800, 24, pivot=(0, 0.5)), image(PRIMARY, False)])])], active=False)
-    success = obj("Success", [stretch(), image([0, 0, 0, 0.7])], [
+    success = obj("Success", [stretch(), image(SHADE.alpha(0.7))], [
         obj("Panel", [rect(0, 0, 900, 440), image(SURFACE)], [
             label("Message", "", rect(0, 80, 800, 160), 42),
             button("Close", "Close", rect(0, -120, 400, 110), PRIMARY, path=p + "/Success/Panel/Close")])], active=False)

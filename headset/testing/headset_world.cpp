@@ -6,6 +6,7 @@
 #include "backend/activity/activity_logger.h"
 #include "backend/database/firebase_config.h"
 #include "backend/library/content_library.h"
+#include "engine/data/assets.h"
 #include "engine/data/type_registry.h"
 #include "engine/math/quaternion.h"
 #include "engine/services/texture.h"
@@ -72,6 +73,8 @@ void HeadsetWorld::SetUp() {
   engine::XRSettings::LoadDeviceByName(engine::XRSettings::kSimulatedHeadset);
   engine::XRSettings::SetEnabled(true);
   OrvoVRPlayer::AddHomePlaceholder();
+  // The main scene names the app's shipped assets (its button sounds).
+  engine::Assets::Current().SetRoot(ORVOVR_ASSETS_DIR);
   ASSERT_TRUE(ui.LoadScene(std::string(ORVO_HEADSET_SCENES_DIR) + "/rig.scene.json"));
   ASSERT_TRUE(harness.RunUntil([this] { return client->isInitialized && probe->IsOnline(); }));
 }

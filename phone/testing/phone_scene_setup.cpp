@@ -11,6 +11,7 @@
 #include "backend/library/content_library.h"
 #include "backend/user/user_controller.h"
 #include "engine/core/engine.h"
+#include "engine/data/assets.h"
 #include "engine/data/scene_file.h"
 #include "engine/data/type_registry.h"
 #include "foundation/internet_controller.h"
@@ -34,6 +35,8 @@ bool LoadPhoneScene(testing_support::UiDriver& driver, const localbackend::Serve
                                               {"apiKey", server.ApiKey()}}
                                    .dump();
   engine::Engine::Current().Extension<Analytics::AnalyticsClient>().SetAddress(base + "analytics/events");
+  // The scene names the app's shipped assets (its button sounds).
+  engine::Assets::Current().SetRoot(ORVOVR_ASSETS_DIR);
   // Everything is configured before any component of the scene wakes.
   engine::CreationBatch batch;
   if (!driver.LoadScene(sceneFile)) {

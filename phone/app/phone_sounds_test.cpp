@@ -28,10 +28,13 @@ float Peak(const engine::AudioClip& clip) {
 
 class PhoneSounds : public PhoneWorld {
  protected:
-  engine::AudioSource& Source(const char* name) {
-    auto* source = driver_->Find<engine::AudioSource>(std::string("Audio/") + name);
-    EXPECT_NE(source, nullptr) << name;
-    return *source;
+  // On as a guest, with the scene's two sound sources and their clips.
+  void Start() {
+    StartAsGuest();
+    hover_ = driver_->Find<engine::AudioSource>("Audio/Hover");
+    click_ = driver_->Find<engine::AudioSource>("Audio/Click");
+    ASSERT_TRUE(hover_ && click_);
+    ASSERT_TRUE(hover_->clip && click_->clip);
   }
   // A new clip device, so what it is given from now on can be counted.
   std::shared_ptr<engine::NullAudioSink> FreshDevice() {
@@ -51,17 +54,19 @@ class PhoneSounds : public PhoneWorld {
   }
   // Lets whatever still sounds end.
   void Quiet() { harness_->AdvanceTime(0.5); }
+
+  engine::AudioSource* hover_ = nullptr;
+  engine::AudioSource* click_ = nullptr;
 };
 
 // A tile copied from a template, a button and a tab toggle: the pointer coming over each plays the
 // hover file at full volume, a press the click file once at 0.2, also when the press hides what was pressed.
 TEST_F(PhoneSounds, HoverAndClickPlayTheShippedFilesOnTheClipDevice) {
-  StartAsGuest();
+  ASSERT_NO_FATAL_FAILURE(Start());
   const std::string ocean = TileWithTitle(kCategories, "Ocean");
   ASSERT_FALSE(ocean.empty()) << driver_->ScreenText();
-  engine::AudioSource& hover = Source("Hover");
-  engine::AudioSource& click = Source("Click");
-  ASSERT_TRUE(hover.clip && click.clip);
+  engine::AudioSource& hover = *hover_;
+  engine::AudioSource& click = *click_;
   ASSERT_GT(hover.clip->frames(), 0u) << "the hover sound is read from its file";
   ASSERT_GT(click.clip->frames(), 0u) << "the click sound is read from its file";
   EXPECT_GT(click.clip->length(), 0.02f);
@@ -98,8 +103,8 @@ TEST_F(PhoneSounds, HoverAndClickPlayTheShippedFilesOnTheClipDevice) {
 
 // A second hover while the first still sounds leaves it playing on; once it ended, a hover plays again.
 TEST_F(PhoneSounds, HoverDoesNotRestartASoundStillPlaying) {
-  StartAsGuest();
-  engine::AudioSource& hover = Source("Hover");
+  ASSERT_NO_FATAL_FAILURE(Start());
+  engine::AudioSource& hover = *hover_;
   auto device = FreshDevice();
   const float frame = 0.002f;  // short frames, to come back within the short tick
   driver_->input().MovePointer(driver_->CenterOf(kTopBar + "/Profile"));
@@ -129,9 +134,9 @@ TEST_F(PhoneSounds, HoverDoesNotRestartASoundStillPlaying) {
 // A finger's tap comes over the toggle and presses it: with the sounds turned off it plays neither
 // sound, turned on again both.
 TEST_F(PhoneSounds, TurnedOffSoundsPlayNothing) {
-  StartAsGuest();
-  engine::AudioSource& hover = Source("Hover");
-  engine::AudioSource& click = Source("Click");
+  ASSERT_NO_FATAL_FAILURE(Start());
+  engine::AudioSource& hover = *hover_;
+  engine::AudioSource& click = *click_;
   auto* manager = AudioButtonManager::Instance();
   ASSERT_NE(manager, nullptr);
   ASSERT_TRUE(manager->enableSounds) << "the scene turns them on";
@@ -150,8 +155,8 @@ TEST_F(PhoneSounds, TurnedOffSoundsPlayNothing) {
 
 // Headless, without any sound device, a press still plays (on the engine's clock) and nothing fails.
 TEST_F(PhoneSounds, WithoutASoundDeviceAPressStillPlays) {
-  StartAsGuest();
-  engine::AudioSource& click = Source("Click");
+  ASSERT_NO_FATAL_FAILURE(Start());
+  engine::AudioSource& click = *click_;
   ASSERT_FALSE(harness_->engine().Extension<engine::AudioOutput>().clipChannel());
   driver_->Tap(kBottomBar + "/Images");
   EXPECT_TRUE(click.isPlaying());

@@ -5,3 +5,4 @@ orvo_add_benchmark(bench_phone_gallery
   LIBS phone orvo_testing localbackend)
 target_compile_definitions(bench_phone_gallery PRIVATE PHONE_SCENES_DIR="${PROJECT_SOURCE_DIR}/phone/scenes"
   ORVO_APP_ASSETS_DIR="${PROJECT_BINARY_DIR}/apps/assets")
+add_dependencies(bench_phone_gallery orvovr_ui_sounds)

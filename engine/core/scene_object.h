@@ -20,7 +20,9 @@ namespace engine {
 class Scene;
 
 // The component as a T, or null. Whether a class is a T is remembered per class: a failed dynamic_cast
-// walks the whole class tree, and layouts ask every row's components for their kind each frame.
+// walks the whole class tree, and layouts ask every row's components for their kind each frame. Scene
+// objects live on the main thread, so the memory is one per class, not per thread: a thread-local one
+// per class adds up to more than a small-stack thread (the sound device's) can hold, and it fails to start.
 template <class T>
 T* ComponentAs(Component* c) {
   if constexpr (std::is_same_v<T, Component>) {
@@ -30,7 +32,7 @@ T* ComponentAs(Component* c) {
       const std::type_info* type = nullptr;
       bool is = false;
     };
-    thread_local std::array<Known, 64> known{};
+    static std::array<Known, 64> known{};
     const std::type_info& type = typeid(*c);
     if constexpr (requires { static_cast<T*>(c); }) {
       if (&type == &typeid(T)) return static_cast<T*>(c);

@@ -74,7 +74,8 @@ void HeadsetWorld::SetUp() {
   RegisterPopupTypes(registry);
   RegisterKeyboardTypes(registry);
   RegisterThemeTypes(registry);
-  // The app's theme as shipped beside it: the app's main scene loads it, the single scene files do not.
+  // The app's assets as shipped beside it (theme, button sounds): the app's main scene loads the theme,
+  // the single scene files do not.
   engine::Assets::Current().SetRoot(ORVO_APP_ASSETS_DIR);
   shippedTheme = engine::Assets::Current().Load<KRThemeLib::Theme>("theme/orvo_commons");
   ASSERT_NE(shippedTheme, nullptr);

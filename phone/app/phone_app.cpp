@@ -30,6 +30,7 @@
 #include "playback/ui_kit/responsive_types.h"
 #include "playback/ui_kit/theme_asset_referencer.h"
 #include "phone/upload/upload_types.h"
+#include "playback/ui_kit/audio_types.h"
 #include "playback/ui_kit/widget_animated_buttons.h"
 
 namespace OrvoMobilePlayer::UI {
@@ -78,6 +79,7 @@ void RegisterPhoneTypes(engine::TypeRegistry& r) {
   RegisterSyncScreenTypes(r);
   RegisterUploadTypes(r);
   RegisterPhonePopupTypes(r);
+  RegisterAudioFeedbackTypes(r);
   // List items made at run time take the theme as they appear.
   KestrionCommons::Theming::CommonsAssetReferencer::ListenTo(ContentUI::ContentInstantiated);
 }

@@ -527,12 +527,14 @@ def scene():
         scenario_page.bundle_services(),
         sync_network(),
     ]
-    scene = add_popups(add_player_view({"objects": core + [hub, canvas, templates]}, sys.modules[__name__]), sys.modules[__name__])
+    scene = add_button_sounds(
+        add_popups(add_player_view({"objects": core + [hub, canvas, templates]}, sys.modules[__name__]), sys.modules[__name__]))
     return theme_scene(scene)
 
 
 # The pages kept in their own modules use the helpers above, so they are imported once those exist.
 from pages import accounts  # noqa: E402
+from pages.audio import add_button_sounds  # noqa: E402
 from pages import map as map_page, scenario as scenario_page  # noqa: E402
 from pages.player import add_player_view  # noqa: E402
 from pages.popups import add_popups  # noqa: E402

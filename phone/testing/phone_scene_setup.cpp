@@ -35,7 +35,7 @@ bool LoadPhoneScene(testing_support::UiDriver& driver, const localbackend::Serve
                                               {"apiKey", server.ApiKey()}}
                                    .dump();
   engine::Engine::Current().Extension<Analytics::AnalyticsClient>().SetAddress(base + "analytics/events");
-  // The app's assets, as shipped beside it: the scene loads its theme from there.
+  // The app's assets, as shipped beside it: the scene loads its theme and button sounds from there.
   engine::Assets::Current().SetRoot(ORVO_APP_ASSETS_DIR);
   // Everything is configured before any component of the scene wakes.
   engine::CreationBatch batch;

@@ -1,9 +1,7 @@
 #include "playback/ui_kit/popup_types.h"
 
-#include "engine/media/audio_source.h"
 #include "engine/data/type_registry.h"
-#include "playback/ui_kit/audio_button.h"
-#include "playback/ui_kit/audio_commons_manager.h"
+#include "playback/ui_kit/audio_types.h"
 #include "playback/ui_kit/branding.h"
 #include "playback/ui_kit/paginator_controller.h"
 #include "playback/ui_kit/popup_abstract.h"
@@ -38,12 +36,7 @@ void RegisterPopupTypes(engine::TypeRegistry& r) {
   r.RegisterComponent<FLRotateSkip>("FLRotateSkip");
   r.RegisterComponent<AnimatedButton>("AnimatedButton");
   r.RegisterComponent<AnimButtonBehaviour>("AnimButtonBehaviour");
-  // The engine's own list does not name audio sources yet.
-  r.RegisterComponentOnce<engine::AudioSource>("AudioSource");
-  r.RegisterComponent<AudioButtonComponent>("AudioButtonComponent");
-  r.RegisterComponent<AudioButtonManager>("AudioButtonManager");
-  r.RegisterComponent<CommonsAudioManager>("CommonsAudioManager");
-  r.RegisterComponent<StandaloneSoundFx>("StandaloneSoundFx");
+  RegisterAudioFeedbackTypes(r);
   r.RegisterComponent<BrandButtonSetting>("BrandButtonSetting");
   r.RegisterComponent<BrandImageSetting>("BrandImageSetting");
   r.RegisterComponent<BrandRichTextSettings>("BrandRichTextSettings");

@@ -14,6 +14,7 @@ list(APPEND UI_KIT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/widget_animated_buttons.cpp
   ${CMAKE_CURRENT_LIST_DIR}/audio_button.cpp
   ${CMAKE_CURRENT_LIST_DIR}/audio_commons_manager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/audio_types.cpp
   ${CMAKE_CURRENT_LIST_DIR}/branding.cpp
 )
 list(APPEND UI_KIT_TEST_SOURCES

@@ -21,13 +21,6 @@ namespace {
 // SDL's disk driver plays into a file, so what reaches the device can be read back.
 class DiskSound : public ::testing::Test {
  protected:
-  void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-    // SDL plays queued sound on a thread with a fixed 64 KB stack, which the address sanitizer's
-    // interceptors in the disk driver's writes can overflow.
-    GTEST_SKIP() << "SDL's queued-sound thread is too small for the address sanitizer";
-#endif
-  }
   DiskSound() {
     std::filesystem::create_directories(folder_);
     setenv("SDL_AUDIODRIVER", "disk", 1);

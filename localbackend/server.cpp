@@ -3,6 +3,7 @@
 #include <sodium.h>
 #include <sys/socket.h>
 
+#include <deque>
 #include <optional>
 #include <thread>
 
@@ -121,8 +122,8 @@ struct Server::Impl {
   bool running = false;
 
   mutable std::mutex requests_mutex;
-  std::vector<RequestRecord> requests;
-  std::size_t requests_cleared = 0;  // entries dropped by ClearRequests, so indexes stay unique
+  std::deque<RequestRecord> requests;
+  std::size_t requests_dropped = 0;  // entries cleared or past the limit, so indexes stay unique
 };
 
 bool Server::Impl::Prepare() {
@@ -203,14 +204,19 @@ std::size_t Server::Impl::Record(const httplib::Request& req) {
   std::lock_guard lock(requests_mutex);
   if (StartsWith(raw, "/_admin/")) return SIZE_MAX;
   requests.push_back({req.method, std::move(raw), {}});
-  return requests_cleared + requests.size() - 1;
+  const std::size_t index = requests_dropped + requests.size() - 1;
+  while (requests.size() > options.request_log_limit) {
+    requests.pop_front();
+    ++requests_dropped;
+  }
+  return index;
 }
 
 void Server::Impl::RecordBody(std::size_t index, const std::string& body) {
   std::lock_guard lock(requests_mutex);
-  // Entries cleared since the request arrived are gone.
-  if (index >= requests_cleared && index - requests_cleared < requests.size()) {
-    requests[index - requests_cleared].body = body;
+  // Entries dropped since the request arrived are gone.
+  if (index >= requests_dropped && index - requests_dropped < requests.size()) {
+    requests[index - requests_dropped].body = body;
   }
 }
 
@@ -409,12 +415,12 @@ const std::string& Server::ApiKey() const { return impl_->api_key; }
 
 std::vector<RequestRecord> Server::Requests() const {
   std::lock_guard lock(impl_->requests_mutex);
-  return impl_->requests;
+  return {impl_->requests.begin(), impl_->requests.end()};
 }
 
 void Server::ClearRequests() {
   std::lock_guard lock(impl_->requests_mutex);
-  impl_->requests_cleared += impl_->requests.size();
+  impl_->requests_dropped += impl_->requests.size();
   impl_->requests.clear();
 }
 

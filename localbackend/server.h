@@ -60,6 +60,9 @@ struct Options {
   int password_checks = 4;                         // password hashes computed at once (64 MiB each)
   std::chrono::milliseconds password_wait{2'000};  // a sign-in waits this long for a turn, then gets 503
   bool admin_reads_open = false;                   // _admin/ reads without the administrator's token (tests)
+  // Requests the in-process log keeps, the oldest dropped first: a test reads the last few, and a
+  // server left running (the demo) would otherwise hold every request and body it ever had.
+  std::size_t request_log_limit = 4096;
   // Sign-in answers a wrong password and an unknown e-mail alike (INVALID_LOGIN_CREDENTIALS), as
   // identity projects with e-mail enumeration protection do.
   bool email_privacy = false;
@@ -107,7 +110,8 @@ class Server {
   int SmtpPort() const;  // -1 without the mail sink
 
   // Test conveniences. The reads are consistent snapshots taken in-process.
-  std::vector<RequestRecord> Requests() const;  // in arrival order; /_admin/ reads are not recorded
+  // The last request_log_limit requests, in arrival order; /_admin/ reads are not recorded.
+  std::vector<RequestRecord> Requests() const;
   void ClearRequests();
   // Array of {"to","requestType","oobCode","sentAt"}; a mail of the sink has "requestType" "SMTP",
   // "from", "subject", "headerFrom" and "body" ("\n" line ends).

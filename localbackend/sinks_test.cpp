@@ -61,6 +61,26 @@ TEST_F(SinksTest, RequestLogKeepsMethodAndPathInOrderWithoutQueries) {
   EXPECT_FALSE(over_http[2].contains("body")) << "bodies carry passwords: they stay in-process";
 }
 
+// A long-running server keeps only the newest requests, bodies included.
+TEST_F(ServerTest, RequestLogKeepsOnlyTheNewestRequests) {
+  Options options = DefaultOptions();
+  options.request_log_limit = 3;
+  options.admin_reads_open = true;
+  StartServer(std::move(options));
+  for (int i = 0; i < 5; ++i) Client().Get(("/db/n" + std::to_string(i) + ".json").c_str());
+  Client().Post("/analytics/e", R"({"n": 5})", "application/json");
+  const std::vector<RequestRecord> expected = {
+      {"GET", "/db/n3.json", ""}, {"GET", "/db/n4.json", ""}, {"POST", "/analytics/e", R"({"n": 5})"}};
+  EXPECT_EQ(server_->Requests(), expected);
+  const Json over_http = Body(Client().Get("/_admin/requests"));
+  ASSERT_EQ(over_http.size(), 3u) << over_http.dump();
+  EXPECT_EQ(over_http[0]["path"], "/db/n3.json");
+
+  server_->ClearRequests();
+  Client().Post("/analytics/e", R"({"n": 6})", "application/json");
+  EXPECT_EQ(server_->Requests(), (std::vector<RequestRecord>{{"POST", "/analytics/e", R"({"n": 6})"}}));
+}
+
 TEST_F(SinksTest, AdministrationIndexHoldsAllThree) {
   const Json all = Body(Client().Get(("/_admin/" + AdminAuth()).c_str()));
   for (const char* part : {"outbox", "webAppRows", "analytics"}) EXPECT_TRUE(all[part].is_array()) << part;

@@ -69,8 +69,18 @@ struct Frames {
   int count;
 };
 struct EndOfFrame {};
+// GCC 12 destroys a closure written inside a co_await expression twice when the closure owns
+// anything (a shared pointer, a string, a handle), in the routine's run and at its teardown alike.
+// A condition that owns state is therefore named before the wait; one that holds only pointers,
+// numbers or references may be written in place.
 struct Until {
-  explicit Until(std::function<bool()> p) : predicate(std::move(p)) {}
+  template <class F>
+    requires std::is_invocable_r_v<bool, F&> &&
+             (std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>)
+  explicit Until(F&& p) : predicate(std::forward<F>(p)) {}
+  template <class F>
+    requires(!std::is_lvalue_reference_v<F> && !std::is_trivially_destructible_v<std::remove_cvref_t<F>>)
+  Until(F&&) = delete;
   std::function<bool()> predicate;
 };
 

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -177,7 +179,7 @@ TEST_F(RoutineTest, ZeroSecondsStillWaitsForTheNextFrame) {
 }
 
 Routine WaitUntil(std::function<bool()> condition, bool* done) {
-  co_await Until(std::move(condition));
+  co_await Until(condition);
   *done = true;
 }
 
@@ -399,6 +401,83 @@ TEST_F(RoutineTest, ManyRoutinesOnOneOwnerStopTogether) {
   EXPECT_EQ(alive, 0);
   harness.Step();
   EXPECT_EQ(count, 99);
+}
+
+// Counts live copies, so a copy destroyed twice shows as a negative count.
+struct Counted {
+  explicit Counted(int* alive) : alive_(alive) { ++*alive_; }
+  Counted(const Counted& other) : alive_(other.alive_) { ++*alive_; }
+  ~Counted() { --*alive_; }
+  int* alive_;
+};
+
+Routine UntilLast(std::shared_ptr<int> shared, int* alive) {
+  auto opened = [shared, counted = Counted(alive)] { return *shared > 0; };
+  co_await Until(opened);
+}
+
+class Uploader : public Component {
+ public:
+  Routine Send(std::function<void()> onDone) {
+    co_await Until([] { return false; });
+    if (onDone) onDone();
+  }
+};
+
+Routine AwaitsAnothersRoutine(Ref<Uploader> uploader, std::shared_ptr<int> shared, int* alive) {
+  const std::function<void()> done = [shared, counted = Counted(alive)] { ++*shared; };
+  co_await uploader.Get()->Send(done);
+}
+
+// A closure that owns state, written inside the wait, is the shape the compiler releases twice.
+using OwningCondition = decltype([shared = std::shared_ptr<int>()] { return shared != nullptr; });
+using PointerCondition = decltype([p = static_cast<int*>(nullptr)] { return p != nullptr; });
+static_assert(!std::is_constructible_v<Until, OwningCondition>);
+static_assert(std::is_constructible_v<Until, OwningCondition&>);
+static_assert(std::is_constructible_v<Until, PointerCondition>);
+static_assert(!std::is_constructible_v<Until, std::function<bool()>>);
+static_assert(std::is_constructible_v<Until, const std::function<bool()>&>);
+
+// Routines suspended in a condition, or inside another component's routine, when the engine shuts
+// down release what they hold exactly once.
+TEST(RoutineCases, SuspendedRoutinesReleaseWhatTheyHoldOnceAtShutdown) {
+  const struct {
+    const char* name;
+    std::function<Routine(Uploader&, std::shared_ptr<int>, int*)> make;
+  } cases[] = {
+      {"condition last", [](Uploader&, std::shared_ptr<int> s, int* a) { return UntilLast(std::move(s), a); }},
+      {"another's routine",
+       [](Uploader& u, std::shared_ptr<int> s, int* a) { return AwaitsAnothersRoutine(Ref<Uploader>(u), std::move(s), a); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto shared = std::make_shared<int>(0);
+    int alive = 0;
+    {
+      testing_support::EngineHarness local;
+      Host& host = local.scene().CreateObject("Host").AddComponent<Host>();
+      Uploader& uploader = local.scene().CreateObject("Uploader").AddComponent<Uploader>();
+      RoutineHandle handle = host.StartRoutine(c.make(uploader, shared, &alive));
+      local.Step(2);
+      ASSERT_TRUE(handle.IsRunning());
+      EXPECT_GT(alive, 0);
+    }
+    EXPECT_EQ(alive, 0);
+    EXPECT_EQ(shared.use_count(), 1);
+  }
+}
+
+TEST_F(RoutineTest, AConditionOwningStateIsReleasedOnceWhenItOpens) {
+  Host& host = NewHost();
+  auto shared = std::make_shared<int>(0);
+  int alive = 0;
+  RoutineHandle handle = host.StartRoutine(UntilLast(shared, &alive));
+  harness.Step();
+  *shared = 1;
+  harness.Step();
+  EXPECT_FALSE(handle.IsRunning());
+  EXPECT_EQ(alive, 0);
+  EXPECT_EQ(shared.use_count(), 1);
 }
 
 }  // namespace

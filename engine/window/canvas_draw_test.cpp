@@ -88,6 +88,26 @@ TEST_F(CanvasDraw, ButtonAndTextSitWhereTheLayoutSays) {
   EXPECT_GE(ink[2], static_cast<int>(text.yMax()) - 30);
 }
 
+// A shot taken at once after UI objects went shows the screen without them.
+TEST_F(CanvasDraw, AShotRightAfterObjectsAreDestroyedLeavesThemOut) {
+  ORVO_REQUIRE_WINDOW(window_);
+  Load(ButtonAndLabel());
+  const engine::Rect button = ScreenRect("Canvas/Start");
+  const auto at = [&](const engine::Texture& shot) {
+    return WindowHarness::PixelAt(shot, static_cast<int>(button.center().x), static_cast<int>(button.center().y));
+  };
+  auto before = window_.Shot();
+  ASSERT_TRUE(before);
+  ASSERT_TRUE(Near(at(*before), 255, 0, 0)) << Show(at(*before));
+  engine::DestroyImmediate(*ui_.Find("Canvas/Start"));
+  engine::DestroyImmediate(*ui_.Find("Canvas/Label"));
+  auto after = window_.Shot();
+  ASSERT_TRUE(after);
+  WindowHarness::Keep(*after, "canvas_after_destroy");
+  EXPECT_TRUE(Near(at(*after), 0, 0, 0)) << Show(at(*after));
+  EXPECT_EQ(Ink(*after, ScreenRect("Canvas"))[1], -1) << "something is still drawn";
+}
+
 TEST_F(CanvasDraw, TheMouseClicksTheButtonUnderIt) {
   ORVO_REQUIRE_WINDOW(window_);
   Load(ButtonAndLabel());

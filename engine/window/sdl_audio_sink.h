@@ -1,7 +1,9 @@
 // Sound to the desktop's audio device through SDL2, with a master volume and mute.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -10,7 +12,7 @@
 namespace engine {
 
 // Plays what it is written on SDL's default output device. Writing never waits: samples are queued and
-// the device takes them at its rate. The master volume and mute apply on top of the player's own.
+// the device's thread takes them at its rate. The master volume and mute apply on top of the player's own.
 class SdlAudioSink : public AudioSink {
  public:
   // Null, with the reason, when there is no audio device.
@@ -34,12 +36,19 @@ class SdlAudioSink : public AudioSink {
   double queuedSeconds() const;
 
  private:
+  // Runs on SDL's audio thread: hands the device what is queued, silence after it.
+  static void Feed(void* sink, std::uint8_t* stream, int bytes);
+  void ClearQueue();
+
   unsigned int device_ = 0;
   bool started_ = false;
   AudioFormat format_;
   float volume_ = 1;
   bool muted_ = false;
-  std::vector<float> scaled_;
+  // The queue the audio thread reads from `read_` on; the device's thread and the writer share it.
+  mutable std::mutex queueMutex_;
+  std::vector<float> queue_;
+  size_t read_ = 0;
 };
 
 }  // namespace engine

@@ -21,13 +21,6 @@ namespace {
 // SDL's disk driver plays into a file, so what reaches the device can be read back.
 class DiskSound : public ::testing::Test {
  protected:
-  void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-    // SDL plays queued sound on a thread with a fixed 64 KB stack, which the address sanitizer's
-    // interceptors in the disk driver's writes can overflow.
-    GTEST_SKIP() << "SDL's queued-sound thread is too small for the address sanitizer";
-#endif
-  }
   DiskSound() {
     std::filesystem::create_directories(folder_);
     setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -55,6 +48,12 @@ class DiskSound : public ::testing::Test {
     while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) played.push_back(sample);
     return played;
   }
+  // The device's thread starts when it opens and may play silence before the first samples arrive.
+  static size_t FirstSound(const std::vector<float>& played) {
+    size_t at = 0;
+    while (at < played.size() && played[at] == 0) ++at;
+    return at;
+  }
 
   const std::filesystem::path folder_ = std::filesystem::temp_directory_path() / ("orvo-audio-" + std::to_string(getpid()));
 };
@@ -74,9 +73,12 @@ TEST_F(DiskSound, PlaysWithTheMasterVolumeAndMute) {
     const std::vector<float> samples(800, 0.5f);
     sink->Write(samples.data(), samples.size());
     const auto played = Played(std::move(sink));
-    ASSERT_GE(played.size(), 800u) << "volume " << c.volume;
+    const size_t start = c.muted ? 0 : FirstSound(played);
+    ASSERT_GE(played.size(), start + 800) << "volume " << c.volume;
     // The file may end with the device's silence after the queue ran dry.
-    for (size_t i = 0; i < 800; ++i) ASSERT_FLOAT_EQ(played[i], c.expected) << "sample " << i << " volume " << c.volume;
+    for (size_t i = 0; i < 800; ++i) {
+      ASSERT_FLOAT_EQ(played[start + i], c.expected) << "sample " << i << " volume " << c.volume;
+    }
   }
 }
 
@@ -133,9 +135,10 @@ TEST_F(DiskSound, AClipsSamplesReachTheClipDevice) {
   EXPECT_FALSE(source.isPlaying());
   harness.engine().Extension<engine::AudioOutput>().SetClipDevice(nullptr);
   const auto played = Played(std::move(sink));
-  ASSERT_GE(played.size(), ramp.size());
+  const size_t start = FirstSound(played);
+  ASSERT_GE(played.size(), start + ramp.size());
   for (size_t i = 0; i < ramp.size(); ++i) {
-    ASSERT_FLOAT_EQ(played[i], 0.5f * static_cast<float>(ramp[i]) / 32768) << "sample " << i;
+    ASSERT_FLOAT_EQ(played[start + i], 0.5f * static_cast<float>(ramp[i]) / 32768) << "sample " << i;
   }
 }
 

@@ -159,6 +159,8 @@ void Window::Draw() {
 
 std::shared_ptr<Texture> Window::Screenshot() {
   if (!window_) return nullptr;
+  // Laid out afresh: objects destroyed since the last frame must not be drawn from the old list.
+  engine_.Extension<UiSystem>().UpdateCanvases();
   Render();
   glFinish();
   PixelBuffer rows(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);

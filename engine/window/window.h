@@ -46,7 +46,7 @@ class Window : public EngineExtension {
   int width() const { return width_; }
   int height() const { return height_; }
 
-  // The frame as it is drawn now (canvases as last laid out), top row first; empty when closed.
+  // The frame as it would be drawn now (canvases laid out afresh), top row first; empty when closed.
   std::shared_ptr<Texture> Screenshot();
   bool SaveScreenshot(const std::filesystem::path& file, std::string* error = nullptr);
 

@@ -63,26 +63,26 @@ engine::Routine UploadContent::addauthorimage() {
   engine::Ref<UploadContent> self(this);
   // The object's name holds the author's id, so same-named authors keep their own logos.
   const std::string file = SafeObjectName(Author_inputfield ? Author_inputfield->text() : "") + "_" + randomgen();
-  storage->StartRoutine(storage->Uploadfile(
-      slot->sprite->texture(), file,
-      [self](const std::string& mediaId) {
-        auto* form = self.Get();
-        if (form == nullptr) return;
-        engine::Log::Info("Imaged added to database : " + mediaId);
-        form->uploading = false;
-        SetText(form->uploadtext, "Creating new Author");
-        form->addauthorentry(
-            "",
-            [self](const FirebaseResponse& reply) {
-              if (auto* f = self.Get()) SetText(f->uploadtext, "Successfully created a new Author");
-              engine::Log::Info("Author added : " + std::to_string(reply.responseCode));
-            },
-            [](const std::string& message) { engine::Log::Info("Author Not Added  " + message); }, form->IdToken());
-      },
-      [self](const std::string& message) {
-        engine::Log::Info("Image not added to database " + message);
-        if (auto* form = self.Get()) form->FailUpload(message);
-      }));
+  // The callbacks are named before the wait: they own handles, which must not be made inside it.
+  const TextCallback uploaded = [self](const std::string& mediaId) {
+    auto* form = self.Get();
+    if (form == nullptr) return;
+    engine::Log::Info("Imaged added to database : " + mediaId);
+    form->uploading = false;
+    SetText(form->uploadtext, "Creating new Author");
+    form->addauthorentry(
+        "",
+        [self](const FirebaseResponse& reply) {
+          if (auto* f = self.Get()) SetText(f->uploadtext, "Successfully created a new Author");
+          engine::Log::Info("Author added : " + std::to_string(reply.responseCode));
+        },
+        [](const std::string& message) { engine::Log::Info("Author Not Added  " + message); }, form->IdToken());
+  };
+  const TextCallback failed = [self](const std::string& message) {
+    engine::Log::Info("Image not added to database " + message);
+    if (auto* form = self.Get()) form->FailUpload(message);
+  };
+  co_await storage->Uploadfile(slot->sprite->texture(), file, uploaded, failed);
 }
 
 void UploadContent::addauthorentry(std::string, ResponseCallback onSuccess, TextCallback onFailure, std::string idToken) {

@@ -115,9 +115,10 @@ engine::Routine UploadContent::Pick(bool* requested, const char* logLine) {
   }
   gallery->PickImage();
   // The path arrives through the picker's callback; the per-frame step takes it into the slot.
-  while (AccessGallery::Instance() != nullptr && AccessGallery::Instance()->filepath.empty()) {
-    co_await engine::NextFrame();
-  }
+  co_await engine::Until([] {
+    auto* g = AccessGallery::Instance();
+    return g == nullptr || !g->filepath.empty();
+  });
 }
 
 void UploadContent::GetAuthorimage() { StartRoutine(Pick(&AuthorImageRequested, "get author image")); }

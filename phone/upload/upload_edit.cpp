@@ -119,8 +119,8 @@ engine::Routine UploadContent::InitializeImagedata(std::shared_ptr<Image360> ite
       selectedauthor = (*authors)[i];
     }
   }
-  // Polled per frame rather than awaited: the pictures come back through callbacks.
-  while (*loading > 0) co_await engine::NextFrame();
+  const auto loaded = [loading] { return *loading == 0; };
+  co_await engine::Until(loaded);
   prefillDone = true;
 }
 

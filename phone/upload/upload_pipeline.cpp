@@ -86,46 +86,46 @@ engine::Routine UploadContent::upload360image() {
     const bool* which = pass.sector;
     engine::Ref<UploadContent> self(this);
     const std::string file = SafeObjectName(Title ? Title->text() : "") + "_" + randomgen() + pass.suffix;
-    storage->StartRoutine(storage->Uploadfile(
-        pass.slot->sprite->texture(), file,
-        [self, which](const std::string& mediaId) {
-          auto* f = self.Get();
-          if (f == nullptr) return;
-          engine::Log::Info("Imaged added to database : " + mediaId);
-          f->uploading = false;
-          SetText(f->uploadtextSpecific, "");
-          const bool stereo = f->isstereo && f->isstereo->isOn();
-          if (which == &f->thumbnail_sector) {
-            SetText(f->uploadtext, "Successfully uploaded Thumbnail");
-            f->thumbnailimage_added = true;
-            f->thumbnail_sector = false;
-            if (f->updatingEntry) f->thumbnailimage_updated = true;
-            f->StartRoutine(f->upload360image());
-          } else if (which == &f->image360_sector) {
-            SetText(f->uploadtext, "Successfully uploaded 360 Image");
-            f->image_360_added = true;
-            f->image360_sector = false;
-            if (f->updatingEntry) f->image_360_updated = true;
-            if (stereo) {
-              f->StartRoutine(f->upload360image());
-              return;
-            }
-            f->image_360_mono_added = true;
-            SetText(f->uploadtext, "Creating a new entry for your image");
-            f->addimage360entry(f->Title ? f->Title->text() : "", {}, {}, f->IdToken());
-          } else {
-            SetText(f->uploadtext, "Successfully uploaded 360 Image Mono");
-            f->image_360_mono_added = true;
-            f->image360mono_sector = false;
-            SetText(f->uploadtext, "Creating a new entry for your image");
-            if (f->updatingEntry) f->image_360_mono_updated = true;
-            f->addimage360entry(f->Title ? f->Title->text() : "", {}, {}, f->IdToken());
-          }
-        },
-        [self](const std::string& message) {
-          engine::Log::Info("Image not added to database " + message);
-          if (auto* f = self.Get()) f->FailUpload(message);
-        }));
+    // The callbacks are named before the wait: they own handles, which must not be made inside it.
+    const TextCallback uploaded = [self, which](const std::string& mediaId) {
+      auto* f = self.Get();
+      if (f == nullptr) return;
+      engine::Log::Info("Imaged added to database : " + mediaId);
+      f->uploading = false;
+      SetText(f->uploadtextSpecific, "");
+      const bool stereo = f->isstereo && f->isstereo->isOn();
+      if (which == &f->thumbnail_sector) {
+        SetText(f->uploadtext, "Successfully uploaded Thumbnail");
+        f->thumbnailimage_added = true;
+        f->thumbnail_sector = false;
+        if (f->updatingEntry) f->thumbnailimage_updated = true;
+        f->StartRoutine(f->upload360image());
+      } else if (which == &f->image360_sector) {
+        SetText(f->uploadtext, "Successfully uploaded 360 Image");
+        f->image_360_added = true;
+        f->image360_sector = false;
+        if (f->updatingEntry) f->image_360_updated = true;
+        if (stereo) {
+          f->StartRoutine(f->upload360image());
+          return;
+        }
+        f->image_360_mono_added = true;
+        SetText(f->uploadtext, "Creating a new entry for your image");
+        f->addimage360entry(f->Title ? f->Title->text() : "", {}, {}, f->IdToken());
+      } else {
+        SetText(f->uploadtext, "Successfully uploaded 360 Image Mono");
+        f->image_360_mono_added = true;
+        f->image360mono_sector = false;
+        SetText(f->uploadtext, "Creating a new entry for your image");
+        if (f->updatingEntry) f->image_360_mono_updated = true;
+        f->addimage360entry(f->Title ? f->Title->text() : "", {}, {}, f->IdToken());
+      }
+    };
+    const TextCallback failed = [self](const std::string& message) {
+      engine::Log::Info("Image not added to database " + message);
+      if (auto* f = self.Get()) f->FailUpload(message);
+    };
+    co_await storage->Uploadfile(pass.slot->sprite->texture(), file, uploaded, failed);
     co_return;
   }
   SetText(uploadtextSpecific, "");

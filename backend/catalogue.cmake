@@ -23,6 +23,7 @@ list(APPEND BACKEND_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/database/rest_layer_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/database/catalogue_load_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/database/catalogue_store_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/database/record_stream_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/database/storage_urls_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/database/database_writes_test.cpp
 )

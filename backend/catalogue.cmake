@@ -2,6 +2,7 @@
 list(APPEND BACKEND_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/json/json_value.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model/model.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/model/optional_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model/scenario_database.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model/user.cpp
   ${CMAKE_CURRENT_LIST_DIR}/database/firebase_config.cpp
@@ -16,11 +17,13 @@ list(APPEND BACKEND_SOURCES
 list(APPEND BACKEND_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/json/json_value_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model/catalogue_records_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/model/optional_text_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model/account_records_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/testing/catalogue_fixture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/database/rest_layer_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/database/catalogue_load_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/database/catalogue_store_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/database/record_stream_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/database/storage_urls_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/database/database_writes_test.cpp
 )

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "backend/database/record_stream.h"
 #include "foundation/constants.h"
 
 namespace KestrionCommons::Firebase::Database::detail {
@@ -10,22 +11,7 @@ namespace {
 using Utils::Constants;
 using Client = FirebaseDatabaseOrvovr;
 
-template <class Wrapper, class R>
-FillResult FromWrapper(RecordMap<R>& member, std::optional<RecordMap<R>> Wrapper::*field, const std::string& text,
-                       std::string& error) {
-  auto parsed = Json::Deserialize<Wrapper>(text);
-  if (parsed.failed()) {
-    error = parsed.error;
-    return FillResult::Unparseable;
-  }
-  if (!parsed.value || !((*parsed.value).*field)) return FillResult::Nothing;
-  member = std::move(*((*parsed.value).*field));
-  return FillResult::Filled;
-}
-
-template <class T>
-FillResult FromBare(T& member, const std::string& text, std::string& error) {
-  auto parsed = Json::Deserialize<T>(text);
+FillResult Fill(auto& member, auto parsed, std::string& error) {
   if (parsed.failed()) {
     error = parsed.error;
     return FillResult::Unparseable;
@@ -33,6 +19,28 @@ FillResult FromBare(T& member, const std::string& text, std::string& error) {
   if (!parsed.value) return FillResult::Nothing;
   member = std::move(*parsed.value);
   return FillResult::Filled;
+}
+
+// A collection read above its locale: the records are the members of the object under the
+// wrapper's one key.
+template <class Wrapper, class R>
+FillResult FromWrapper(RecordMap<R>& member, std::optional<RecordMap<R>> Wrapper::*field, const std::string& text,
+                       std::string& error) {
+  static const std::string locale = Json::Schema<Wrapper>::Get().members().front().key;
+  const auto pick = [field](Wrapper& whole) { return (whole.*field) ? &*(whole.*field) : nullptr; };
+  return Fill(member, detail::ReadRecords<Wrapper, R>(text, {locale}, pick), error);
+}
+
+// A collection read at its locale: the records are the members of the root object.
+template <class R>
+FillResult FromBare(RecordMap<R>& member, const std::string& text, std::string& error) {
+  const auto pick = [](RecordMap<R>& whole) { return &whole; };
+  return Fill(member, detail::ReadRecords<RecordMap<R>, R>(text, {}, pick), error);
+}
+
+template <class T>
+FillResult FromBare(T& member, const std::string& text, std::string& error) {
+  return Fill(member, Json::Deserialize<T>(text), error);
 }
 
 std::string Content(const std::string& sector) { return Client::ORVOVR_CONTENT_DB + sector + Client::JSON_END; }

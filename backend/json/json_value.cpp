@@ -1,4 +1,5 @@
 #include "backend/json/json_value.h"
+#include "backend/json/member_sink.h"
 
 #include "foundation/text_format.h"
 
@@ -67,12 +68,23 @@ Integer IntegerFrom(const Value& value, std::string_view type) {
   Fail(value, type);
 }
 
+// Keys that differ only in letter case name the same member, as the record reader finds them.
+bool SameKey(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
+}
+
 // Builds the document bottom-up: the members of an open object or array collect in a frame (keys
 // that can still be moved), and the finished container is made once at its exact size. Growing
-// the document's own member lists instead copies every key each time a list is reallocated.
+// the document's own member lists instead copies every key each time a list is reallocated. With a
+// sink, each member of the sink's object goes to it as soon as it is complete instead.
 class OrderedBuilder {
  public:
-  explicit OrderedBuilder(Value& root) : root_(root) {}
+  OrderedBuilder(Value& root, const MemberSink* sink) : root_(root), sink_(sink) {}
 
   bool null() { return Put(Value()); }
   bool boolean(bool v) { return Put(Value(v)); }
@@ -81,7 +93,11 @@ class OrderedBuilder {
   bool number_float(Value::number_float_t v, const std::string&) { return Put(Value(v)); }
   bool string(std::string& v) { return Put(Value(std::move(v))); }
   bool binary(Value::binary_t& v) { return Put(Value::binary(std::move(v))); }
-  bool start_object(std::size_t) { return Open(); }
+  bool start_object(std::size_t) {
+    Open(true);
+    if (sink_ != nullptr && sink_->open && AtSinkObject()) sink_->open();
+    return true;
+  }
   bool key(std::string& k) {
     frames_[depth_ - 1].keys.push_back(std::move(k));
     return true;
@@ -96,7 +112,10 @@ class OrderedBuilder {
     }
     return Close(std::move(object));
   }
-  bool start_array(std::size_t) { return Open(); }
+  bool start_array(std::size_t) {
+    Open(false);
+    return true;
+  }
   bool end_array() {
     Frame& frame = frames_[depth_ - 1];
     Value array = Value::array();
@@ -114,14 +133,15 @@ class OrderedBuilder {
  private:
   // Frames stay allocated when they close, so their lists keep their room for the next container.
   struct Frame {
+    bool object = false;
     std::vector<std::string> keys;
     std::vector<Value> values;
   };
 
-  bool Open() {
+  void Open(bool object) {
     if (depth_ == frames_.size()) frames_.emplace_back();
+    frames_[depth_].object = object;
     ++depth_;
-    return true;
   }
   bool Close(Value container) {
     Frame& frame = frames_[depth_ - 1];
@@ -130,20 +150,46 @@ class OrderedBuilder {
     --depth_;
     return Put(std::move(container));
   }
+  // Whether the innermost open container is the object whose members go to the sink.
+  bool AtSinkObject() const {
+    const auto& path = sink_->path;
+    if (depth_ != path.size() + 1 || !frames_[depth_ - 1].object) return false;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+      if (!frames_[i].object || !SameKey(frames_[i].keys.back(), path[i])) return false;
+    }
+    return true;
+  }
   bool Put(Value v) {
     if (depth_ == 0) {
       root_ = std::move(v);
-    } else {
-      frames_[depth_ - 1].values.push_back(std::move(v));
+      return true;
     }
+    Frame& frame = frames_[depth_ - 1];
+    if (sink_ != nullptr && AtSinkObject()) {
+      sink_->take(frame.keys.back(), v);
+      frame.keys.pop_back();
+      return true;
+    }
+    frame.values.push_back(std::move(v));
     return true;
   }
 
   Value& root_;
+  const MemberSink* sink_;
   std::vector<Frame> frames_;
   std::size_t depth_ = 0;
   std::string error_;
 };
+
+std::optional<Value> ParseWith(std::string_view text, std::string& error, const MemberSink* sink) {
+  Value root;
+  OrderedBuilder builder(root, sink);
+  if (!Value::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json, true)) {
+    error = builder.error().empty() ? "Unexpected end of the JSON text." : builder.error();
+    return std::nullopt;
+  }
+  return root;
+}
 
 }  // namespace
 
@@ -159,14 +205,10 @@ std::string ReadError::Describe() const {
   return message_ + " Path '" + path + "'.";
 }
 
-std::optional<Value> Parse(std::string_view text, std::string& error) {
-  Value root;
-  OrderedBuilder builder(root);
-  if (!Value::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json, true)) {
-    error = builder.error().empty() ? "Unexpected end of the JSON text." : builder.error();
-    return std::nullopt;
-  }
-  return root;
+std::optional<Value> Parse(std::string_view text, std::string& error) { return ParseWith(text, error, nullptr); }
+
+std::optional<Value> Parse(std::string_view text, std::string& error, const MemberSink& sink) {
+  return ParseWith(text, error, &sink);
 }
 
 std::string Dump(const Value& value) { return value.dump(-1, ' ', false, Value::error_handler_t::replace); }

@@ -10,7 +10,7 @@ namespace KestrionCommons::Firebase::Model {
 
 // One entry of a reference list.
 struct UniqueId {
-  std::optional<std::string> uniqueKey;
+  OptionalText uniqueKey;
 
   template <class S>
   static void Describe(S& s) {
@@ -19,7 +19,7 @@ struct UniqueId {
 };
 
 struct CategoryId : UniqueId {
-  std::optional<std::string> category;
+  OptionalText category;
 
   template <class S>
   static void Describe(S& s) {
@@ -29,7 +29,7 @@ struct CategoryId : UniqueId {
 };
 
 struct TagId : UniqueId {
-  std::optional<std::string> tag;
+  OptionalText tag;
 
   template <class S>
   static void Describe(S& s) {
@@ -40,11 +40,11 @@ struct TagId : UniqueId {
 
 // Every content item of the catalogue.
 struct AudioVisual : Model {
-  std::optional<std::string> title;
-  std::optional<std::string> views;
-  std::optional<std::string> description;
-  std::optional<std::string> author;
-  std::optional<std::string> mapcategory;
+  OptionalText title;
+  OptionalText views;
+  OptionalText description;
+  OptionalText author;
+  OptionalText mapcategory;
   std::optional<std::vector<CategoryId>> categories;
   std::optional<std::vector<TagId>> tags;
   std::optional<std::vector<std::string>> thumbnail;

@@ -9,8 +9,8 @@
 namespace KestrionCommons::Firebase::Model {
 
 struct Author : Model {
-  std::optional<std::string> FileUrl;
-  std::optional<std::string> Name;
+  OptionalText FileUrl;
+  OptionalText Name;
   std::optional<std::vector<std::string>> Logo;
 
   std::optional<std::string> LogoUrl() const;
@@ -26,8 +26,8 @@ struct Author : Model {
 };
 
 struct MapCategory : Model {
-  std::optional<std::string> FileUrl;
-  std::optional<std::string> Name;
+  OptionalText FileUrl;
+  OptionalText Name;
   std::optional<std::vector<std::string>> Logo;
 
   std::optional<std::string> LogoUrl() const;

@@ -290,17 +290,24 @@ TEST(CatalogueRecords, WritingAndReadingAgainChangesNothing) {
   const char* fixture =
       R"({"id":"v1","__meta__":{"CreatedBy":"u","createDate":"2021-03-04T05:06:07.5Z"},"order":3,"title":"A \"quoted\" title\\",)"
       R"("views":"17","categories":[{"uniqueKey":"k","category":"c"}],"thumbnail":["t"],"latitude":1.5,"approved":true,)"
-      R"("hdVideo":["h"],"stereoscopic":false,"subtitles":"s"})";
+      R"("hdVideo":["h"],"stereoscopic":false,"subtitles":"https://cdn.example/subtitles/longer-than-inline.srt",)"
+      R"("description":"","author":null})";
   auto first = Read<Video>(fixture);
   const std::string once = Json::Serialize(*first);
   auto second = Read<Video>(once);
   EXPECT_EQ(Json::Serialize(*second), once);
   EXPECT_EQ(second->title, "A \"quoted\" title\\");
+  EXPECT_EQ(second->Subtitles(), "https://cdn.example/subtitles/longer-than-inline.srt");
+  // An empty text stays a text and a missing one stays null, through both forms.
+  EXPECT_TRUE(second->description == "");
+  EXPECT_FALSE(second->author);
 
   auto stored = Json::FromStored<std::shared_ptr<Video>>(Json::ToStored(*first));
   ASSERT_TRUE(stored.value);
   EXPECT_EQ(Json::Serialize(**stored.value), once);
   EXPECT_FALSE(Json::ToStored(*first).contains("Title"));
+  EXPECT_EQ(Json::ToStored(*first)["description"], "");
+  EXPECT_TRUE(Json::ToStored(*first)["author"].is_null());
 }
 
 TEST(CatalogueRecords, CompareToUsesOrdersOnlyWhenBothHaveOne) {

@@ -32,7 +32,7 @@ struct Tag : AudioVisual {
 
 // Body of a new tag record.
 struct Tagadd : Model {
-  std::optional<std::string> title;
+  OptionalText title;
   // The upload form's picture widget; never set, so always written as null.
   std::nullptr_t Tagimage = nullptr;
 
@@ -45,7 +45,7 @@ struct Tagadd : Model {
 };
 
 struct TagaddResponse {
-  std::optional<std::string> title;
+  OptionalText title;
 
   template <class S>
   static void Describe(S& s) {

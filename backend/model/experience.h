@@ -9,9 +9,9 @@ namespace KestrionCommons::Firebase::Model {
 
 // A 3D experience or scenario; an empty scene name marks a virtual tour opened at `url`.
 struct Experience : AudioVisual {
-  std::optional<std::string> SceneName;
-  std::optional<std::string> ScenarioId;
-  std::optional<std::string> url;
+  OptionalText SceneName;
+  OptionalText ScenarioId;
+  OptionalText url;
   bool AppCompatible = false;
 
   template <class S>

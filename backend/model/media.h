@@ -13,7 +13,7 @@ namespace KestrionCommons::Firebase::Model {
 struct Size {
   int32_t Height = 0;
   int32_t Width = 0;
-  std::optional<std::string> Path;  // folder name under "sized/", e.g. 667_9999_100
+  OptionalText Path;  // folder name under "sized/", e.g. 667_9999_100
   int32_t Quality = 0;
 
   template <class S>
@@ -29,11 +29,11 @@ struct Size {
 struct Media : Model {
   static constexpr const char* MEDIA_ALT_PARAM = "?alt=media";
 
-  std::optional<std::string> ContentType;
-  std::optional<std::string> File;
-  std::optional<std::string> FolderId;
+  OptionalText ContentType;
+  OptionalText File;
+  OptionalText FolderId;
   std::optional<std::vector<Size>> Sizes;  // index 1 is the copy for thumbnails, logos and markers
-  std::optional<std::string> Type;
+  OptionalText Type;
 
   template <class S>
   static void Describe(S& s) {
@@ -48,9 +48,9 @@ struct Media : Model {
 
 // The storage service's metadata of one object.
 struct VideoMetadata {
-  std::optional<std::string> name;
-  std::optional<std::string> bucket;
-  std::optional<std::string> size;  // bytes, as decimal text
+  OptionalText name;
+  OptionalText bucket;
+  OptionalText size;  // bytes, as decimal text
 
   template <class S>
   static void Describe(S& s) {
@@ -61,8 +61,8 @@ struct VideoMetadata {
 };
 
 struct Country {
-  std::optional<std::string> Code;
-  std::optional<std::string> Name;
+  OptionalText Code;
+  OptionalText Name;
 
   template <class S>
   static void Describe(S& s) {

@@ -9,9 +9,9 @@
 namespace KestrionCommons::Firebase::Model {
 
 struct InfoPanelContent {
-  std::optional<std::string> key;
-  std::optional<std::string> uniqueKey;
-  std::optional<std::string> value;
+  OptionalText key;
+  OptionalText uniqueKey;
+  OptionalText value;
 
   template <class S>
   static void Describe(S& s) {

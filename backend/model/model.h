@@ -8,6 +8,7 @@
 
 #include "backend/json/schema.h"
 #include "backend/model/boxed.h"
+#include "backend/model/optional_text.h"
 
 namespace KestrionCommons::Firebase::Model {
 
@@ -16,10 +17,10 @@ using Json::OrderedMap;
 
 // CMS bookkeeping of a record.
 struct Meta {
-  std::optional<std::string> CreatedBy;
+  OptionalText CreatedBy;
   DateTime createDate;
   DateTime createdDate;
-  std::optional<std::string> lastModifiedBy;
+  OptionalText lastModifiedBy;
   DateTime lastModifiedDate;
 
   template <class S>
@@ -34,7 +35,7 @@ struct Meta {
 
 // Base of every catalogue record that has an id.
 struct Model {
-  std::optional<std::string> id;
+  OptionalText id;
   Boxed<Meta> meta;  // out of line: most records have none
   std::optional<int32_t> order;
 

@@ -10,8 +10,8 @@ namespace KestrionCommons::Firebase::Model {
 
 // A tracker picture linked to a 3D mesh; loaded with the catalogue, not used further.
 struct TrackerImage : AudioVisual {
-  std::optional<std::string> trackerName;
-  std::optional<std::string> mesh3D;
+  OptionalText trackerName;
+  OptionalText mesh3D;
   float scaleFactorX = 0.0f;
   float scaleFactorY = 0.0f;
   float scaleFactorZ = 0.0f;

@@ -15,13 +15,13 @@ namespace KestrionCommons::Firebase::Model {
 struct Video : AudioVisual {
   std::optional<std::vector<std::string>> hdVideo;
   std::optional<std::vector<std::string>> sdVideo;
-  std::optional<std::string> duration;
+  OptionalText duration;
   bool twodvideo = false;
   std::optional<bool> stereoscopic;
   std::optional<bool> hdStereo;
   std::optional<bool> sdStereo;
-  std::optional<std::string> subtitles;
-  std::optional<std::string> hlsUrl;
+  OptionalText subtitles;
+  OptionalText hlsUrl;
 
   std::optional<std::string> Duration() const { return duration; }
   bool Stereoscopic() const { return stereoscopic.value_or(false); }

@@ -100,7 +100,9 @@ bool BindPersistentCall(PersistentCall& call, ValueKind eventArgument, std::stri
   }
   std::optional<ResolvedOperation> op = FindOperation(*target, call.method);
   if (!op) {
-    error = "\"" + target->ToString() + "\" has no operation \"" + call.method + "\"";
+    // Named: prefixing the temporary in place trips a false GCC 12 -Wrestrict warning at -O2 and above.
+    const std::string name = target->ToString();
+    error = "\"" + name + "\" has no operation \"" + call.method + "\"";
     return false;
   }
   using Mode = PersistentCall::Mode;

@@ -184,7 +184,7 @@ std::shared_ptr<Image360> UploadContent::BuildRecord(const std::optional<float>&
     meta.createdDate = now;
   }
   record->meta = meta;
-  record->id = editing ? initializedImageData->id : std::optional<std::string>(pendingId_);
+  record->id = editing ? initializedImageData->id : ModelNs::OptionalText(pendingId_);
   record->views = editing ? initializedImageData->Views().value_or("0") : std::string("0");
   const bool stereo = isstereo && isstereo->isOn();
   record->stereoscopic = editing ? initializedImageData->stereoscopic : std::optional<bool>(stereo);

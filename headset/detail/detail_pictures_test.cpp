@@ -5,7 +5,6 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include "backend/library/content_library.h"
 #include "engine/data/assets.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/graphic_raycaster.h"
 #include "foundation/image_manager.h"
 #include "headset/detail/detail_pictures.h"
+#include "headset/detail/stored_pictures.h"
 #include "headset/detail/ui_star_counter.h"
 #include "headset/detail/ui_video_detail.h"
 #include "headset/testing/headset_world.h"
@@ -25,21 +25,12 @@ namespace {
 using OrvoVRPlayer::Library::OrvoPlayerLibrary;
 using OrvoVRPlayer::UI::UIStarCounter;
 using OrvoVRPlayer::UI::UIVideoDetail;
-using Rgb = std::array<int, 3>;
+using headset_testing::Rgb;
+using headset_testing::SolidPng;
 
 constexpr const char* kDetail = "Menu/Main/Videos/Detail";
 // Where the catalogue's thumbnail of "Cows" and its author's logo are stored.
-constexpr const char* kThumbObject = "flamelink/media/sized/667_9999_100/Cow.png";
-constexpr const char* kLogoObject = "flamelink/media/sized/667_9999_100/logo.png";
 constexpr Rgb kThumbColour{230, 120, 20}, kLogoColour{30, 200, 90};
-
-std::string Solid(int width, int height, Rgb c) {
-  std::vector<std::uint8_t> rgba;
-  for (int i = 0; i < width * height; ++i) {
-    rgba.insert(rgba.end(), {static_cast<std::uint8_t>(c[0]), static_cast<std::uint8_t>(c[1]), static_cast<std::uint8_t>(c[2]), 255});
-  }
-  return engine::Texture(width, height, rgba).EncodeToPNG();
-}
 
 Rgb FirstPixel(const std::shared_ptr<engine::Sprite>& sprite) {
   if (!sprite) return {-1, -1, -1};
@@ -60,18 +51,6 @@ class DetailPicturesTest : public headset_testing::HeadsetWorld {
     ASSERT_NE(detail, nullptr);
     ASSERT_NE(stars, nullptr);
     Point("Lobby/WelcomeUser/Skip");
-  }
-
-  // An administrator stores a picture in the backend's storage, over its upload endpoint.
-  void StorePicture(const std::string& object, const std::string& png) {
-    if (admin.id_token.empty()) admin = backend.server().CreateAdministrator("admin@example.com", "admin-pass-1");
-    std::string escaped;
-    for (char c : object) escaped += c == '/' ? std::string("%2F") : std::string(1, c);
-    httplib::Client http("127.0.0.1", backend.server().Port());
-    const auto reply = http.Post("/v0/b/" + std::string(backend_testing::kBucket) + "/o?name=" + escaped,
-                                 {{"Authorization", "Firebase " + admin.id_token}}, png, "image/png");
-    ASSERT_TRUE(reply) << "no answer";
-    ASSERT_EQ(reply->status, 200) << reply->body;
   }
 
   void OpenCows() {
@@ -96,7 +75,6 @@ class DetailPicturesTest : public headset_testing::HeadsetWorld {
 
   UIVideoDetail* detail = nullptr;
   UIStarCounter* stars = nullptr;
-  localbackend::TestAccount admin;
 };
 
 TEST_F(DetailPicturesTest, TheDetailShowsTheVideosPicturesWhenTheyArriveAndItsDefaultsWhenTheyCannot) {
@@ -106,6 +84,9 @@ TEST_F(DetailPicturesTest, TheDetailShowsTheVideosPicturesWhenTheyArriveAndItsDe
 
   // Nothing stored yet: the downloads fail, the stand-ins stay and the loader goes.
   OpenCows();
+  ASSERT_TRUE(harness.RunUntil([&] { return !Loading(); }));
+  const auto cows = OrvoPlayerLibrary::GetVideoById("v1");
+  detail->Init(cows);
   EXPECT_TRUE(Loading()) << "the loader shows while the thumbnail is on its way";
   EXPECT_EQ(Picture("Thumbnail").overrideSprite, defaultThumb);
   EXPECT_EQ(Picture("AuthorLogo").overrideSprite, defaultLogo);
@@ -115,9 +96,8 @@ TEST_F(DetailPicturesTest, TheDetailShowsTheVideosPicturesWhenTheyArriveAndItsDe
   EXPECT_EQ(Picture("AuthorLogo").overrideSprite, defaultLogo);
 
   // Stored now. Cows is opened and, before its pictures come, Pigs (no thumbnail, no author).
-  StorePicture(kThumbObject, Solid(16, 9, kThumbColour));
-  StorePicture(kLogoObject, Solid(8, 8, kLogoColour));
-  const auto cows = OrvoPlayerLibrary::GetVideoById("v1");
+  headset_testing::StorePictures(backend, {{headset_testing::kCowsThumbObject, SolidPng(16, 9, kThumbColour)},
+                                          {headset_testing::kCowsLogoObject, SolidPng(8, 8, kLogoColour)}});
   detail->Init(cows);
   detail->Init(OrvoPlayerLibrary::GetVideoById("v2"));
   auto* images = KestrionCommons::Utils::ImageManager::Instance();

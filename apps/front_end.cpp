@@ -3,6 +3,7 @@
 #include "engine/ui/system.h"
 #include "engine/xr/xr_settings.h"
 #include "headset/headset_types.h"
+#include "headset/detail/detail_pictures.h"
 #include "headset/home/home_placeholder.h"
 #include "phone/app/phone_app.h"
 #include "playback/ui_kit/keyboard_types.h"
@@ -37,6 +38,7 @@ void PrepareFrontEnd(const FrontEnd& frontEnd) {
   engine::XRSettings::LoadDeviceByName(engine::XRSettings::kSimulatedHeadset);
   engine::XRSettings::SetEnabled(true);
   OrvoVRPlayer::AddHomePlaceholder();
+  OrvoVRPlayer::AddDetailPictures();
 }
 
 }  // namespace orvovr::app

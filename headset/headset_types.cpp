@@ -11,7 +11,10 @@
 #include "headset/lobby/lobby_my_profile_edit.h"
 #include "headset/lobby/lobby_ui_orvo_manager.h"
 #include "headset/lobby/lobby_welcome_pages.h"
+#include "headset/detail/ui_star_counter.h"
 #include "headset/detail/ui_video_detail.h"
+#include "headset/menu/grid_layout.h"
+#include "headset/particles/base_particle_system.h"
 #include "headset/main/orvo_player_vr_main.h"
 #include "playback/media_surface.h"
 #include "playback/player_overlay_types.h"
@@ -59,6 +62,10 @@ void RegisterHeadsetTypes(engine::TypeRegistry& registry) {
   registry.RegisterComponent<MagicToggle>("MagicToggle");
   registry.RegisterComponent<UIDownloadButton>("UIDownloadButton");
   registry.RegisterComponent<UIVideoDetail>("UIVideoDetail");
+  registry.RegisterComponent<UIStarCounter>("UIStarCounter");
+  registry.RegisterComponent<UIContentGridLayout>("UIContentGridLayout");
+  registry.RegisterComponent<GridLayoutConfig>("GridLayoutConfig");
+  registry.RegisterComponent<OrvoVRPlayer::Particles::BaseParticleSystem>("BaseParticleSystem");
   registry.RegisterComponent<OrvoVRPlayer::Main::OrvoPlayerVRAbstract>("OrvoPlayerVRAbstract");
   registry.RegisterComponent<OrvoVRPlayer::Main::OrvoPlayerVRMain>("OrvoPlayerVRMain");
   registry.RegisterComponent<KestrionCommons::_360VideoPlayer::Video::UI::Background360ImageController>(

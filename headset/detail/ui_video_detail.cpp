@@ -4,6 +4,7 @@
 #include "backend/user/user_controller.h"
 #include "engine/core/log.h"
 #include "engine/data/fields.h"
+#include "foundation/image_manager.h"
 #include "foundation/internet_controller.h"
 #include "playback/ui_kit/popup_manager.h"
 #include "playback/video_downloader.h"
@@ -46,24 +47,36 @@ void UIVideoDetail::Start() {
   }
   if (auto* q = qualityToggle.Get()) q->OnToggle.AddListener(this, &UIVideoDetail::OnToggle);
   if (auto* popups = PopupManager::Instance()) {
-    popups->OpenPopup.AddListener(*this, [this] {
-      if (auto* g = UIVideoCanvasGroup.Get()) g->alpha = 0.3f;
-    });
-    popups->ClosePopup.AddListener(*this, [this] {
-      if (auto* g = UIVideoCanvasGroup.Get()) g->alpha = 1.0f;
-    });
+    popups->OpenPopup.AddListener(this, &UIVideoDetail::OnOpenPopup);
+    popups->ClosePopup.AddListener(this, &UIVideoDetail::OnClosePopup);
   }
   if (auto* loop = loopVideoToggle.Get()) loop->SetIsOn(false);
 }
 
+void UIVideoDetail::OnOpenPopup() {
+  if (auto* g = UIVideoCanvasGroup.Get()) g->alpha = 0.3f;
+  for (const auto& enabler : UIVideoVrCanvasesEnablers) {
+    if (auto* e = enabler.Get()) e->SetEnabled(false);
+  }
+}
+
+void UIVideoDetail::OnClosePopup() {
+  if (auto* g = UIVideoCanvasGroup.Get()) g->alpha = 1.0f;
+  for (const auto& enabler : UIVideoVrCanvasesEnablers) {
+    if (auto* e = enabler.Get()) e->SetEnabled(true);
+  }
+}
+
 void UIVideoDetail::Init(VideoPtr video) {
   if (!video) return;
+  if (auto* l = loader.Get()) l->SetActive(true);
   SelectedVideo = video;
   OnVideoDetailOpen.Invoke(video);
   SetLabel(VideoTitle, video->title.value_or(""));
   SetLabel(description, video->description.value_or(""));
   SetLabel(duration, video->Duration().value_or(""));
   if (auto* d = downloadButton.Get()) d->VideoId = video->HDUrl().value_or("");
+  ShowPictures(video);
   PaintHeart();
   SetLabel(viewCount, video->views.value_or("") + " Views");
   UpdateDeleteButtons();
@@ -75,6 +88,50 @@ void UIVideoDetail::Init(const CategoryPtr& category) {
     if (!videos.empty()) Init(videos.front());
   }
   UpdateDeleteButtons();
+}
+
+void UIVideoDetail::ShowPictures(const VideoPtr& video) {
+  if (auto* image = thumbnail.Get()) {
+    image->sprite = defaultThumb;
+    image->overrideSprite = defaultThumb;
+  }
+  if (auto* image = authorLogo.Get()) image->overrideSprite = authorDefaultLogo;
+  const engine::Ref<UIVideoDetail> self(this);
+  // A picture that arrives after another video was opened belongs to nothing shown any more.
+  auto stillShown = [self, video] {
+    auto* live = self.Get();
+    return live && live->SelectedVideo == video ? live : nullptr;
+  };
+  // Without a thumbnail to wait for, the default picture is the final one and the loader goes.
+  auto endLoading = [stillShown] {
+    if (auto* live = stillShown()) {
+      if (auto* l = live->loader.Get()) l->SetActive(false);
+    }
+  };
+  auto* images = KestrionCommons::Utils::ImageManager::Instance();
+  const std::string thumb = video->ThumbnailUrl().value_or("");
+  if (images == nullptr || thumb.empty()) endLoading();
+  if (images == nullptr) return;
+  if (const std::string logo = video->AuthorLogo(); !logo.empty()) {
+    images->GetImageFromUrl(
+        logo,
+        [stillShown](KestrionCommons::Utils::ImageManager::SpritePtr sprite) {
+          auto* live = stillShown();
+          if (live == nullptr || !sprite) return;
+          if (auto* image = live->authorLogo.Get()) image->overrideSprite = sprite;
+        },
+        [](std::string) {});
+  }
+  if (thumb.empty()) return;
+  images->GetImageFromUrl(
+      thumb,
+      [stillShown, endLoading](KestrionCommons::Utils::ImageManager::SpritePtr sprite) {
+        auto* live = stillShown();
+        if (live == nullptr || !sprite) return;
+        if (auto* image = live->thumbnail.Get()) image->overrideSprite = sprite;
+        endLoading();
+      },
+      [endLoading](std::string) { endLoading(); });
 }
 
 void UIVideoDetail::Show(bool show) {
@@ -216,8 +273,12 @@ void UIVideoDetail::ExecuteDelete(VideoPtr video, bool isHd) {
 
 void UIVideoDetail::Fields(engine::FieldVisitor& v) {
   UITab::Fields(v);
+  v.Field("defaultThumb", defaultThumb);
+  v.Field("loader", loader);
+  v.Field("authorDefaultLogo", authorDefaultLogo);
   v.Field("DetailGroup", DetailGroup);
   v.Field("thumbnail", thumbnail);
+  v.Field("authorLogo", authorLogo);
   v.Field("viewCount", viewCount);
   v.Field("qualityToggle", qualityToggle);
   v.Field("downloadButton", downloadButton);
@@ -232,6 +293,7 @@ void UIVideoDetail::Fields(engine::FieldVisitor& v) {
   v.Field("loopVideoToggle", loopVideoToggle);
   v.Field("locallyAvailableMessage", locallyAvailableMessage);
   v.Field("UIVideoCanvasGroup", UIVideoCanvasGroup);
+  v.Field("UIVideoVrCanvasesEnablers", UIVideoVrCanvasesEnablers);
 }
 
 }  // namespace OrvoVRPlayer::UI

@@ -4,9 +4,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/services/texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/toggle.h"
+#include "foundation/behaviours/scene_helpers.h"
 #include "headset/detail/detail_widgets.h"
 #include "headset/menu/galleries.h"
 #include "headset/menu/ui_tab.h"
@@ -18,8 +21,12 @@ class UIVideoDetail : public UITab {
   CustomEvent<VideoPtr, bool, bool, bool> OnPlayVideo;
   static constinit inline CustomEvent<VideoPtr> OnVideoDetailOpen;
   CustomEvent<VideoPtr> VideoFavRemoved;
+  std::shared_ptr<engine::Sprite> defaultThumb;
+  // On from each opening until the video's thumbnail has arrived or cannot come.
+  engine::Ref<engine::SceneObject> loader;
+  std::shared_ptr<engine::Sprite> authorDefaultLogo;
   engine::Ref<engine::SceneObject> DetailGroup;
-  engine::Ref<engine::Image> thumbnail;
+  engine::Ref<engine::Image> thumbnail, authorLogo;
   engine::Ref<engine::TextGraphic> viewCount;
   engine::Ref<MagicToggle> qualityToggle;
   engine::Ref<UIDownloadButton> downloadButton;
@@ -31,6 +38,7 @@ class UIVideoDetail : public UITab {
   engine::Ref<engine::Toggle> loopVideoToggle;
   std::string locallyAvailableMessage;
   engine::Ref<engine::CanvasGroup> UIVideoCanvasGroup;
+  std::vector<engine::Ref<KestrionCommons::Utils::VrCanvasEnabler>> UIVideoVrCanvasesEnablers;
   VideoPtr SelectedVideo;
 
   void Init(VideoPtr video);
@@ -47,6 +55,9 @@ class UIVideoDetail : public UITab {
   virtual void OnDownloadSpeedReceived(VideoPtr video, const std::string& speed);
   virtual void OnProgressReceived(VideoPtr video, float progress);
   void OnToggle() { UpdateDeleteButtons(); }
+  // While a popup is open the detail is dimmed and the pointer leaves its canvases alone.
+  void OnOpenPopup();
+  void OnClosePopup();
 
   void Fields(engine::FieldVisitor& v) override;
 
@@ -57,6 +68,7 @@ class UIVideoDetail : public UITab {
  private:
   bool Downloading(const VideoPtr& video) const;
   void PaintHeart();
+  void ShowPictures(const VideoPtr& video);
   void NoInternetPopup();
 };
 

@@ -7,6 +7,7 @@ namespace OrvoVRPlayer::UI {
 
 void UIMainGallery::Init(const std::vector<CategoryPtr>& categories) {
   DestroyContent();
+  SetLayout();
   for (const auto& category : categories) InstantiateAudioVisual(category);
 }
 

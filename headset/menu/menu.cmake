@@ -1,5 +1,6 @@
 # The tabbed menu: its controller, tab bar, pages, tile grid and galleries.
 list(APPEND HEADSET_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/grid_layout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_tab.cpp
   ${CMAKE_CURRENT_LIST_DIR}/galleries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/triptych_gallery.cpp
@@ -13,4 +14,5 @@ list(APPEND HEADSET_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/menu_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/triptych_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/seams_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/grid_and_tabs_test.cpp
 )

@@ -7,6 +7,7 @@
 #include "backend/library/content_library.h"
 #include "backend/user/user_controller.h"
 #include "engine/data/fields.h"
+#include "engine/ui/graphic.h"
 #include "foundation/file_controller.h"
 
 namespace OrvoVRPlayer::UI {
@@ -36,11 +37,58 @@ void UITabSelector::Awake() {
   };
   for (const auto& [toggle, type] : toggles) {
     if (auto* t = toggle->Get()) {
-      t->onValueChanged.AddListener(*this, [this, type = type](bool on) {
+      engine::Ref<engine::Toggle> tab(t);
+      t->onValueChanged.AddListener(*this, [this, type = type, tab](bool on) {
+        // The chosen tab is raised in colour and the one it replaces lowered, as the selection moves.
+        if (auto* live = tab.Get()) Paint(*live);
         if (on) TabSwitch(type);
       });
     }
   }
+}
+
+std::vector<engine::Ref<engine::Toggle>> UITabSelector::Tabs() const {
+  return {SavedToggle, GalleryToggle, FavoritesToggle, ChangeBackgroundToggle, ProfileToggle, ExperiencesToggle};
+}
+
+void UITabSelector::Start() {
+  for (const auto& tab : Tabs()) {
+    if (auto* t = tab.Get()) Paint(*t);
+  }
+}
+
+void UITabSelector::Paint(engine::Toggle& tab) {
+  if (tab.isOn()) {
+    SetSelectedColor(tab);
+  } else {
+    SetUnselectedColor(tab);
+  }
+}
+
+namespace {
+
+void PaintLabel(engine::Selectable& button, engine::Color colour) {
+  if (auto* text = button.transform().Find("Text")) {
+    if (auto* label = text->sceneObject().GetComponent<engine::TextGraphic>()) label->color = colour;
+  }
+}
+
+}  // namespace
+
+void UITabSelector::SetSelectedColor(engine::Selectable& button) {
+  auto colours = button.colors();
+  colours.normalColor = selectedColor;
+  colours.highlightedColor = selectedHighlightColor;
+  button.SetColors(colours);
+  PaintLabel(button, selectedTextColor);
+}
+
+void UITabSelector::SetUnselectedColor(engine::Selectable& button) {
+  auto colours = button.colors();
+  colours.normalColor = unselectedColor;
+  colours.highlightedColor = engine::Color::white();
+  button.SetColors(colours);
+  PaintLabel(button, unselectedTextColor);
 }
 
 void UITabSelector::OnEnable() { StartRoutine(TabCheck()); }
@@ -90,7 +138,13 @@ void UITabSelector::Fields(engine::FieldVisitor& v) {
   v.Field("ChangeBackgroundToggle", ChangeBackgroundToggle);
   v.Field("ProfileToggle", ProfileToggle);
   v.Field("ExperiencesToggle", ExperiencesToggle);
+  v.Field("buttons", buttons);
   v.Field("showUserButtons", showUserButtons);
+  v.Field("selectedColor", selectedColor);
+  v.Field("selectedHighlightColor", selectedHighlightColor);
+  v.Field("selectedTextColor", selectedTextColor);
+  v.Field("unselectedColor", unselectedColor);
+  v.Field("unselectedTextColor", unselectedTextColor);
 }
 
 }  // namespace OrvoVRPlayer::UI

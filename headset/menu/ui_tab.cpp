@@ -142,6 +142,12 @@ void UITab::DestroyContent() {
   buttonsInContent.clear();
 }
 
+void UITab::SetLayout() {
+  auto* config = contentGridLayoutControl.Get();
+  auto* grid = layout.Get();
+  if (config && grid) grid->SetGridCell(config->GridCellSizeX(), config->GridCellSizeY());
+}
+
 void UITab::DisableAllSelected() {
   for (const auto& entry : buttonsInContent) {
     if (auto* tile = entry.second.Get()) tile->HideSelectedGraphic();
@@ -150,6 +156,8 @@ void UITab::DisableAllSelected() {
 
 void UITab::Fields(engine::FieldVisitor& v) {
   v.Field("content", content);
+  v.Field("layout", layout);
+  v.Field("contentGridLayoutControl", contentGridLayoutControl);
   v.Field("audiovisualTemplate", audiovisualTemplate);
   v.Operation("OnBeginDrag", this, &UITab::OnBeginDrag);
   v.Operation("OnEndDrag", this, &UITab::OnEndDrag);

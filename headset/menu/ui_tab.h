@@ -13,6 +13,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "foundation/custom_event.h"
+#include "headset/menu/grid_layout.h"
 
 namespace OrvoVRPlayer::UI {
 
@@ -67,6 +68,8 @@ class UITab : public engine::Component {
   bool isDragging = false;
   engine::RoutineHandle countDragTimeRoutine;
   engine::Ref<engine::SceneObject> content;
+  engine::Ref<UIContentGridLayout> layout;
+  engine::Ref<GridLayoutConfig> contentGridLayoutControl;
   engine::Ref<engine::SceneObject> audiovisualTemplate;
   // The tiles by item, in the order they were made.
   std::vector<std::pair<AudioVisualPtr, engine::Ref<UISelectableButton>>> buttonsInContent;
@@ -78,6 +81,8 @@ class UITab : public engine::Component {
   virtual void OnEndDrag();
   virtual engine::Routine CountDragTime();
   virtual void DestroyContent();
+  // The gallery's own cell size, when it has one, on the grid.
+  virtual void SetLayout();
   virtual void DisableAllSelected();
   virtual void OnAudioVisualPressed(AudioVisualPtr /*item*/) {}
 

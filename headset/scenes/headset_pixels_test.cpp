@@ -11,6 +11,7 @@
 #include "engine/ui/scroll.h"
 #include "engine/world/camera.h"
 #include "engine/xr/xr_settings.h"
+#include "headset/detail/stored_pictures.h"
 #include "headset/lobby/lobby_ui_manager.h"
 #include "headset/testing/headset_world.h"
 
@@ -226,6 +227,39 @@ TEST_F(HeadsetPixels, TheActivityPageShowsALongLogInAScrollingListInBothEyes) {
   for (auto eye : {engine::StereoscopicEye::Left, engine::StereoscopicEye::Right}) {
     const auto [x, y] = InEye(*last, eye, {0.93f, 0});
     EXPECT_TRUE(Near(WindowHarness::PixelAt(*shot, x, y), kCard)) << "the last row scrolls into view: " << x << "," << y;
+  }
+}
+
+TEST_F(HeadsetPixels, TheVideoDetailShowsItsThumbnailLogoAndStarsInBothEyes) {
+  const headset_testing::Rgb thumb{230, 120, 20}, logo{30, 200, 90};
+  headset_testing::StorePictures(backend, {{headset_testing::kCowsThumbObject, headset_testing::SolidPng(16, 9, thumb)},
+                                          {headset_testing::kCowsLogoObject, headset_testing::SolidPng(8, 8, logo)}});
+  LoadLobbyAndMenu();
+  Point("Lobby/WelcomeUser/Skip");
+  Point("Menu/Main/Categories/Grid/Tile(Clone)");
+  const std::string detail = "Menu/Main/Videos/Detail";
+  ASSERT_TRUE(Active(detail)) << ui.ScreenText();
+  ASSERT_TRUE(harness.RunUntil([&] { return !Active(detail + "/Thumbnail/Loader"); }));
+  const auto rgb = [](headset_testing::Rgb c) { return Colour{c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f}; };
+  const Colour gold{1, 0.757f, 0.027f}, unlit{0.35f, 0.38f, 0.45f};
+  const auto expectAt = [&](const engine::Texture& shot, const std::string& path, Colour colour, engine::Vector2 within) {
+    for (auto eye : {engine::StereoscopicEye::Left, engine::StereoscopicEye::Right}) {
+      const auto [x, y] = InEye(path, eye, within);
+      const auto pixel = WindowHarness::PixelAt(shot, x, y);
+      EXPECT_TRUE(Near(pixel, colour, 24)) << path << (eye == engine::StereoscopicEye::Left ? " left" : " right")
+                                           << " eye at " << x << "," << y << ": " << Show(pixel);
+    }
+  };
+  auto shot = Shot("menu_video_detail");
+  expectAt(*shot, detail + "/Thumbnail", rgb(thumb), {0, 0});
+  expectAt(*shot, detail + "/AuthorLogo", rgb(logo), {0, 0});
+  for (int star = 1; star <= 5; ++star) expectAt(*shot, detail + "/Stars/Star" + std::to_string(star), gold, {0, 0});
+  ExpectReadable(*shot, detail + "/VideoTitle", kSurface);
+
+  Point(detail + "/Stars/Star2");
+  shot = Shot("menu_video_detail_two_stars");
+  for (int star = 1; star <= 5; ++star) {
+    expectAt(*shot, detail + "/Stars/Star" + std::to_string(star), star <= 2 ? gold : unlit, {0, 0});
   }
 }
 

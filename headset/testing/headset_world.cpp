@@ -10,6 +10,7 @@
 #include "engine/data/type_registry.h"
 #include "engine/math/quaternion.h"
 #include "engine/services/texture.h"
+#include "headset/detail/detail_pictures.h"
 #include "headset/home/home_placeholder.h"
 #include "engine/ui/system.h"
 #include "engine/ui/canvas.h"
@@ -82,6 +83,7 @@ void HeadsetWorld::SetUp() {
   engine::XRSettings::LoadDeviceByName(engine::XRSettings::kSimulatedHeadset);
   engine::XRSettings::SetEnabled(true);
   OrvoVRPlayer::AddHomePlaceholder();
+  OrvoVRPlayer::AddDetailPictures();
   ASSERT_TRUE(ui.LoadScene(std::string(ORVO_HEADSET_SCENES_DIR) + "/rig.scene.json"));
   ASSERT_TRUE(harness.RunUntil([this] { return client->isInitialized && probe->IsOnline(); }));
 }

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ class SyncHostController : public engine::Component {
   VideoPtr selectedVideo;
   std::vector<std::string> networkUsers;
   DevicePtr myDevice;
+  // The draws of the simulated devices; tests seed it.
+  std::mt19937 random{std::random_device{}()};
 
   const VideoPtr& SelectedVideo() const { return selectedVideo; }
   const std::vector<std::string>& NetworkUsers() const { return networkUsers; }
@@ -68,6 +71,12 @@ class SyncHostController : public engine::Component {
   void OnDeviceRemoved(const DevicePtr& record);
   void RemoveDeviceFromCollection(const DevicePtr& record);
 
+  // Made-up devices that fill the list without a network (a test aid of the sync screen); the update
+  // and the removal do nothing while no device is listed.
+  void AddRandomDevice();
+  void DoRandomStatusUpdate();
+  void RemoveRandomDevice();
+
  protected:
   void Awake() override;
   void Start() override;
@@ -78,6 +87,8 @@ class SyncHostController : public engine::Component {
   void OnStoppedHost();
   void Send(const std::string& command, std::vector<std::string> ids, VideoPtr video, float frame);
   void OnDeviceRemovedById(std::string id) { OnDeviceRemoved(std::move(id)); }
+  int Draw(int from, int to);
+  DevicePtr RandomListed();
 };
 
 }  // namespace KestrionCommons::SyncHost::Controllers

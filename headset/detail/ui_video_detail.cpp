@@ -46,11 +46,18 @@ void UIVideoDetail::Start() {
   }
   if (auto* q = qualityToggle.Get()) q->OnToggle.AddListener(this, &UIVideoDetail::OnToggle);
   if (auto* popups = PopupManager::Instance()) {
+    // Dimmed, and out of the pointer's reach, while a popup is open.
     popups->OpenPopup.AddListener(*this, [this] {
       if (auto* g = UIVideoCanvasGroup.Get()) g->alpha = 0.3f;
+      for (const auto& enabler : UIVideoVrCanvasesEnablers) {
+        if (auto* e = enabler.Get()) e->SetEnabled(false);
+      }
     });
     popups->ClosePopup.AddListener(*this, [this] {
       if (auto* g = UIVideoCanvasGroup.Get()) g->alpha = 1.0f;
+      for (const auto& enabler : UIVideoVrCanvasesEnablers) {
+        if (auto* e = enabler.Get()) e->SetEnabled(true);
+      }
     });
   }
   if (auto* loop = loopVideoToggle.Get()) loop->SetIsOn(false);
@@ -232,6 +239,7 @@ void UIVideoDetail::Fields(engine::FieldVisitor& v) {
   v.Field("loopVideoToggle", loopVideoToggle);
   v.Field("locallyAvailableMessage", locallyAvailableMessage);
   v.Field("UIVideoCanvasGroup", UIVideoCanvasGroup);
+  v.Field("UIVideoVrCanvasesEnablers", UIVideoVrCanvasesEnablers);
 }
 
 }  // namespace OrvoVRPlayer::UI

@@ -4,9 +4,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/toggle.h"
+#include "foundation/behaviours/scene_helpers.h"
 #include "headset/detail/detail_widgets.h"
 #include "headset/menu/galleries.h"
 #include "headset/menu/ui_tab.h"
@@ -31,6 +33,7 @@ class UIVideoDetail : public UITab {
   engine::Ref<engine::Toggle> loopVideoToggle;
   std::string locallyAvailableMessage;
   engine::Ref<engine::CanvasGroup> UIVideoCanvasGroup;
+  std::vector<engine::Ref<KestrionCommons::Utils::VrCanvasEnabler>> UIVideoVrCanvasesEnablers;
   VideoPtr SelectedVideo;
 
   void Init(VideoPtr video);

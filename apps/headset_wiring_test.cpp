@@ -1,20 +1,26 @@
 // The headset app's main scene as a person uses it on the demo catalogue: popups that ask before a delete
 // and say when the device is offline, the reef's questionnaire before its video, an experience's bundle
 // downloaded and opened, a sync room closing the lobby, a 360 picture in the home sphere, the tutorial.
+#include <algorithm>
 #include <optional>
+#include <tuple>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "apps/headset_app_world.h"
+#include "apps/ui_gestures.h"
 #include "engine/core/scene.h"
 #include "engine/services/preferences.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "headset/home/background_360_image_controller.h"
+#include "headset/lobby/lobby_ui_manager.h"
 #include "headset/main/orvo_player_vr_abstract.h"
+#include "playback/asset_bundle_manager.h"
+#include "playback/experience_loader.h"
 #include "playback/questionaire_manager.h"
 #include "playback/video_downloader.h"
 #include "synchost/controllers/sync_host_client_controller.h"
@@ -125,6 +131,134 @@ TEST_F(HeadsetWiring, TheReefAsksItsQuestionnaireBeforeItPlays) {
   EXPECT_EQ(manager->filesQueue[0]->Answer, std::optional<std::string>("Yes"));
   EXPECT_EQ(manager->filesQueue[1]->Answer, std::optional<std::string>("Calm"));
   EXPECT_EQ(manager->filesQueue[0]->UserEmail, std::optional<std::string>("Guest"));
+}
+
+TEST_F(HeadsetWiring, TheLobbysForgottenPasswordAsksForTheAddressAndSendsTheMail) {
+  Point("Lobby/WelcomeUser/Login");
+  Point("Lobby/LoginRegister/Email");
+  orvovr::app::TypeText("demo@orvovr.local");
+  ui.Frame(2);
+  Point("Lobby/LoginRegister/Forgot");
+  const std::string popup = "Popups/Container/Input(Clone)";
+  ASSERT_TRUE(Active(popup)) << ui.ScreenText();
+  EXPECT_TRUE(Shows("Forgot Password"));
+  EXPECT_EQ(Text(popup + "/Box/Text"), "demo@orvovr.local") << "the address typed in the lobby";
+  EXPECT_FLOAT_EQ(ui.Find<engine::CanvasGroup>("Lobby")->alpha, 0.3f) << "the lobby dims behind it";
+  Point(popup + "/Reset");
+  ASSERT_TRUE(harness.RunUntil([&] { return Shows("Email reset sent to"); })) << ui.ScreenText();
+  EXPECT_EQ(ui.Find(popup), nullptr);
+  const auto requests = server_->Requests();
+  EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const localbackend::RequestRecord& r) {
+    return r.path.ends_with("getOobConfirmationCode") && r.body.find("demo@orvovr.local") != std::string::npos;
+  }));
+  Point("Popups/Container/Standard(Clone)/Ok");
+  EXPECT_FALSE(Shows("Email reset sent to"));
+  EXPECT_FLOAT_EQ(ui.Find<engine::CanvasGroup>("Lobby")->alpha, 1.0f);
+}
+
+TEST_F(HeadsetWiring, AnExperiencesBundleDownloadsWithProgressIsDeletedAndThenOpens) {
+  Point("Lobby/WelcomeUser/Skip");
+  Point("Menu/Main/Tabs/Experiences");
+  ASSERT_TRUE(harness.RunUntil([&] { return Shows("Reef survey scenario"); })) << ui.ScreenText();
+  PointText("Reef survey scenario");
+  const std::string play = "Menu/Main/Experiences/Play";
+  ASSERT_EQ(Text(play + "/Text"), "Download") << ui.ScreenText();
+  auto* bundles = AssetBundleManager::Instance();
+  ASSERT_NE(bundles, nullptr);
+  std::vector<float> reports;
+  std::string url;
+  bundles->progressCallback.AddListener([&](std::string u, float value) {
+    url = u;
+    reports.push_back(value);
+  });
+
+  Point(play);
+  ASSERT_TRUE(harness.RunUntil([&] { return !reports.empty() && reports.back() == 1; }, 30)) << harness.Log().Joined();
+  EXPECT_EQ(std::count(reports.begin(), reports.end(), 2.0f), 0);
+  ui.Frame(2);
+  EXPECT_EQ(Text(play + "/Text"), "Play");
+  EXPECT_EQ(engine::Preferences::GetInt(url, 0), 1);
+  EXPECT_EQ(engine::SceneManager::GetSceneByName("ReefSurvey"), nullptr) << "the first press only downloads";
+
+  Point("Menu/Main/Experiences/Delete");
+  EXPECT_EQ(engine::Preferences::GetInt(url, 1), 0);
+  EXPECT_EQ(Text(play + "/Text"), "Download");
+
+  reports.clear();
+  Point(play);
+  ASSERT_TRUE(harness.RunUntil([&] { return !reports.empty() && reports.back() == 1; }, 30));
+  ui.Frame(2);
+  Point(play);
+  ASSERT_TRUE(harness.RunUntil([] {
+    engine::Scene* survey = engine::SceneManager::GetSceneByName("ReefSurvey");
+    return survey && &engine::SceneManager::GetActiveScene() == survey;
+  }, 30)) << harness.Log().Joined();
+  EXPECT_FALSE(Active("Menu")) << "the main scene's objects go off";
+  EXPECT_NE(ui.Find("Survey/Reef"), nullptr);
+}
+
+TEST_F(HeadsetWiring, AWebToursPlayAsksBeforeLeavingTheApp) {
+  Point("Lobby/WelcomeUser/Skip");
+  Point("Menu/Main/Tabs/Experiences");
+  ASSERT_TRUE(harness.RunUntil([&] { return Shows("Virtual museum tour"); })) << ui.ScreenText();
+  PointText("Virtual museum tour");
+  Point("Menu/Main/Experiences/Play");
+  ASSERT_TRUE(Shows("You are about to leave the app")) << ui.ScreenText();
+  EXPECT_TRUE(Shows("Would you like to continue ?"));
+  Point(std::string(kYesNo) + "/No");
+  EXPECT_FALSE(Shows("You are about to leave the app"));
+  EXPECT_FALSE(ExperienceLoader::Instance()->leaveappaccept);
+}
+
+TEST_F(HeadsetWiring, JoiningASyncRoomClosesTheLobbyAndShowsTheWaitingSign) {
+  using KestrionCommons::SyncHost::Controllers::SyncHostClientController;
+  ASSERT_TRUE(Active("Lobby/WelcomeUser"));
+  EXPECT_FALSE(Active("SyncWaiting/Sign"));
+  int closed = 0;
+  ui.Find<KestrionCommons::Lobby::LobbyUIManager>("LobbyManager")->LobbyClosed.AddListener([&] { ++closed; });
+  // What the sync client announces once it has joined a host's room.
+  SyncHostClientController::OnEnteredRoom.Invoke();
+  ui.Frame(2);
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(Active("Lobby")) << ui.ScreenText();
+  EXPECT_FALSE(Active("Menu/Main")) << "a synced headset waits for its host";
+  EXPECT_TRUE(Active("SyncWaiting/Sign"));
+  EXPECT_TRUE(Shows("Waiting for the host"));
+  SyncHostClientController::OnPlayRecieved.Invoke("v-kelp", 0);
+  ui.Frame(2);
+  EXPECT_FALSE(Active("SyncWaiting/Sign"));
+}
+
+TEST_F(HeadsetWiring, A360PictureFillsTheHomeSphereUntilAButtonIsPressed) {
+  using KestrionCommons::_360VideoPlayer::Video::UI::Background360ImageController;
+  auto* home = ui.Find<Background360ImageController>("HomeBackground");
+  ASSERT_NE(home, nullptr);
+  const auto placeholder = home->BackgroundTexture();
+  Point("Lobby/WelcomeUser/Skip");
+  Point("Menu/Main/Tabs/Backgrounds");
+  ASSERT_TRUE(harness.RunUntil([&] { return Shows("Ocean"); })) << ui.ScreenText();
+  PointText("Ocean");
+  ASSERT_TRUE(harness.RunUntil([&] { return Shows("Harbour panorama"); })) << ui.ScreenText();
+  Point("Menu/Main/Images/Play");
+  ASSERT_TRUE(harness.RunUntil([&] { return home->BackgroundTexture() != placeholder; }, 30)) << harness.Log().Joined();
+  EXPECT_FALSE(Active("Menu/Main")) << "the menu hides while the picture is shown";
+  PressButton(engine::XRButton::Primary);
+  EXPECT_TRUE(Active("Menu/Main"));
+  EXPECT_EQ(home->BackgroundTexture(), placeholder) << "no background was chosen";
+}
+
+TEST_F(HeadsetWiring, TheTutorialStepsThroughItsPages) {
+  ASSERT_TRUE(Active("Tutorial"));
+  EXPECT_EQ(Text("Tutorial/Title"), "Point and select");
+  for (const auto& [title, progress, button] :
+       std::vector<std::tuple<std::string, std::string, std::string>>{{"Scroll", "2/3", "Next"},
+                                                                      {"Back to the menu", "3/3", "Start Over"},
+                                                                      {"Point and select", "1/3", "Next"}}) {
+    Point("Tutorial/Next");
+    EXPECT_EQ(Text("Tutorial/Title"), title);
+    EXPECT_EQ(Text("Tutorial/Progress"), progress);
+    EXPECT_EQ(Text("Tutorial/Next/Text"), button);
+  }
 }
 
 }  // namespace

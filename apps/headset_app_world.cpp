@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 #include "apps/app_configuration.h"
 #include "apps/front_end.h"
 #include "apps/main_scene.h"
@@ -59,6 +62,15 @@ void HeadsetAppWorld::SetUp() {
   orvovr::app::PrepareFrontEnd(frontEnd);
   orvovr::app::RegisterMainScene({frontEnd, fs::path(ORVOVR_SCENES_DIR) / "Main.json", backendFile, configuration, {}});
   engine::SceneManager::LoadSceneNow("Main");
+  // Online before the half second after which a catalogue missing from the device asks for the
+  // internet: the panel that asks is a test of its own.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  auto* probe = KestrionCommons::Utils::InternetController::Instance();
+  ASSERT_NE(probe, nullptr);
+  while (!probe->IsOnline() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    harness.Step(1, 0.0001);
+  }
   ASSERT_TRUE(harness.RunUntil([] {
     auto* client = KestrionCommons::Firebase::Database::FirebaseDatabaseOrvovr::Instance();
     auto* probe = KestrionCommons::Utils::InternetController::Instance();

@@ -133,7 +133,7 @@ def popup_templates():
 
 def on_top_panel(name, heading, message, method):
     p = "OnTop/" + name
-    return obj(name, [stretch(), image(SURFACE)], [
+    return obj(name, [stretch(), image(FIELD)], [
         text("Heading", heading, rect(0, 60, 560, 60), 36),
         text("Message", message, rect(0, 0, 560, 50), 26, color=MUTED),
         button("Ok", "OK", rect(0, -80, 200, 64), PRIMARY, [{"target": "OnTop", "method": method, "argument": False}])],
@@ -165,7 +165,7 @@ def experiences_scene():
             {"type": "UILeaveAppRequest", "fields": {"load": "Experiences"}}]),
         # A thin bar under the menu that fills while scene bundles download for the first time.
         world_canvas("BundleProgress", [0, 0.44, 2.5], (1000, 40), [], [
-            obj("Bar", [rect(0, 0, 960, 16), image(FIELD, False)], [
+            obj("Bar", [rect(0, 0, 960, 16)], [
                 obj("Fill", [stretch(), {"type": "Image", "fields": {
                     "color": PRIMARY, "raycastTarget": False, "type": 3, "fillMethod": 0, "fillAmount": 0}}])])]),
     ]}

@@ -314,7 +314,8 @@ TEST_F(FrontEnds, TheHeadsetsTourInAWindowShowsEachStepToBothEyes) {
   args.insert(args.end(), {"--front", "headset"});
   const RunResult run = Run(Write("headset-shots.script", script), args);
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  ASSERT_EQ(shots.size(), 5u);  // the lobby, the menu, the category, the detail page, the file stored
+  // The lobby, the menu, the category, the detail page, the file stored, the questionnaire's offer.
+  ASSERT_EQ(shots.size(), 6u);
   int before = -1;
   for (std::size_t i = 0; i < shots.size(); ++i) {
     SCOPED_TRACE(shots[i].filename().string());

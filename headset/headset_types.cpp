@@ -16,9 +16,12 @@
 #include "headset/menu/grid_layout.h"
 #include "headset/particles/base_particle_system.h"
 #include "headset/main/orvo_player_vr_main.h"
+#include "playback/asset_bundle_manager.h"
+#include "playback/experience_loader.h"
 #include "playback/media_surface.h"
 #include "playback/player_overlay_types.h"
 #include "playback/tdo_activity_scenes.h"
+#include "playback/xr_tutorial.h"
 #include "synchost/controllers/sync_host_client_controller.h"
 #include "synchost/messages/sync_host_network_instance.h"
 #include "synchost/rooms/overridden_network_discovery.h"
@@ -77,6 +80,10 @@ void RegisterHeadsetTypes(engine::TypeRegistry& registry) {
   // Shared with the other front end; registered here for the headset's own tests.
   registry.RegisterComponentOnce<MediaSurface>("MediaSurface");
   if (registry.FindComponent("VideoControllerUI") == nullptr) RegisterPlayerOverlayTypes(registry);
+  registry.RegisterComponentOnce<AssetBundleManager>("AssetBundleManager");
+  registry.RegisterComponentOnce<ExperienceLoader>("ExperienceLoader");
+  registry.RegisterComponentOnce<UILeaveAppRequest>("UILeaveAppRequest");
+  registry.RegisterComponentOnce<tutorialUI>("tutorialUI");
   KestrionCommons::SyncHost::RegisterSyncHostTypes(registry);
 }
 

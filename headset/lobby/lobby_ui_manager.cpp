@@ -9,6 +9,7 @@
 #include "playback/orvo_player_scenes_manager.h"
 #include "playback/ui_kit/popup_manager.h"
 #include "playback/video_controller.h"
+#include "synchost/controllers/sync_host_client_controller.h"
 
 namespace KestrionCommons::Lobby {
 
@@ -42,6 +43,8 @@ void LobbyUIManager::Start() {
   }
   KestrionCommons::Utils::RemoteTaskStatus::RemoteTaskStared.AddListener(*this, [this] { ShowLoading(true); });
   KestrionCommons::Utils::RemoteTaskStatus::RemoteTaskEnded.AddListener(*this, [this] { ShowLoading(false); });
+  KestrionCommons::SyncHost::Controllers::SyncHostClientController::OnEnteredRoom.AddListener(
+      this, &LobbyUIManager::OnEnteredRoom);
   if (auto* users = UserController::Instance()) {
     users->OnUserSignIn.AddListener(this, &LobbyUIManager::OnUserSignIn);
     users->LoginError.AddListener(this, &LobbyUIManager::OnLoginRegisterError);

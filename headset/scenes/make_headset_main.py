@@ -7,12 +7,14 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 PARTS = ["rig.scene.json", "world.scene.json", "lobby.scene.json", "menu.scene.json", "sync.scene.json"]
+# The panels over the lobby and the menu (written by make_headset_panels.py).
+PARTS += ["popups.scene.json", "experiences.scene.json", "sync_waiting.scene.json", "tutorial.scene.json"]
 MAIN_ONLY = [
     {"name": "RenderSettings", "components": [{"type": "XRSettingsController"}]},
     # The home sphere's picture, chosen in the menu's backgrounds gallery.
     {"name": "HomeBackground", "components": [{"type": "Background360ImageController", "fields": {
         "uiController": "MenuController", "sphere": "WorldObjects/HomeSphere", "placeHolderTexture": "headset/home-placeholder",
-        "DefaultStereoscopic": False}}]},
+        "DefaultStereoscopic": False}}, {"type": "ImageCarouselController"}]},
     # The button sounds: the shared sound player, and the hover and click sources the button-sound
     # manager starts through it.
     {"name": "Audio", "components": [

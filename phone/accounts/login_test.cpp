@@ -76,6 +76,9 @@ TEST_F(SignInStart, OfflineTheFormsDoNotOpen) {
   harness_->AdvanceTime(6);
   ASSERT_TRUE(harness_->RunUntil([probe] { return !probe->IsOnline(); }, 60));
   TapAndSettle(kHome + "/SignIn", 2);
+  // The panel that says so lies over everything until its OK.
+  ASSERT_TRUE(Active("Canvas/OnTop/InternetNeeded")) << driver_->ScreenText();
+  TapAndSettle("Canvas/OnTop/InternetNeeded/Panel/Ok", 2);
   TapAndSettle(kHome + "/Register", 2);
   EXPECT_EQ(asked, 2) << "the no-connection popup is asked for";
   EXPECT_TRUE(Active(kHome));

@@ -8,6 +8,7 @@
 #include "playback/questionaire_ui_mobile.h"
 #include "playback/ui_kit/popup_abstract.h"
 #include "playback/ui_kit/popup_manager.h"
+#include "playback/ui_kit/popup_on_top_ui.h"
 
 namespace OrvoMobilePlayer::UI {
 
@@ -15,6 +16,7 @@ void RegisterPhonePopupTypes(engine::TypeRegistry& r) {
   r.RegisterComponentOnce<PopupManager>("PopupManager");
   r.RegisterComponentOnce<PopupStandard>("PopupStandard");
   r.RegisterComponentOnce<PopupYesNo>("PopupYesNo");
+  r.RegisterComponentOnce<OnTopPopupsUI>("OnTopPopupsUI");
   r.RegisterComponentOnce<QuestionaireManager>("QuestionaireManager");
   r.RegisterComponentOnce<QuestionUI>("QuestionUI");
   r.RegisterComponentOnce<QuestionAnswerUI>("QuestionAnswerUI");

@@ -527,8 +527,9 @@ def scene():
         scenario_page.bundle_services(),
         sync_network(),
     ]
-    scene = add_button_sounds(
-        add_popups(add_player_view({"objects": core + [hub, canvas, templates]}, sys.modules[__name__]), sys.modules[__name__]))
+    scene = add_on_top(add_button_sounds(
+        add_popups(add_player_view({"objects": core + [hub, canvas, templates]}, sys.modules[__name__]), sys.modules[__name__])),
+        sys.modules[__name__])
     return theme_scene(scene)
 
 
@@ -537,6 +538,7 @@ from pages import accounts  # noqa: E402
 from pages.audio import add_button_sounds  # noqa: E402
 from pages import map as map_page, scenario as scenario_page  # noqa: E402
 from pages.player import add_player_view  # noqa: E402
+from pages.on_top import add_on_top  # noqa: E402
 from pages.popups import add_popups  # noqa: E402
 from pages.sync import sync_network, sync_page, sync_row_templates  # noqa: E402
 

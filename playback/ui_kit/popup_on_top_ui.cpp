@@ -9,6 +9,10 @@ void OnTopPopupsUI::Start() {
   ShowInternetPopup(false);
   if (auto* probe = KestrionCommons::Utils::InternetController::Instance()) {
     probe->InternetNeededOnActivity.AddListener(*this, [this] { ShowInternetPopup(true); });
+    // Asked for while the first check was still on its way, the panel is moot once the device is online.
+    probe->InternetStateChange.AddListener(*this, [this](bool online) {
+      if (online) ShowInternetPopup(false);
+    });
   }
   if (auto* player = VideoController::Instance()) {
     player->ErrorEvent.AddListener(*this, [this](std::string) { ShowErrorPopup(true); });

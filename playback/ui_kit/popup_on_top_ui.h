@@ -6,7 +6,7 @@
 #include "engine/core/scene_object.h"
 
 // Two fixed panels over everything: one when an activity needs a connection while offline, one when a
-// video fails to load. Their own buttons hide them again.
+// video fails to load. Their own buttons hide them again; the first also goes when the device is online.
 class OnTopPopupsUI : public engine::Component {
  public:
   engine::Ref<engine::SceneObject> internetNeededPopup;

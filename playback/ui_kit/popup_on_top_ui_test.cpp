@@ -5,6 +5,7 @@
 #include "foundation/internet_controller.h"
 #include "playback/video_controller.h"
 #include "testing/engine_harness.h"
+#include "testing/test_http_server.h"
 
 namespace {
 
@@ -43,6 +44,20 @@ TEST_F(OnTopPanels, AnActivityNeedingTheNetworkWhileOfflineShowsTheConnectionPan
   ASSERT_FALSE(probe_->IsOnline());
   EXPECT_FALSE(probe_->ActivityNeedAndHasInternet(true));
   EXPECT_TRUE(internet_->activeSelf());
+}
+
+TEST_F(OnTopPanels, TheConnectionPanelGoesOnceTheDeviceIsOnline) {
+  testing_support::TestHttpServer server;
+  server.Script("/probe", testing_support::ScriptedReply::Text(200, "ok"));
+  EXPECT_FALSE(probe_->ActivityNeedAndHasInternet(true));
+  ASSERT_TRUE(internet_->activeSelf());
+  probe_->ProbeUrl = server.Url("/probe");
+  ASSERT_TRUE(harness_.RunUntil([this] {
+    harness_.AdvanceTime(1);
+    return probe_->IsOnline();
+  }));
+  EXPECT_FALSE(internet_->activeSelf());
+  EXPECT_TRUE(error_->activeSelf()) << "the error panel is not the connection's";
 }
 
 TEST_F(OnTopPanels, EveryLoadFailureShowsTheErrorPanel) {

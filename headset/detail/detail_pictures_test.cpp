@@ -134,12 +134,12 @@ TEST_F(DetailPicturesTest, TheStarsShowTheUsersRatingAndFollowTheTaps) {
   EXPECT_EQ(LitStars(), "*****") << "the next video shows its own rating";
 }
 
-TEST_F(DetailPicturesTest, WhileAPopupIsOpenTheDetailIsDimmedAndThePointerLeavesItAlone) {
+TEST_F(DetailPicturesTest, WhileAPopupIsOpenTheMenuIsDimmedAndThePointerLeavesItAlone) {
   OpenCows();
   int plays = 0;
   detail->OnPlayVideo.AddListener([&](auto, bool, bool, bool) { ++plays; });
   auto* raycaster = ui.Find("Menu")->GetComponent<engine::GraphicRaycaster>();
-  auto* dim = ui.Find<engine::CanvasGroup>(kDetail);
+  auto* dim = ui.Find<engine::CanvasGroup>("Menu");
   ASSERT_TRUE(raycaster && dim);
 
   auto* popups = PopupManager::Instance();

@@ -6,7 +6,8 @@ import json
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
-PARTS = ["rig.scene.json", "world.scene.json", "lobby.scene.json", "menu.scene.json", "sync.scene.json"]
+PARTS = ["rig.scene.json", "world.scene.json", "lobby.scene.json", "menu.scene.json", "sync.scene.json",
+         "scenes_manager.scene.json"]
 MAIN_ONLY = [
     {"name": "RenderSettings", "components": [{"type": "XRSettingsController"}]},
     # The home sphere's picture, chosen in the menu's backgrounds gallery.

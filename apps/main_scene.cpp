@@ -82,8 +82,8 @@ void RegisterMainScene(MainSceneSetup setup) {
   // "Main" and "Loader" are the build's scenes: a content bundle may not replace them.
   auto& build = KestrionCommons::Utils::BuildScenes::Current();
   const std::filesystem::path loader = setup.frontEnd.loader;
-  const std::filesystem::path main = setup.coreFile;
-  build.Add(main, [setup = std::move(setup)](engine::Scene& scene) {
+  const std::filesystem::path mainFile = setup.coreFile;
+  build.Add(mainFile, [setup = std::move(setup)](engine::Scene& scene) {
     // Every component of the builder is created once it returns, so the values set here come first.
     if (!Configure(scene, setup)) {
       for (engine::SceneObject* root : scene.GetRootObjects()) root->SetActive(false);

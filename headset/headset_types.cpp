@@ -14,6 +14,7 @@
 #include "headset/detail/ui_video_detail.h"
 #include "headset/main/orvo_player_vr_main.h"
 #include "playback/media_surface.h"
+#include "playback/orvo_player_scenes_manager.h"
 #include "playback/player_overlay_types.h"
 #include "playback/tdo_activity_scenes.h"
 #include "synchost/controllers/sync_host_client_controller.h"
@@ -69,6 +70,7 @@ void RegisterHeadsetTypes(engine::TypeRegistry& registry) {
   registry.RegisterComponent<UIPlayerEnvironmentController>("UIPlayerEnvironmentController");
   // Shared with the other front end; registered here for the headset's own tests.
   registry.RegisterComponentOnce<MediaSurface>("MediaSurface");
+  registry.RegisterComponentOnce<OrvoPlayerScenesManager>("OrvoPlayerScenesManager");
   if (registry.FindComponent("VideoControllerUI") == nullptr) RegisterPlayerOverlayTypes(registry);
   KestrionCommons::SyncHost::RegisterSyncHostTypes(registry);
 }

@@ -14,8 +14,8 @@ namespace {
 
 using KestrionCommons::Controllers::UserController;
 
-void SetRootsActive(engine::Scene& scene, bool active) {
-  for (engine::SceneObject* root : scene.GetRootObjects()) root->SetActive(active);
+void SwitchOffRoots(engine::Scene& scene) {
+  for (engine::SceneObject* root : scene.GetRootObjects()) root->SetActive(false);
 }
 
 bool Holds(const std::vector<engine::Ref<engine::SceneObject>>& objects, const engine::SceneObject* object) {
@@ -78,7 +78,7 @@ engine::Routine OrvoPlayerScenesManager::closeloaderandscenario() {
   StartRoutine(GoBackToOrvoPlayer());
   engine::SceneManager::UnloadScene(kLoaderScene);
   if (engine::Scene* scenario = engine::SceneManager::GetSceneByName(scenename)) {
-    SetRootsActive(*scenario, false);
+    SwitchOffRoots(*scenario);
     engine::SceneManager::UnloadScene(scenename);
   }
   co_await engine::Seconds(0.5f);

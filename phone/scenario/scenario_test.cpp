@@ -43,8 +43,9 @@ class ScenarioPage : public PhoneWorld {
     }
     server_->WriteDatabase("flamelink/media/files/m-survey-bundle",
                            {{"id", "m-survey-bundle"}, {"file", "reef_survey.bundle"}, {"type", "files"}});
-    server_->WriteDatabase("flamelink/environments/production/content/mesh3D/en-US/b-survey",
-                           {{"id", "b-survey"}, {"title", "ReefSurvey"}, {"assetBundleAndroid", {"m-survey-bundle"}}});
+    // In place of the demo's own record of the scene, so that one record names it.
+    server_->WriteDatabase("flamelink/environments/production/content/mesh3D/en-US/b-reef-survey",
+                           {{"id", "b-reef-survey"}, {"title", "ReefSurvey"}, {"assetBundleAndroid", {"m-survey-bundle"}}});
   }
   void OpenScenario(const std::string& title = kScenario) {
     TapAndSettle(kBottomBar + "/Scenarios", 3);

@@ -15,10 +15,12 @@ FrontEnd FrontEndOf(Front front, const std::filesystem::path& scenesFolder) {
   if (front == Front::Headset) {
     // Two eyes of 1440 x 1600 side by side.
     return {front, {"OrvoVR headset", 1152, 640, true},
-            {scenesFolder / "headset" / OrvoVRPlayer::kHeadsetMainScene}};
+            {scenesFolder / "headset" / OrvoVRPlayer::kHeadsetMainScene},
+            scenesFolder / "headset" / "Loader.scene.json"};
   }
   return {front, {"OrvoVR", 540, 960, true},
-          {OrvoMobilePlayer::UI::PhoneMainSceneFile(scenesFolder / "phone")}};
+          {OrvoMobilePlayer::UI::PhoneMainSceneFile(scenesFolder / "phone")},
+          scenesFolder / "phone" / "Loader.json"};
 }
 
 void RegisterFrontEndTypes(Front front, engine::TypeRegistry& registry) {

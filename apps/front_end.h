@@ -17,6 +17,7 @@ struct FrontEnd {
   Front front;
   engine::WindowOptions window;             // its shape also sizes the headless screen
   std::vector<std::filesystem::path> scenes;  // loaded in order into the app's scene
+  std::filesystem::path loader;               // the "Loader" scene, shown while a scenario opens or closes
 };
 
 // The front end with its scene files under the shipped scene folder.

@@ -19,6 +19,7 @@
 #include "engine/data/scene_file.h"
 #include "engine/data/type_registry.h"
 #include "foundation/internet_controller.h"
+#include "playback/scene_manager_base_scenes.h"
 #include "playback/shared_core_types.h"
 #include "playback/video_controller.h"
 #include "playback/video_downloader.h"
@@ -78,13 +79,18 @@ bool Configure(engine::Scene& scene, const MainSceneSetup& setup) {
 }  // namespace
 
 void RegisterMainScene(MainSceneSetup setup) {
-  engine::SceneManager::RegisterBuilder("Main", [setup = std::move(setup)](engine::Scene& scene) {
+  // "Main" and "Loader" are the build's scenes: a content bundle may not replace them.
+  auto& build = KestrionCommons::Utils::BuildScenes::Current();
+  const std::filesystem::path loader = setup.frontEnd.loader;
+  const std::filesystem::path mainFile = setup.coreFile;
+  build.Add(mainFile, [setup = std::move(setup)](engine::Scene& scene) {
     // Every component of the builder is created once it returns, so the values set here come first.
     if (!Configure(scene, setup)) {
       for (engine::SceneObject* root : scene.GetRootObjects()) root->SetActive(false);
       engine::Engine::Current().Extension<AppLifetime>().Quit(2);
     }
   });
+  build.Add(loader);
 }
 
 }  // namespace orvovr::app

@@ -27,7 +27,8 @@ struct MainSceneSetup {
 };
 
 // Makes the builder of "Main": the shared core's managers the front end's scenes do not carry, then
-// the front end's scenes, all configured before any of their components is created.
+// the front end's scenes, all configured before any of their components is created; the front end's
+// "Loader" scene file is registered beside it.
 // A scene file or configuration that cannot be used is told on the console and ends the app (exit code 2).
 void RegisterMainScene(MainSceneSetup setup);
 

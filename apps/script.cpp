@@ -28,6 +28,8 @@ constexpr Command kCommands[] = {
     {"point-text", ScriptStep::Kind::PointText, 1, false, false, kFindSeconds, true},
     {"type", ScriptStep::Kind::Type, 1, false, false, 0, true},
     {"wait-text", ScriptStep::Kind::WaitText, 1, false, false, 30, true},
+    {"back", ScriptStep::Kind::Back, 0, false, false, 0},
+    {"wait-scene", ScriptStep::Kind::WaitScene, 1, false, false, 30},
     {"wait", ScriptStep::Kind::Wait, 0, false, true, 0},
     {"screenshot", ScriptStep::Kind::Screenshot, 1, false, false, 0, true},
     {"wait-online", ScriptStep::Kind::WaitOnline, 0, false, false, 15},

@@ -19,6 +19,9 @@ namespace orvovr::app {
 //   point-text TEXT                     the same at where the headset's screens show the text
 //   type TEXT                           the text typed into the selected input field (never echoed)
 //   wait-text TEXT                      until the screen shows the text (30 s at most)
+//   back                                the device's back key pressed and let go
+//   wait-scene NAME [SECONDS]           until the scene is the active one with its root objects on, but for
+//                                       those that were off when the script began (30 s)
 //   wait SECONDS                        time to look
 //   screenshot FILE                     the window's picture now, as PNG (fails when headless); FILE is
 //                                       the rest of the line
@@ -42,7 +45,7 @@ namespace orvovr::app {
 //   quit                                ends the app
 struct ScriptStep {
   enum class Kind {
-    Tap, TapText, Point, PointText, Type, WaitText, Wait, Screenshot,
+    Tap, TapText, Point, PointText, Type, WaitText, Back, WaitScene, Wait, Screenshot,
     WaitOnline, ExpectOffline, SignIn, ExpectUser, Catalogue, Download, ExpectStored, Play, Stop, Quit,
     SyncDevices, SyncPlay, SyncPause, SyncSeek, SyncStop, SyncFollow
   };

@@ -11,6 +11,8 @@
 #include "backend/database/firebase_database_orvovr.h"
 #include "backend/user/user_controller.h"
 #include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "foundation/constants.h"
 #include "foundation/custom_event.h"
@@ -43,7 +45,15 @@ ScriptDriver::ScriptDriver(Script script) : script_(std::move(script)) {}
 
 ConsoleOutput& ScriptDriver::Console() { return engine::Engine::Current().Extension<ConsoleOutput>(); }
 
-void ScriptDriver::Start() { StartRoutine(Run()); }
+// The driver is the person's hands: it goes on while a scenario's scene takes the main scene's place.
+void ScriptDriver::Awake() { engine::DontDestroyOnLoad(sceneObject()); }
+
+void ScriptDriver::Start() {
+  for (engine::SceneObject* root : engine::SceneManager::GetActiveScene().GetRootObjects()) {
+    if (!root->activeSelf()) startedOff_.emplace_back(*root);
+  }
+  StartRoutine(Run());
+}
 
 engine::Routine ScriptDriver::Run() {
   for (const ScriptStep& step : script_.steps) {
@@ -75,6 +85,8 @@ engine::Routine ScriptDriver::RunStep(ScriptStep step) {
     case Kind::PointText: co_await Gesture(step); break;
     case Kind::Type: co_await Type(step.words[0]); break;
     case Kind::WaitText: co_await WaitText(step.words[0], step.seconds); break;
+    case Kind::Back: co_await Back(); break;
+    case Kind::WaitScene: co_await WaitScene(step.words[0], step.seconds); break;
     case Kind::Wait: co_await engine::SecondsRealtime(step.seconds); break;
     case Kind::Screenshot: co_await Screenshot(step.words[0]); break;
     case Kind::WaitOnline: co_await WaitOnline(step.seconds); break;

@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "apps/script.h"
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "engine/core/routine.h"
 
 namespace KestrionCommons::Firebase::Model {
@@ -25,6 +27,7 @@ class ScriptDriver : public engine::Component {
   explicit ScriptDriver(Script script = {});
 
  protected:
+  void Awake() override;
   void Start() override;
 
  private:
@@ -36,6 +39,8 @@ class ScriptDriver : public engine::Component {
   engine::Routine Gesture(ScriptStep step);
   engine::Routine Type(std::string text);
   engine::Routine WaitText(std::string text, float seconds);
+  engine::Routine Back();
+  engine::Routine WaitScene(std::string name, float seconds);
   engine::Routine Screenshot(std::string file);
   engine::Routine WaitOnline(float seconds);
   engine::Routine ExpectOffline(float seconds);
@@ -71,6 +76,7 @@ class ScriptDriver : public engine::Component {
   bool downloadFailed_ = false;
   bool playFinished_ = false;
   bool playFailed_ = false;
+  std::vector<engine::Ref<engine::SceneObject>> startedOff_;  // the first scene's roots that were off
 };
 
 }  // namespace orvovr::app

@@ -1,9 +1,12 @@
 // The script driver's steps that act as a person would on what the screen shows, and its screenshots.
+#include <algorithm>
+
 #include "apps/app_window.h"
 #include "apps/console_output.h"
 #include "apps/script_driver.h"
 #include "apps/ui_gestures.h"
 #include "engine/core/engine.h"
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/window/window.h"
 
@@ -57,6 +60,31 @@ engine::Routine ScriptDriver::WaitText(std::string text, float seconds) {
   co_await engine::Until([&] { return FindShownText(text) != nullptr || Expired(deadline); });
   if (FindShownText(text) == nullptr) {
     Fail("the screen does not show \"" + text + "\" after " + SecondsText(seconds) + "; it shows:\n" + ScreenText());
+  }
+}
+
+engine::Routine ScriptDriver::Back() {
+  HoldBack(true);
+  co_await engine::NextFrame();
+  HoldBack(false);
+  co_await engine::Frames(kSettleFrames);
+}
+
+engine::Routine ScriptDriver::WaitScene(std::string name, float seconds) {
+  const auto shown = [this, &name] {
+    engine::Scene* scene = engine::SceneManager::GetSceneByName(name);
+    if (scene == nullptr || scene != &engine::SceneManager::GetActiveScene()) return false;
+    const std::vector<engine::SceneObject*> roots = scene->GetRootObjects();
+    return std::all_of(roots.begin(), roots.end(), [this](const engine::SceneObject* root) {
+      return root->activeSelf() || std::any_of(startedOff_.begin(), startedOff_.end(),
+                                               [root](const auto& off) { return off.Get() == root; });
+    });
+  };
+  const double deadline = Now() + seconds;
+  co_await engine::Until([&] { return shown() || Expired(deadline); });
+  if (!shown()) {
+    Fail("the scene " + name + " is not the active one with its objects on after " + SecondsText(seconds) +
+         " (the active scene is " + engine::SceneManager::GetActiveScene().name() + "); the screen shows:\n" + ScreenText());
   }
 }
 

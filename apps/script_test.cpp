@@ -36,6 +36,9 @@ sync-pause
 sync-seek 1.5
 sync-stop
 sync-follow
+back
+wait-scene Main
+wait-scene Loader 5
 quit
 )",
                                     error);
@@ -72,7 +75,10 @@ quit
       {Kind::SyncSeek, {}, 1.5f, 25},
       {Kind::SyncStop, {}, 0, 26},
       {Kind::SyncFollow, {}, 120, 27},
-      {Kind::Quit, {}, 0, 28},
+      {Kind::Back, {}, 0, 28},
+      {Kind::WaitScene, {"Main"}, 30, 29},
+      {Kind::WaitScene, {"Loader"}, 5, 30},
+      {Kind::Quit, {}, 0, 31},
   };
   ASSERT_EQ(script->steps.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -122,6 +128,9 @@ TEST(Script, RefusesBadLinesNamingTheLine) {
       {"sync-devices two 10", "line 1: sync-devices: two is not a number of devices"},
       {"sync-seek", "line 1: sync-seek: wrong number of arguments"},
       {"sync-play", "line 1: sync-play: wrong number of arguments"},
+      {"back now", "line 1: back: wrong number of arguments"},
+      {"wait-scene", "line 1: wait-scene: wrong number of arguments"},
+      {"wait-scene Main soon", "line 1: wait-scene: soon is not a number of seconds"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

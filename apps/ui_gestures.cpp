@@ -82,6 +82,14 @@ void TapOn(const engine::SceneObject& target) {
   engine::Input::state().EndTouch(kFinger);
 }
 
+void HoldBack(bool held) {
+  if (held) {
+    engine::Input::state().PressKey(engine::KeyCode::Escape);
+  } else {
+    engine::Input::state().ReleaseKey(engine::KeyCode::Escape);
+  }
+}
+
 void TypeText(const std::string& text) { engine::Input::state().TypeText(text); }
 
 bool AimAt(const engine::SceneObject& target) {

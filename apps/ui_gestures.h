@@ -21,6 +21,8 @@ std::string ScreenText();
 
 // A finger down and up at the centre of the object's rectangle on the screen.
 void TapOn(const engine::SceneObject& target);
+// The device's back key held down (true) or let go: the window's Escape, the phone's back button.
+void HoldBack(bool held);
 // Typed text, for whatever input field is selected.
 void TypeText(const std::string& text);
 

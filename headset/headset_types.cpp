@@ -19,6 +19,7 @@
 #include "playback/asset_bundle_manager.h"
 #include "playback/experience_loader.h"
 #include "playback/media_surface.h"
+#include "playback/orvo_player_scenes_manager.h"
 #include "playback/player_overlay_types.h"
 #include "playback/tdo_activity_scenes.h"
 #include "playback/xr_tutorial.h"
@@ -79,6 +80,7 @@ void RegisterHeadsetTypes(engine::TypeRegistry& registry) {
   registry.RegisterComponent<UIPlayerEnvironmentController>("UIPlayerEnvironmentController");
   // Shared with the other front end; registered here for the headset's own tests.
   registry.RegisterComponentOnce<MediaSurface>("MediaSurface");
+  registry.RegisterComponentOnce<OrvoPlayerScenesManager>("OrvoPlayerScenesManager");
   if (registry.FindComponent("VideoControllerUI") == nullptr) RegisterPlayerOverlayTypes(registry);
   registry.RegisterComponentOnce<AssetBundleManager>("AssetBundleManager");
   registry.RegisterComponentOnce<ExperienceLoader>("ExperienceLoader");

@@ -99,8 +99,9 @@ engine::Routine AssetBundleManager::GetAssetBundle(std::shared_ptr<Mesh3D> anima
     sceneName = KestrionCommons::Utils::BuildScenes::SceneNameOf(path);
     engine::Log::Info(path);
   }
-  if (scenemanager) {
-    StartRoutine(scenemanager->openloadscene());
+  // A scene that does not wire its manager still has the app's single one.
+  if (OrvoPlayerScenesManager* scenes = scenemanager ? scenemanager.Get() : OrvoPlayerScenesManager::Instance()) {
+    StartRoutine(scenes->openloadscene());
   } else {
     engine::Log::Error("No scene manager to show the loader scene");
   }

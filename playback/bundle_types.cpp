@@ -8,7 +8,7 @@
 
 void RegisterContentTypes(engine::TypeRegistry& registry) {
   registry.RegisterComponent<VideoDownloader>("VideoDownloader");
-  registry.RegisterComponent<OrvoPlayerScenesManager>("OrvoPlayerScenesManager");
+  registry.RegisterComponentOnce<OrvoPlayerScenesManager>("OrvoPlayerScenesManager");
   registry.RegisterComponent<AssetBundleManager>("AssetBundleManager");
   registry.RegisterComponent<ExperienceLoader>("ExperienceLoader");
   registry.RegisterComponent<UILeaveAppRequest>("UILeaveAppRequest");

@@ -1,5 +1,7 @@
 #include "playback/orvo_player_scenes_manager.h"
 
+#include <algorithm>
+
 #include "backend/user/user_controller.h"
 #include "engine/input/input.h"
 #include "engine/core/log.h"
@@ -12,8 +14,12 @@ namespace {
 
 using KestrionCommons::Controllers::UserController;
 
-void SetRootsActive(engine::Scene& scene, bool active) {
-  for (engine::SceneObject* root : scene.GetRootObjects()) root->SetActive(active);
+void SwitchOffRoots(engine::Scene& scene) {
+  for (engine::SceneObject* root : scene.GetRootObjects()) root->SetActive(false);
+}
+
+bool Holds(const std::vector<engine::Ref<engine::SceneObject>>& objects, const engine::SceneObject* object) {
+  return std::any_of(objects.begin(), objects.end(), [object](const auto& ref) { return ref.Get() == object; });
 }
 
 }  // namespace
@@ -42,13 +48,20 @@ void OrvoPlayerScenesManager::Update() {
   if (loadersceneopen) return;
   timer = 0;
   scenename = engine::SceneManager::GetActiveScene().name();
-  if (scenename == kMainScene) return;
+  // Without a "Main" to come back to, leaving the active scene would leave nothing on the screen.
+  if (scenename == kMainScene || !engine::SceneManager::GetSceneByName(kMainScene)) return;
   StartRoutine(closeloaderandscenario());
   StartRoutine(openloadscene());
 }
 
 engine::Routine OrvoPlayerScenesManager::openloadscene() {
   if (loadersceneopen) co_return;
+  if (engine::Scene& active = engine::SceneManager::GetActiveScene(); active.name() == kMainScene) {
+    keptOff_.clear();
+    for (engine::SceneObject* root : active.GetRootObjects()) {
+      if (!root->activeSelf()) keptOff_.emplace_back(*root);
+    }
+  }
   if (engine::SceneManager::GetSceneByName(kLoaderScene)) {
     co_await engine::Seconds(2.5f);
     co_return;
@@ -65,7 +78,7 @@ engine::Routine OrvoPlayerScenesManager::closeloaderandscenario() {
   StartRoutine(GoBackToOrvoPlayer());
   engine::SceneManager::UnloadScene(kLoaderScene);
   if (engine::Scene* scenario = engine::SceneManager::GetSceneByName(scenename)) {
-    SetRootsActive(*scenario, false);
+    SwitchOffRoots(*scenario);
     engine::SceneManager::UnloadScene(scenename);
   }
   co_await engine::Seconds(0.5f);
@@ -75,7 +88,9 @@ engine::Routine OrvoPlayerScenesManager::closeloaderandscenario() {
 engine::Routine OrvoPlayerScenesManager::GoBackToOrvoPlayer() {
   if (engine::Scene* main = engine::SceneManager::GetSceneByName(kMainScene)) {
     engine::SceneManager::SetActiveScene(*main);
-    SetRootsActive(*main, true);
+    for (engine::SceneObject* root : main->GetRootObjects()) {
+      if (!Holds(keptOff_, root)) root->SetActive(true);
+    }
   } else {
     engine::Log::Error(std::string("No scene ") + kMainScene + " to go back to");
   }

@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "playback/scene_manager_base.h"
 
@@ -29,4 +31,9 @@ class OrvoPlayerScenesManager : public KestrionCommons::Utils::KestrionScenesMan
   void Awake() override;
   void Update() override;
   engine::Routine SceneStart() override;
+
+ private:
+  // The main scene's root objects that were off when a scenario began to open: the return leaves
+  // them off (the hub's templates, closed sheets), so the hub comes back as it was.
+  std::vector<engine::Ref<engine::SceneObject>> keptOff_;
 };

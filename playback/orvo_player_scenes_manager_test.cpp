@@ -132,6 +132,35 @@ TEST_F(ScenesManagerReturn, ARequestFromCodeWaitsAFifthOfASecondAndIsDroppedWhil
   EXPECT_EQ(Loaded("Loader"), 0);
 }
 
+TEST_F(ScenesManagerReturn, TheReturnLeavesOffWhatWasOffWhenTheScenarioOpened) {
+  engine::Scene& main = *SceneManager::GetSceneByName("Main");
+  engine::SceneObject& templates = main.CreateObject("Templates");
+  templates.SetActive(false);
+  manager->StartRoutine(manager->openloadscene());  // the bundle manager opens a scenario from "Main"
+  harness.AdvanceTime(5.1);
+  OpenScenario();
+  SceneManager::UnloadScene("Loader");
+  harness.Step();
+  manager->gobacktoorvoplayer();
+  harness.AdvanceTime(2.3);
+  ASSERT_EQ(SceneManager::GetActiveScene().name(), "Main");
+  EXPECT_TRUE(main.GetRootObjects()[0]->activeSelf());
+  EXPECT_FALSE(templates.activeSelf());
+}
+
+TEST_F(ScenesManagerReturn, WithoutAMainSceneToComeBackToTheActiveSceneStays) {
+  SceneManager::LoadSceneNow("Farm");  // replaces "Main"; the manager is kept across loads
+  ASSERT_EQ(SceneManager::GetSceneByName("Main"), nullptr);
+  harness.AdvanceTime(0.3);
+  engine::Input::state().PressKey(engine::KeyCode::Escape);
+  harness.Step(2);
+  EXPECT_LT(manager->timer, 0.1f) << "the key was acted on";
+  harness.AdvanceTime(2.5);
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "Farm");
+  EXPECT_TRUE(RootsActive("Farm"));
+  EXPECT_EQ(Loaded("Loader"), 0);
+}
+
 TEST_F(ScenesManagerReturn, OpeningTheLoaderTwiceLoadsItOnce) {
   manager->StartRoutine(manager->openloadscene());
   manager->StartRoutine(manager->openloadscene());

@@ -14,6 +14,7 @@
 #include "foundation/internet_controller.h"
 #include "playback/device/device_types.h"
 #include "playback/media_surface.h"
+#include "playback/orvo_player_scenes_manager.h"
 #include "playback/ui_kit/theme_types.h"
 #include "playback/video_controller.h"
 #include "playback/video_downloader.h"
@@ -35,6 +36,7 @@ void RegisterSharedCoreTypes(engine::TypeRegistry& registry) {
   registry.RegisterComponent<VideoController>("VideoController");
   registry.RegisterComponent<VideoDownloader>("VideoDownloader");
   registry.RegisterComponent<MediaSurface>("MediaSurface");
+  registry.RegisterComponentOnce<OrvoPlayerScenesManager>("OrvoPlayerScenesManager");
   Utils::RegisterBehaviourTypes(registry);
   RegisterVideoBackendTypes(registry);
   RegisterXrTutorialTypes(registry);

@@ -6,7 +6,8 @@ import json
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
-PARTS = ["rig.scene.json", "world.scene.json", "lobby.scene.json", "menu.scene.json", "sync.scene.json"]
+PARTS = ["rig.scene.json", "world.scene.json", "lobby.scene.json", "menu.scene.json", "sync.scene.json",
+         "scenes_manager.scene.json"]
 # The panels over the lobby and the menu (written by make_headset_panels.py).
 PARTS += ["popups.scene.json", "experiences.scene.json", "sync_waiting.scene.json", "tutorial.scene.json"]
 MAIN_ONLY = [

@@ -7,3 +7,4 @@ list(APPEND PHONE_TEST_SOURCES
 )
 # The app loads the phone's scenes from beside itself.
 configure_file(${PROJECT_SOURCE_DIR}/phone/scenes/Phone.json ${PROJECT_BINARY_DIR}/apps/scenes/phone/Phone.json COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/phone/scenes/Loader.json ${PROJECT_BINARY_DIR}/apps/scenes/phone/Loader.json COPYONLY)

@@ -524,6 +524,7 @@ def scene():
                         {"type": "FirebaseDatabaseOrvovr", "fields": {"firebaseConfig": "Backend:OrvoVRFirebaseConfig"}},
                         {"type": "FirebaseActivityLogger"}, {"type": "OrvoPlayerLibrary"}, {"type": "UserController"}]),
         obj("Events", [{"type": "EventSystem"}]),
+        scenes_manager(),
         scenario_page.bundle_services(),
         sync_network(),
     ]
@@ -540,6 +541,7 @@ from pages import map as map_page, scenario as scenario_page  # noqa: E402
 from pages.player import add_player_view  # noqa: E402
 from pages.on_top import add_on_top  # noqa: E402
 from pages.popups import add_popups  # noqa: E402
+from pages.scenes import scenes_manager  # noqa: E402
 from pages.sync import sync_network, sync_page, sync_row_templates  # noqa: E402
 
 

@@ -53,6 +53,6 @@ def picture_template():
 
 
 def bundle_services():
-    return base.obj("Bundles", [{"type": "AssetBundleManager"},
+    return base.obj("Bundles", [{"type": "AssetBundleManager", "fields": {"scenemanager": "Scenes:OrvoPlayerScenesManager"}},
                                 {"type": "ExperienceLoader", "fields": {"leaveapp": "Bundles:UILeaveAppRequest"}},
                                 {"type": "UILeaveAppRequest", "fields": {"load": "Bundles:ExperienceLoader"}}])

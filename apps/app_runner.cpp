@@ -20,7 +20,6 @@
 #include "engine/core/log.h"
 #include "engine/services/preferences.h"
 #include "engine/core/scene.h"
-#include "engine/data/assets.h"
 #include "engine/data/type_registry.h"
 #include "engine/media/audio_output.h"
 #include "engine/window/sdl_audio_sink.h"
@@ -155,7 +154,6 @@ int RunApp(const AppOptions& options, const volatile std::sig_atomic_t& stop) {
   const FrontEnd frontEnd = FrontEndOf(options.front, shipped / "scenes");
   RegisterAppTypes(options.front, engine::TypeRegistry::Current());
   PrepareFrontEnd(frontEnd);
-  engine::Assets::Current().SetRoot(shipped / "assets");
   RegisterMainScene({frontEnd, shipped / "scenes" / "Main.json", backendFile, configuration, std::move(script)});
   engine::SceneManager::LoadSceneNow("Main");
 

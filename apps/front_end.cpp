@@ -1,5 +1,6 @@
 #include "apps/front_end.h"
 
+#include "engine/data/assets.h"
 #include "engine/ui/system.h"
 #include "engine/xr/xr_settings.h"
 #include "headset/headset_types.h"
@@ -16,11 +17,11 @@ FrontEnd FrontEndOf(Front front, const std::filesystem::path& scenesFolder) {
     // Two eyes of 1440 x 1600 side by side.
     return {front, {"OrvoVR headset", 1152, 640, true},
             {scenesFolder / "headset" / OrvoVRPlayer::kHeadsetMainScene},
-            scenesFolder / "headset" / "Loader.scene.json"};
+            scenesFolder / "headset" / "Loader.scene.json", scenesFolder.parent_path() / "assets"};
   }
   return {front, {"OrvoVR", 540, 960, true},
           {OrvoMobilePlayer::UI::PhoneMainSceneFile(scenesFolder / "phone")},
-          scenesFolder / "phone" / "Loader.json"};
+          scenesFolder / "phone" / "Loader.json", scenesFolder.parent_path() / "assets"};
 }
 
 void RegisterFrontEndTypes(Front front, engine::TypeRegistry& registry) {
@@ -34,6 +35,7 @@ void RegisterFrontEndTypes(Front front, engine::TypeRegistry& registry) {
 }
 
 void PrepareFrontEnd(const FrontEnd& frontEnd) {
+  engine::Assets::Current().SetRoot(frontEnd.assets);
   engine::UiSystem::Current().SetScreenSize(
       {static_cast<float>(frontEnd.window.width), static_cast<float>(frontEnd.window.height)});
   if (frontEnd.front != Front::Headset) return;

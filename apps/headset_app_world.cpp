@@ -10,7 +10,6 @@
 #include "apps/main_scene.h"
 #include "apps/ui_gestures.h"
 #include "backend/database/firebase_database_orvovr.h"
-#include "engine/data/assets.h"
 #include "engine/core/scene.h"
 #include "engine/data/type_registry.h"
 #include "engine/ui/canvas.h"
@@ -61,8 +60,6 @@ void HeadsetAppWorld::SetUp() {
   const auto frontEnd = orvovr::app::FrontEndOf(Front::Headset, ORVOVR_SCENES_DIR);
   orvovr::app::RegisterAppTypes(Front::Headset, engine::TypeRegistry::Current());
   orvovr::app::PrepareFrontEnd(frontEnd);
-  // The assets shipped beside the scenes, as the app sets them (theme, button sounds).
-  engine::Assets::Current().SetRoot(fs::path(ORVOVR_SCENES_DIR).parent_path() / "assets");
   orvovr::app::RegisterMainScene({frontEnd, fs::path(ORVOVR_SCENES_DIR) / "Main.json", backendFile, configuration, {}});
   engine::SceneManager::LoadSceneNow("Main");
   // Online before the half second after which a catalogue missing from the device asks for the

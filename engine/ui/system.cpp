@@ -42,12 +42,15 @@ int UiSystem::SortingLayerIndex(int id) const {
 }
 
 void UiSystem::UpdateCanvases() {
+  stale_ = false;
   drawn_.clear();
   masks_.clear();
   drawCounter_ = 0;
+  updateInProgress_ = ++updates_;
   for (Scene* scene : SceneManager::AllScenes()) {
     for (SceneObject* root : scene->GetRootObjects()) FindCanvases(*root);
   }
+  updateInProgress_ = 0;
 }
 
 void UiSystem::FindCanvases(SceneObject& object) {
@@ -197,9 +200,7 @@ bool UiSystem::Hits(const DrawnGraphic& d, Vector2 point) const {
 
 UiSystem::Role UiSystem::RoleOf(const Component& c) {
   const std::type_info* type = &typeid(c);
-  for (const auto& [known, role] : roles_) {
-    if (known == type) return role;
-  }
+  if (auto known = roles_.find(type); known != roles_.end()) return known->second;
   Role role = dynamic_cast<const RectTransform*>(&c)        ? Role::Rect
               : dynamic_cast<const Graphic*>(&c)            ? Role::Graphic
               : dynamic_cast<const Canvas*>(&c)             ? Role::Canvas
@@ -209,11 +210,12 @@ UiSystem::Role UiSystem::RoleOf(const Component& c) {
               : dynamic_cast<const GraphicRaycaster*>(&c)   ? Role::Raycaster
               : dynamic_cast<const Mask*>(&c) || dynamic_cast<const RectMask2D*>(&c) ? Role::Mask
                                                                                     : Role::None;
-  roles_.emplace_back(type, role);
+  roles_.emplace(type, role);
   return role;
 }
 
 std::vector<const DrawnGraphic*> UiSystem::Raycast(Vector2 point) const {
+  Settle();
   std::vector<const DrawnGraphic*> hits;
   for (const DrawnGraphic& d : drawn_) {
     if (!d.screenSpace || !d.raycastable || !d.blocksRaycasts || !d.graphic->raycastTarget) continue;
@@ -266,6 +268,5 @@ void UiSystem::PreFrame() {
   system->RunModules();
 }
 
-void UiSystem::Draw() { UpdateCanvases(); }
 
 }  // namespace engine

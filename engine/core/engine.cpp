@@ -180,11 +180,9 @@ void Engine::RunStarts() {
   for (std::size_t i = 0; i < starting_.items.size(); ++i) {
     Component* c = starting_.items[i];
     if (!c || c->marked_) continue;
-    if (!c->enabledActive_) {
-      starting_.Remove(*c);  // waits off the list (a long list's hidden parts would be walked each frame)
-      continue;
-    }
     starting_.Remove(*c);
+    // One that is not enabled waits off the list until it is (a long list's hidden parts are many).
+    if (!c->enabledActive_) continue;
     c->started_ = true;
     StartRunning(*c);
     c->Start();

@@ -20,24 +20,24 @@ namespace engine {
 class Scene;
 
 // The component as a T, or null. Whether a class is a T is remembered per class: a failed dynamic_cast
-// walks the whole class tree, and layouts ask every row's components for their kind each frame.
+// walks the whole class tree, and layouts ask every row's components for their kind each frame. Each slot
+// is one word (the class's address, its low bit the answer): every T's cache is thread-local storage,
+// which threads with small fixed stacks (SDL's sound thread) must also make room for.
 template <class T>
 T* ComponentAs(Component* c) {
   if constexpr (std::is_same_v<T, Component>) {
     return c;
   } else {
-    struct Known {
-      const std::type_info* type = nullptr;
-      bool is = false;
-    };
-    thread_local std::array<Known, 64> known{};
+    thread_local std::array<std::uintptr_t, 64> known{};
     const std::type_info& type = typeid(*c);
     if constexpr (requires { static_cast<T*>(c); }) {
       if (&type == &typeid(T)) return static_cast<T*>(c);
     }
-    Known& slot = known[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % known.size()];
-    if (slot.type != &type) slot = {&type, dynamic_cast<T*>(c) != nullptr};
-    return slot.is ? dynamic_cast<T*>(c) : nullptr;
+    static_assert(alignof(std::type_info) > 1, "the low bit of a class's address is free");
+    const auto address = reinterpret_cast<std::uintptr_t>(&type);
+    std::uintptr_t& slot = known[(address >> 4) % known.size()];
+    if ((slot & ~std::uintptr_t{1}) != address) slot = address | (dynamic_cast<T*>(c) != nullptr ? 1 : 0);
+    return (slot & 1) ? dynamic_cast<T*>(c) : nullptr;
   }
 }
 

@@ -64,11 +64,7 @@ class Capture final : public FieldVisitor {
     }
     Close(at);
   }
-  void OnEvent(std::string_view, EventSlot& slot) override {
-    const auto& calls = slot.PersistentCalls();
-    if (!calls.empty()) tape_[Add(Captured::Kind::Event)].calls = calls;
-    else Add(Captured::Kind::Event);
-  }
+  void OnEvent(std::string_view, EventSlot& slot) override { tape_[Add(Captured::Kind::Event)].calls = slot.PersistentCalls(); }
 
  private:
   std::size_t Add(Captured::Kind kind) {

@@ -268,5 +268,4 @@ void UiSystem::PreFrame() {
   system->RunModules();
 }
 
-
 }  // namespace engine

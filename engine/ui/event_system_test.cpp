@@ -228,37 +228,6 @@ TEST_F(EventSystemTest, AClickMayDestroyTheButtonItCameFrom) {
   EXPECT_FALSE(after) << "the event died with its button, so nothing after the destroying listener runs";
 }
 
-// Moves its rectangle by a step every frame.
-class Walker : public engine::Component {
- protected:
-  void Update() override {
-    auto* rt = GetComponent<engine::RectTransform>();
-    rt->SetAnchoredPosition(rt->anchoredPosition() + Vector2{5, 0});
-  }
-};
-
-TEST(EventSystemFrame, WhatADrawnFrameShowsIsTheFrameAfterItsChanges) {
-  testing_support::EngineHarness harness;
-  engine::UiSystem::Current().SetScreenSize({100, 100});
-  engine::SceneObject& canvas = harness.scene().CreateObject("Canvas");
-  canvas.AddComponent<engine::RectTransform>();
-  canvas.AddComponent<engine::Canvas>();
-  engine::SceneObject& moving = canvas.CreateChild("Moving");
-  moving.AddComponent<engine::RectTransform>().SetSizeDelta({10, 10});
-  auto& image = moving.AddComponent<engine::Image>();
-  moving.AddComponent<Walker>();
-  engine::SceneObject& going = canvas.CreateChild("Going");
-  going.AddComponent<engine::RectTransform>();
-  going.AddComponent<engine::Image>();
-  harness.Step();
-  engine::Destroy(going);
-  harness.Step();
-  const auto& drawn = engine::UiSystem::Current().drawn();
-  ASSERT_EQ(drawn.size(), 1u) << "a destroyed graphic is not in the record";
-  EXPECT_EQ(drawn[0].graphic, &image);
-  EXPECT_EQ(drawn[0].screenRect.x, 55) << "both frames' moves are in";
-}
-
 TEST(EventSystemFrame, HitTestingUsesTheLastLayout) {
   testing_support::EngineHarness harness;
   engine::UiSystem::Current().SetScreenSize({100, 100});

@@ -42,7 +42,6 @@ int UiSystem::SortingLayerIndex(int id) const {
 }
 
 void UiSystem::UpdateCanvases() {
-  stale_ = false;
   drawn_.clear();
   masks_.clear();
   drawCounter_ = 0;
@@ -215,7 +214,6 @@ UiSystem::Role UiSystem::RoleOf(const Component& c) {
 }
 
 std::vector<const DrawnGraphic*> UiSystem::Raycast(Vector2 point) const {
-  Settle();
   std::vector<const DrawnGraphic*> hits;
   for (const DrawnGraphic& d : drawn_) {
     if (!d.screenSpace || !d.raycastable || !d.blocksRaycasts || !d.graphic->raycastTarget) continue;
@@ -267,5 +265,7 @@ void UiSystem::PreFrame() {
   UpdateCanvases();
   system->RunModules();
 }
+
+void UiSystem::Draw() { UpdateCanvases(); }
 
 }  // namespace engine

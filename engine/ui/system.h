@@ -99,15 +99,8 @@ class UiSystem : public EngineExtension {
   void UpdateCanvases();
   // The number of the canvas update running now, 0 between updates.
   std::uint64_t updateInProgress() const { return updateInProgress_; }
-  // The last canvas update's record; one that the frame's changes made stale is redone first.
-  const std::vector<DrawnGraphic>& drawn() const {
-    Settle();
-    return drawn_;
-  }
-  const std::vector<ShapedMask>& masks() const {
-    Settle();
-    return masks_;
-  }
+  const std::vector<DrawnGraphic>& drawn() const { return drawn_; }
+  const std::vector<ShapedMask>& masks() const { return masks_; }
   // Whether a ray at the point (screen pixels, or a world canvas's units) meets the graphic inside its masks.
   bool Hits(const DrawnGraphic& drawn, Vector2 point) const;
   // The graphics under a screen point that accept rays, topmost first (the last canvas update's state).
@@ -116,9 +109,7 @@ class UiSystem : public EngineExtension {
   std::vector<const DrawnGraphic*> VisibleTexts(const Canvas* only = nullptr);
 
   void PreFrame() override;
-  // The frame's changes are laid out when something reads them (a window drawing, a test looking),
-  // not at once: headless, the next frame's input update would do the same walk again.
-  void Draw() override { stale_ = true; }
+  void Draw() override;
 
   // The event systems that are enabled, the first being current.
   void AddEventSystem(EventSystem& system);
@@ -130,9 +121,6 @@ class UiSystem : public EngineExtension {
   enum class Role : unsigned char { None, Rect, Graphic, Canvas, Layout, Fitter, Group, Raycaster, Mask };
   // What a component is to the canvas update, by its class (remembered per class: casts are dear).
   Role RoleOf(const Component& component);
-  void Settle() const {
-    if (stale_) const_cast<UiSystem*>(this)->UpdateCanvases();  // the record is a cache of the scene's state
-  }
   void VisitRoot(Canvas& canvas);
   void Visit(SceneObject& object, const VisitState& parent, bool isRoot);
   void FindCanvases(SceneObject& object);
@@ -145,7 +133,6 @@ class UiSystem : public EngineExtension {
   std::vector<ShapedMask> masks_;
   int drawCounter_ = 0;
   std::vector<Ref<EventSystem>> systems_;
-  bool stale_ = false;
   std::uint64_t updates_ = 0;
   std::uint64_t updateInProgress_ = 0;
   std::unordered_map<const std::type_info*, Role> roles_;

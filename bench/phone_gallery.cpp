@@ -5,8 +5,9 @@
 //   replaced) and runs the frame, against the same number of tiles made by a plain loop of the engine's
 //   widget creation (a picture, a button and three labels each) in place of its previous ones, and the
 //   same frame. Both lists sit in a masked viewport of the same size. Aim: within 2x of the plain loop.
-// - Scroll: one screen further down per frame, against the same scroll over the plain loop's tiles.
-//   Aim: under 16 ms a frame headless and within 2x of the plain loop.
+// - Scroll: one screen further down per frame once the thumbnails have answered, against the same scroll
+//   over the plain loop's tiles. Aim: under 16 ms a frame headless and within 2x of the plain loop.
+// Every timed part starts with no thumbnail in flight, so one part's downloads do not land in another's.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -20,6 +21,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "foundation/remote_task_status.h"
 #include "phone/hub/video_player_ui_manager.h"
 #include "phone/testing/phone_scene_setup.h"
 #include "testing/engine_harness.h"
@@ -67,7 +69,7 @@ Phone& Fixture() {
 }
 
 // The plain loop's canvas: the phone's reference layout and a masked viewport of the list's visible
-// height, so both lists draw only the rows in view.
+// height holding a column sized to its rows, so both lists draw only the rows in view.
 struct PlainList {
   engine::SceneObject* canvas = nullptr;
   engine::SceneObject* content = nullptr;
@@ -95,13 +97,16 @@ PlainList PlainCanvas(engine::Scene& scene) {
   place.SetPivot({0.5f, 1});
   auto& layout = content.AddComponent<engine::VerticalLayoutGroup>();
   layout.spacing = 24;
+  // As tall as its rows, as the phone's list is: a shorter one scrolls out of view whole and skips them.
+  content.AddComponent<engine::ContentSizeFitter>().verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
   return {&canvas, &content};
 }
 
 // The plain loop: the same number of tiles, each a rectangle with a picture, a button and three labels,
-// in place of the previous ones as the phone's list replaces its tiles.
+// in place of the previous ones as the phone's list replaces its tiles (the last one first).
 void PlainTiles(engine::SceneObject& content, int count) {
-  for (engine::SceneObject* old : content.transform().children()) engine::Destroy(*old);
+  const auto& previous = content.transform().children();
+  for (auto old = previous.rbegin(); old != previous.rend(); ++old) engine::Destroy(**old);
   for (int i = 0; i < count; ++i) {
     engine::SceneObject& tile = content.CreateChild("Tile_" + std::to_string(i));
     tile.AddComponent<engine::RectTransform>().SetSizeDelta({1000, 300});
@@ -120,10 +125,16 @@ void Scroll(engine::RectTransform& content) {
   content.SetAnchoredPosition({at.x, at.y + kScreen});
 }
 
+// Runs frames until every thumbnail asked for has answered.
+void SettleDownloads(Phone& phone) {
+  phone.harness.RunUntil([] { return KestrionCommons::Utils::RemoteTaskStatus::remoteTasks.empty(); }, 120);
+}
+
 // Leaves the gallery for a page without a list, so the next frame lays out only what is measured.
 void LeaveGallery(Phone& phone) {
   VideoPlayerUIManager::Instance()->ShowPanel(PanelType::Contact);
   phone.harness.Step();
+  SettleDownloads(phone);
 }
 
 void BM_PhoneCategoryGalleryOpen(benchmark::State& state) {
@@ -171,6 +182,7 @@ void BM_PhoneCategoryGalleryScroll(benchmark::State& state) {
   auto category = FirebaseDatabaseOrvovr::Instance()->CategoriesWithVideos().front();
   VideoPlayerUIManager::Instance()->OnCategoryVideoSelected(category);
   phone.harness.Step(2);
+  SettleDownloads(phone);
   auto* list = phone.driver.Find<engine::RectTransform>(kList);
   if (list == nullptr) {
     state.SkipWithError("the gallery has no list");

@@ -1,6 +1,5 @@
 #include "foundation/image_manager.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -125,7 +124,7 @@ void ImageManager::Get(std::string url, std::function<void(std::shared_ptr<Pictu
     return;
   }
   RemoteTaskStatus::OnRemoteTaskStarted(url);
-  inFlight_.push_back(url);
+  inFlight_.insert(url);
   StartRoutine(Requesting(
       item,
       [this, deliver, url](std::string_view) {
@@ -139,7 +138,7 @@ void ImageManager::Get(std::string url, std::function<void(std::shared_ptr<Pictu
 }
 
 void ImageManager::EndTask(const std::string& url) {
-  if (auto it = std::find(inFlight_.begin(), inFlight_.end(), url); it != inFlight_.end()) inFlight_.erase(it);
+  if (auto it = inFlight_.find(url); it != inFlight_.end()) inFlight_.erase(it);
   RemoteTaskStatus::OnRemoteTaskEnded(url);
 }
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <unordered_set>
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
@@ -74,7 +74,8 @@ class ImageManager : public engine::Component {
 
   std::deque<std::shared_ptr<ImageQueueItem>> _imageQueue;
   engine::RoutineHandle _queueRoutine;
-  std::vector<std::string> inFlight_;
+  // One entry per download running, a URL asked twice twice; a gallery runs thousands at once.
+  std::unordered_multiset<std::string> inFlight_;
 };
 
 }  // namespace KestrionCommons::Utils

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/custom_event.h"
@@ -21,6 +22,17 @@ class RemoteTaskStatus {
   static constinit inline std::vector<std::string> remoteTasks;
   static constinit inline CustomEvent<> RemoteTaskStared;
   static constinit inline CustomEvent<> RemoteTaskEnded;
+
+ private:
+  // The URLs of remoteTasks, so a start or an end need not search the list (a gallery starts thousands).
+  // Rebuilt when it no longer matches the list, which tests clear directly.
+  struct UrlHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view url) const { return std::hash<std::string_view>{}(url); }
+  };
+  using UrlSet = std::unordered_set<std::string, UrlHash, std::equal_to<>>;
+  static UrlSet& Listed();
+  static inline UrlSet listed_;
 };
 
 }  // namespace KestrionCommons::Utils

@@ -51,6 +51,7 @@ void Component::RefreshEnabled() {
   enabledActive_ = should;
   if (should) {
     if (started_) Engine::Current().StartRunning(*this);
+    else Engine::Current().Register(*this);  // back on the start list
     OnEnable();
   } else {
     Engine::Current().StopRunning(*this);

@@ -135,6 +135,23 @@ TEST_F(ComponentTest, DisabledComponentAwakesButWaitsForStart) {
   EXPECT_EQ(TakeJournal(), (Journal{"A.OnEnable", "A.Start", "A.Update", "A.LateUpdate"}));
 }
 
+TEST_F(ComponentTest, AWaitingComponentStartsOnceHoweverOftenItIsSwitched) {
+  auto& object = harness.scene().CreateObject("A");
+  object.SetActive(false);
+  auto& recorder = object.AddComponent<Recorder>(journal);
+  harness.Step(2);
+  object.SetActive(true);
+  recorder.SetEnabled(false);
+  recorder.SetEnabled(true);
+  object.SetActive(false);
+  object.SetActive(true);
+  TakeJournal();
+  harness.Step();
+  EXPECT_EQ(TakeJournal(), (Journal{"A.Start", "A.Update", "A.LateUpdate"}));
+  harness.Step();
+  EXPECT_EQ(TakeJournal(), (Journal{"A.Update", "A.LateUpdate"}));
+}
+
 TEST_F(ComponentTest, ComponentMarkedForDestroyGetsNoFurtherFrameCalls) {
   auto& object = harness.scene().CreateObject("A");
   {

@@ -145,7 +145,9 @@ void Engine::ComponentList::Compact() {
   holes = false;
 }
 
-void Engine::Register(Component& c) { starting_.Add(c); }
+void Engine::Register(Component& c) {
+  if (c.slots_[0] < 0) starting_.Add(c);
+}
 
 void Engine::Unregister(Component& c) {
   starting_.Remove(c);
@@ -177,8 +179,10 @@ void Engine::StopRunning(Component& c) {
 void Engine::RunStarts() {
   for (std::size_t i = 0; i < starting_.items.size(); ++i) {
     Component* c = starting_.items[i];
-    if (!c || !c->enabledActive_ || c->marked_) continue;
+    if (!c || c->marked_) continue;
     starting_.Remove(*c);
+    // One that is not enabled waits off the list until it is (a long list's hidden parts are many).
+    if (!c->enabledActive_) continue;
     c->started_ = true;
     StartRunning(*c);
     c->Start();

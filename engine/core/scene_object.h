@@ -20,26 +20,25 @@ namespace engine {
 class Scene;
 
 // The component as a T, or null. Whether a class is a T is remembered per class: a failed dynamic_cast
-// walks the whole class tree, and layouts ask every row's components for their kind each frame. Scene
-// objects live on the main thread, so the memory is one per class, not per thread: a thread-local one
-// per class adds up to more than a small-stack thread (the sound device's) can hold, and it fails to start.
+// walks the whole class tree, and layouts ask every row's components for their kind each frame. Each slot
+// is one word (the class's address, its low bit the answer). Scene objects live on the main thread, so the
+// memory is one per class, not per thread: thread-local caches add up to more than a thread with a small
+// fixed stack (SDL's sound thread) can hold, and it fails to start.
 template <class T>
 T* ComponentAs(Component* c) {
   if constexpr (std::is_same_v<T, Component>) {
     return c;
   } else {
-    struct Known {
-      const std::type_info* type = nullptr;
-      bool is = false;
-    };
-    static std::array<Known, 64> known{};
+    static std::array<std::uintptr_t, 64> known{};
     const std::type_info& type = typeid(*c);
     if constexpr (requires { static_cast<T*>(c); }) {
       if (&type == &typeid(T)) return static_cast<T*>(c);
     }
-    Known& slot = known[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % known.size()];
-    if (slot.type != &type) slot = {&type, dynamic_cast<T*>(c) != nullptr};
-    return slot.is ? dynamic_cast<T*>(c) : nullptr;
+    static_assert(alignof(std::type_info) > 1, "the low bit of a class's address is free");
+    const auto address = reinterpret_cast<std::uintptr_t>(&type);
+    std::uintptr_t& slot = known[(address >> 4) % known.size()];
+    if ((slot & ~std::uintptr_t{1}) != address) slot = address | (dynamic_cast<T*>(c) != nullptr ? 1 : 0);
+    return (slot & 1) ? dynamic_cast<T*>(c) : nullptr;
   }
 }
 

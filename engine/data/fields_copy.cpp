@@ -1,6 +1,9 @@
 #include "engine/data/fields_copy.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -14,26 +17,29 @@ namespace engine {
 
 namespace {
 
-struct Captured;
-using Tape = std::vector<Captured>;
 using PlainCopy = std::variant<bool, std::int32_t, std::int64_t, float, double, std::string, Color, Vector2, Vector3, Quaternion>;
 
+// One declared field of a source. Records and lists are flat: their entries follow them, `span` long, so a
+// copy is one tape reused for every component rather than a tree of them.
 struct Captured {
-  enum class Kind { Value, Reference, Asset, Struct, List, Event } kind;
+  enum class Kind : std::uint8_t { Value, Reference, Asset, Struct, List, Element, Event } kind;
+  std::uint32_t span = 0;   // entries inside a record, list or list element
+  std::uint32_t count = 0;  // elements of a list
   PlainCopy value;
   Object* target = nullptr;
   std::shared_ptr<void> asset;
-  std::vector<Tape> children;
   std::vector<PersistentCall> calls;
 };
+using Tape = std::vector<Captured>;
 
-// Records the declared fields of a source, in order.
+// Records the declared fields of a source, in order. Values are copied, not pointed at: a Fields function
+// may hand over a temporary (a list of bools does).
 class Capture final : public FieldVisitor {
  public:
   explicit Capture(Tape& tape) : tape_(tape) {}
 
   void OnValue(std::string_view, FieldValue value) override {
-    Captured& c = Add(Captured::Kind::Value);
+    Captured& c = tape_[Add(Captured::Kind::Value)];
     std::visit(
         [&](auto source) {
           if constexpr (std::is_same_v<decltype(source), EnumRef>) c.value = source.get(source.target);
@@ -41,41 +47,44 @@ class Capture final : public FieldVisitor {
         },
         value);
   }
-  void OnReference(std::string_view, ReferenceSlot& slot) override { Add(Captured::Kind::Reference).target = slot.Get(); }
-  void OnAsset(std::string_view, AssetSlot& slot) override { Add(Captured::Kind::Asset).asset = slot.Raw(); }
+  void OnReference(std::string_view, ReferenceSlot& slot) override { tape_[Add(Captured::Kind::Reference)].target = slot.Get(); }
+  void OnAsset(std::string_view, AssetSlot& slot) override { tape_[Add(Captured::Kind::Asset)].asset = slot.Raw(); }
   void OnStruct(std::string_view, StructSlot& slot) override {
-    Captured& c = Add(Captured::Kind::Struct);
-    c.children.resize(1);
-    Capture inner(c.children[0]);
-    slot.Visit(inner);
+    const std::size_t at = Add(Captured::Kind::Struct);
+    slot.Visit(*this);
+    Close(at);
   }
   void OnList(std::string_view, ListSlot& slot) override {
-    std::size_t at = tape_.size();
-    Add(Captured::Kind::List).children.resize(slot.Size());
+    const std::size_t at = Add(Captured::Kind::List);
+    tape_[at].count = static_cast<std::uint32_t>(slot.Size());
     for (std::size_t i = 0; i < slot.Size(); ++i) {
-      Capture inner(tape_[at].children[i]);
-      slot.VisitElement(i, inner);
+      const std::size_t element = Add(Captured::Kind::Element);
+      slot.VisitElement(i, *this);
+      Close(element);
     }
+    Close(at);
   }
-  void OnEvent(std::string_view, EventSlot& slot) override { Add(Captured::Kind::Event).calls = slot.PersistentCalls(); }
+  void OnEvent(std::string_view, EventSlot& slot) override { tape_[Add(Captured::Kind::Event)].calls = slot.PersistentCalls(); }
 
  private:
-  Captured& Add(Captured::Kind kind) {
-    tape_.push_back({kind, {}, nullptr, nullptr, {}, {}});
-    return tape_.back();
+  std::size_t Add(Captured::Kind kind) {
+    tape_.emplace_back().kind = kind;
+    return tape_.size() - 1;
   }
+  void Close(std::size_t at) { tape_[at].span = static_cast<std::uint32_t>(tape_.size() - at - 1); }
   Tape& tape_;
 };
 
-using Remap = std::unordered_map<const Object*, Object*>;
+// Where each object and component of the original went; sorted by the original's address.
+using Remap = std::vector<std::pair<const Object*, Object*>>;
 
-// Writes a recorded tape into a copy of the same class.
+// Writes a recorded tape into a copy of the same class, taking the recorded values over.
 class Apply final : public FieldVisitor {
  public:
-  Apply(const Tape& tape, const Remap& remap) : tape_(tape), remap_(remap) {}
+  Apply(Tape& tape, const Remap& remap) : tape_(tape), remap_(remap) {}
 
   void OnValue(std::string_view, FieldValue value) override {
-    const Captured* c = Next(Captured::Kind::Value);
+    Captured* c = Next(Captured::Kind::Value);
     if (!c) return;
     std::visit(
         [&](auto target) {
@@ -84,38 +93,43 @@ class Apply final : public FieldVisitor {
             if (auto* v = std::get_if<std::int32_t>(&c->value)) target.set(target.target, *v);
           } else {
             using V = std::remove_pointer_t<T>;
-            if (auto* v = std::get_if<V>(&c->value)) *target = *v;
+            if (auto* v = std::get_if<V>(&c->value)) *target = std::move(*v);
           }
         },
         value);
   }
   void OnReference(std::string_view, ReferenceSlot& slot) override {
-    const Captured* c = Next(Captured::Kind::Reference);
-    if (c) slot.Set(Map(c->target));
+    if (Captured* c = Next(Captured::Kind::Reference)) slot.Set(Map(c->target));
   }
   void OnAsset(std::string_view, AssetSlot& slot) override {
-    const Captured* c = Next(Captured::Kind::Asset);
-    if (c) slot.SetRaw(c->asset);
+    if (Captured* c = Next(Captured::Kind::Asset)) slot.SetRaw(std::move(c->asset));
   }
   void OnStruct(std::string_view, StructSlot& slot) override {
-    const Captured* c = Next(Captured::Kind::Struct);
+    Captured* c = Next(Captured::Kind::Struct);
     if (!c) return;
-    Apply inner(c->children[0], remap_);
-    slot.Visit(inner);
+    const std::size_t end = at_ + c->span;
+    slot.Visit(*this);
+    at_ = end;  // a record that visited less or more still leaves the tape where its own entries end
   }
   void OnList(std::string_view, ListSlot& slot) override {
-    const Captured* c = Next(Captured::Kind::List);
+    Captured* c = Next(Captured::Kind::List);
     if (!c) return;
-    slot.Resize(c->children.size());
-    for (std::size_t i = 0; i < c->children.size(); ++i) {
-      Apply inner(c->children[i], remap_);
-      slot.VisitElement(i, inner);
+    const std::size_t end = at_ + c->span;
+    const std::uint32_t count = c->count;
+    slot.Resize(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      Captured* element = Next(Captured::Kind::Element);
+      if (!element) break;
+      const std::size_t elementEnd = at_ + element->span;
+      slot.VisitElement(i, *this);
+      at_ = elementEnd;
     }
+    at_ = end;
   }
   void OnEvent(std::string_view, EventSlot& slot) override {
-    const Captured* c = Next(Captured::Kind::Event);
+    Captured* c = Next(Captured::Kind::Event);
     if (!c) return;
-    for (PersistentCall call : c->calls) {
+    for (PersistentCall& call : c->calls) {
       Object* target = Map(call.target.Get());
       if (target == nullptr) continue;
       call.target = Ref<Object>(target);
@@ -125,17 +139,18 @@ class Apply final : public FieldVisitor {
   }
 
  private:
-  const Captured* Next(Captured::Kind kind) {
+  Captured* Next(Captured::Kind kind) {
     if (at_ >= tape_.size() || tape_[at_].kind != kind) return nullptr;  // Fields must visit the same list
     return &tape_[at_++];
   }
   Object* Map(Object* source) const {
     if (source == nullptr) return nullptr;
-    auto it = remap_.find(source);
-    return it == remap_.end() ? source : it->second;
+    auto it = std::lower_bound(remap_.begin(), remap_.end(), source,
+                               [](const auto& entry, const Object* key) { return std::less<const Object*>{}(entry.first, key); });
+    return it == remap_.end() || it->first != source ? source : it->second;
   }
 
-  const Tape& tape_;
+  Tape& tape_;
   const Remap& remap_;
   std::size_t at_ = 0;
 };
@@ -146,21 +161,21 @@ struct Pair {
 };
 
 void CopyTree(const SceneObject& from, SceneObject& to, TypeRegistry& registry, Remap& remap, std::vector<Pair>& pairs) {
-  remap[&from] = &to;
+  remap.emplace_back(&from, &to);
   to.tag = from.tag;
   to.layer = from.layer;
   to.transform().SetLocalPosition(from.transform().localPosition());
   to.transform().SetLocalRotation(from.transform().localRotation());
   to.transform().SetLocalScale(from.transform().localScale());
   for (Component* component : from.components()) {
-    const ComponentType* type = registry.FindComponent(std::type_index(typeid(*component)));
+    const ComponentType* type = registry.FindComponent(typeid(*component));
     if (type == nullptr || type->add == nullptr) {
       Log::Error("Cannot copy " + component->ToString() + ": its type is not registered.");
       continue;
     }
     Component& copy = type->add(to);
     copy.SetEnabled(component->enabled());
-    remap[component] = &copy;
+    remap.emplace_back(component, &copy);
     pairs.push_back({component, &copy});
   }
   for (SceneObject* child : from.transform().children()) {
@@ -179,6 +194,8 @@ SceneObject& Instantiate(SceneObject& original, Transform* parent) {
   Remap remap;
   std::vector<Pair> pairs;
   CopyTree(original, copy, Engine::Current().Extension<TypeRegistry>(), remap, pairs);
+  std::sort(remap.begin(), remap.end(),
+            [](const auto& a, const auto& b) { return std::less<const Object*>{}(a.first, b.first); });
   Tape tape;
   for (const Pair& p : pairs) {
     tape.clear();

@@ -109,6 +109,47 @@ TEST_F(TemplateCopy, WithoutParentTheCopyIsARootOfTheActiveScene) {
   EXPECT_EQ(copy.scene(), &engine::SceneManager::GetActiveScene());
 }
 
+// Records in a list, each with a list of its own, and values after them.
+class Nested : public engine::Component {
+ public:
+  struct Entry {
+    std::string label;
+    std::vector<std::int32_t> marks;
+    engine::Ref<engine::SceneObject> where;
+    void Fields(engine::FieldVisitor& v) {
+      v.Field("label", label);
+      v.Field("marks", marks);
+      v.Field("where", where);
+    }
+  };
+  std::vector<Entry> entries;
+  std::vector<bool> flags;
+  std::string after;
+  void Fields(engine::FieldVisitor& v) override {
+    v.Field("entries", entries);
+    v.Field("flags", flags);
+    v.Field("after", after);
+  }
+};
+
+TEST_F(TemplateCopy, NestedRecordsAndListsCopyWholeAndInOrder) {
+  auto& object = harness_.scene().CreateObject("Lists");
+  auto& original = object.AddComponent<Nested>();
+  original.entries = {{"first", {1, 2, 3}, engine::Ref<engine::SceneObject>(&object)}, {"second", {}, {}}, {"third", {7}, {}}};
+  original.flags = {true, false, true};
+  original.after = "end";
+  Nested& copy = engine::Instantiate(original);
+  ASSERT_EQ(copy.entries.size(), 3u);
+  EXPECT_EQ(copy.entries[0].label, "first");
+  EXPECT_EQ(copy.entries[0].marks, (std::vector<std::int32_t>{1, 2, 3}));
+  EXPECT_EQ(copy.entries[0].where.Get(), &copy.sceneObject()) << "a reference inside a record follows the copy";
+  EXPECT_TRUE(copy.entries[1].marks.empty());
+  EXPECT_EQ(copy.entries[2].marks, (std::vector<std::int32_t>{7}));
+  EXPECT_EQ(copy.flags, (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(copy.after, "end") << "the value after the lists is its own";
+  EXPECT_EQ(original.entries[0].label, "first") << "the original keeps its values";
+}
+
 class Unlisted : public engine::Component {
  public:
   int count = 0;
@@ -124,6 +165,17 @@ TEST_F(TemplateCopy, AComponentOfAnUnlistedClassIsCopiedByItsOwnType) {
   EXPECT_NE(&copy, &original);
   EXPECT_EQ(copy.count, 7);
   EXPECT_EQ(copy.sceneObject().name(), "Loose(Clone)");
+}
+
+TEST_F(TemplateCopy, AClassRegisteredAfterAFailedCopyIsCopiedFromThenOn) {
+  auto& object = harness_.scene().CreateObject("Late");
+  object.AddComponent<Unlisted>().count = 3;
+  engine::SceneObject& before = engine::Instantiate(object);
+  EXPECT_EQ(before.GetComponent<Unlisted>(), nullptr) << "not registered: left out, with an error";
+  engine::TypeRegistry::Current().RegisterComponent<Unlisted>("Unlisted");
+  engine::SceneObject& after = engine::Instantiate(object);
+  ASSERT_NE(after.GetComponent<Unlisted>(), nullptr);
+  EXPECT_EQ(after.GetComponent<Unlisted>()->count, 3);
 }
 
 }  // namespace

@@ -39,6 +39,14 @@ const ComponentType* TypeRegistry::FindComponent(std::type_index type) const {
   return it == componentsByType_.end() ? nullptr : it->second;
 }
 
+const ComponentType* TypeRegistry::FindComponent(const std::type_info& type) const {
+  if (auto it = componentsByTypeAddress_.find(&type); it != componentsByTypeAddress_.end()) return it->second;
+  const ComponentType* found = FindComponent(std::type_index(type));
+  // Only a hit is kept: a class registered later must still be found.
+  if (found != nullptr) componentsByTypeAddress_.emplace(&type, found);
+  return found;
+}
+
 const SettingsAssetType* TypeRegistry::FindSettingsAsset(std::string_view name) const {
   auto it = assetsByName_.find(std::string(name));
   return it == assetsByName_.end() ? nullptr : it->second;

@@ -65,6 +65,8 @@ class TypeRegistry : public EngineExtension {
 
   const ComponentType* FindComponent(std::string_view name) const;
   const ComponentType* FindComponent(std::type_index type) const;
+  // The same, remembered by the type's address: copying a template looks up every component's class.
+  const ComponentType* FindComponent(const std::type_info& type) const;
   const SettingsAssetType* FindSettingsAsset(std::string_view name) const;
 
  private:
@@ -74,6 +76,7 @@ class TypeRegistry : public EngineExtension {
   std::vector<std::unique_ptr<ComponentType>> components_;
   std::unordered_map<std::string, const ComponentType*> componentsByName_;
   std::unordered_map<std::type_index, const ComponentType*> componentsByType_;
+  mutable std::unordered_map<const std::type_info*, const ComponentType*> componentsByTypeAddress_;
   std::vector<std::unique_ptr<SettingsAssetType>> assets_;
   std::unordered_map<std::string, const SettingsAssetType*> assetsByName_;
 };

@@ -99,7 +99,7 @@ GroupState GroupStateOf(const SceneObject& object) {
   for (const SceneObject* o = &object; o; o = ParentObject(*o)) {
     bool stop = false;
     for (Component* c : o->components()) {
-      auto* group = dynamic_cast<CanvasGroup*>(c);
+      auto* group = ComponentAs<CanvasGroup>(c);  // asked for every row of a list when it shows
       if (!group || !group->isActiveAndEnabled()) continue;
       state.alpha *= group->alpha;
       state.interactable = state.interactable && group->interactable;

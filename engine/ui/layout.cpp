@@ -5,6 +5,7 @@
 
 #include "engine/ui/rect_transform.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/system.h"
 
 namespace engine {
 
@@ -110,16 +111,20 @@ void LayoutGroup::Fields(FieldVisitor& v) {
   v.Field("childAlignment", childAlignment);
 }
 
-std::vector<LayoutChild> LayoutGroup::Gather() const {
-  std::vector<LayoutChild> children;
-  children.reserve(transform().children().size());
+const std::vector<LayoutChild>& LayoutGroup::Gather() const {
+  // Within one canvas update nothing adds, removes or hides children.
+  const std::uint64_t update = UiSystem::Current().updateInProgress();
+  if (update != 0 && update == gatheredIn_) return gathered_;
+  gathered_.clear();
+  gathered_.reserve(transform().children().size());
   for (SceneObject* child : transform().children()) {
     if (!child->activeInHierarchy()) continue;
     const LayoutChild parts = PartsOf(*child);
     if (!parts.rect || (parts.element && parts.element->ignoreLayout)) continue;
-    children.push_back(parts);
+    gathered_.push_back(parts);
   }
-  return children;
+  gatheredIn_ = update;
+  return gathered_;
 }
 
 std::vector<RectTransform*> LayoutGroup::Children() const {
@@ -205,7 +210,7 @@ LayoutSizes HorizontalOrVerticalLayoutGroup::Totals(int axis, const std::vector<
 
 void HorizontalOrVerticalLayoutGroup::Arrange(const Vector2& size) {
   // Children and their sizes are gathered once per axis: a long list's rows are many.
-  const auto children = Gather();
+  const auto& children = Gather();
   ArrangeAxis(children, 0, size.x);
   ArrangeAxis(children, 1, size.y);
 }

@@ -1,6 +1,9 @@
 // Layout groups, fitters and layout elements.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/data/fields.h"
 #include "engine/ui/graphic.h"
@@ -60,10 +63,16 @@ class LayoutGroup : public Component {
 
  protected:
   std::vector<RectTransform*> Children() const;
-  // The same children with what a layout reads of each, found in one pass over their components.
-  std::vector<LayoutChild> Gather() const;
+  // The same children with what a layout reads of each, found in one pass over their components. Found
+  // once per canvas update (its fitter and its arrangement both ask, a long list's rows are many); the
+  // list lasts until the group's next Gather.
+  const std::vector<LayoutChild>& Gather() const;
   float StartOffset(int axis, float requiredSpaceWithoutPadding, float available) const;
   float AlignmentOnAxis(int axis) const;
+
+ private:
+  mutable std::vector<LayoutChild> gathered_;
+  mutable std::uint64_t gatheredIn_ = 0;  // the canvas update that found them (0: none)
 };
 
 // Children in a row (horizontal) or a column (vertical), with spacing; may size them and share out

@@ -161,6 +161,30 @@ TEST_F(Layout, FitterGrowsContentToItsChildren) {
   EXPECT_EQ(ui_.Find<engine::RectTransform>("Canvas/Content/B")->GetScreenRect(), (Rect{0, 820, 100, 70})) << "the width is its own: the group does not control it";
 }
 
+TEST_F(Layout, AFittedListFollowsItsRowsFromOneUpdateToTheNext) {
+  ASSERT_TRUE(ui_.LoadSceneText(R"({"objects": [{"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+    "children": [{"name": "Content", "components": [
+       {"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1]}},
+       {"type": "VerticalLayoutGroup", "fields": {"spacing": 10, "childControlWidth": true, "childForceExpandHeight": false}},
+       {"type": "ContentSizeFitter", "fields": {"verticalFit": 2}}],
+     "children": [{"name": "A", "components": [{"type": "RectTransform", "fields": {"sizeDelta": [0, 100]}}]},
+                  {"name": "B", "components": [{"type": "RectTransform", "fields": {"sizeDelta": [0, 100]}}]}]}]}]})"));
+  auto& ui = engine::UiSystem::Current();
+  auto& content = *ui_.Find<engine::RectTransform>("Canvas/Content");
+  ui.UpdateCanvases();
+  EXPECT_EQ(content.rect().height, 210);
+  ui_.Find("Canvas/Content/A")->SetActive(false);
+  ui.UpdateCanvases();
+  EXPECT_EQ(content.rect().height, 100) << "a hidden row leaves the list";
+  EXPECT_EQ(ui_.Find<engine::RectTransform>("Canvas/Content/B")->GetScreenRect().yMax(), 1000);
+  ui_.Find("Canvas/Content")->CreateChild("C").AddComponent<engine::RectTransform>().SetSizeDelta({0, 50});
+  ui.UpdateCanvases();
+  EXPECT_EQ(content.rect().height, 160) << "a new row joins it";
+  const Rect c = ui_.Find<engine::RectTransform>("Canvas/Content/C")->GetScreenRect();
+  EXPECT_EQ(c.y, 840) << "below B and the spacing";
+  EXPECT_EQ(c.height, 50);
+}
+
 TEST_F(Layout, AFittedGridIsAsTallAsItsRowsFromTheFirstFrame) {
   std::string cells;
   for (int i = 0; i < 7; ++i) cells += std::string(i ? "," : "") + R"({"name": "C)" + std::to_string(i) + R"(", "components": [{"type": "RectTransform"}]})";

@@ -45,9 +45,11 @@ void UiSystem::UpdateCanvases() {
   drawn_.clear();
   masks_.clear();
   drawCounter_ = 0;
+  updateInProgress_ = ++updates_;
   for (Scene* scene : SceneManager::AllScenes()) {
     for (SceneObject* root : scene->GetRootObjects()) FindCanvases(*root);
   }
+  updateInProgress_ = 0;
 }
 
 void UiSystem::FindCanvases(SceneObject& object) {
@@ -197,9 +199,7 @@ bool UiSystem::Hits(const DrawnGraphic& d, Vector2 point) const {
 
 UiSystem::Role UiSystem::RoleOf(const Component& c) {
   const std::type_info* type = &typeid(c);
-  for (const auto& [known, role] : roles_) {
-    if (known == type) return role;
-  }
+  if (auto known = roles_.find(type); known != roles_.end()) return known->second;
   Role role = dynamic_cast<const RectTransform*>(&c)        ? Role::Rect
               : dynamic_cast<const Graphic*>(&c)            ? Role::Graphic
               : dynamic_cast<const Canvas*>(&c)             ? Role::Canvas
@@ -209,7 +209,7 @@ UiSystem::Role UiSystem::RoleOf(const Component& c) {
               : dynamic_cast<const GraphicRaycaster*>(&c)   ? Role::Raycaster
               : dynamic_cast<const Mask*>(&c) || dynamic_cast<const RectMask2D*>(&c) ? Role::Mask
                                                                                     : Role::None;
-  roles_.emplace_back(type, role);
+  roles_.emplace(type, role);
   return role;
 }
 

@@ -1,7 +1,9 @@
 // UI sorting layers and the drawing order of canvases.
 #pragma once
 
+#include <cstdint>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <string>
 #include <vector>
@@ -95,6 +97,8 @@ class UiSystem : public EngineExtension {
 
   // Lays out every canvas and records what it draws, in draw order.
   void UpdateCanvases();
+  // The number of the canvas update running now, 0 between updates.
+  std::uint64_t updateInProgress() const { return updateInProgress_; }
   const std::vector<DrawnGraphic>& drawn() const { return drawn_; }
   const std::vector<ShapedMask>& masks() const { return masks_; }
   // Whether a ray at the point (screen pixels, or a world canvas's units) meets the graphic inside its masks.
@@ -129,7 +133,9 @@ class UiSystem : public EngineExtension {
   std::vector<ShapedMask> masks_;
   int drawCounter_ = 0;
   std::vector<Ref<EventSystem>> systems_;
-  std::vector<std::pair<const std::type_info*, Role>> roles_;
+  std::uint64_t updates_ = 0;
+  std::uint64_t updateInProgress_ = 0;
+  std::unordered_map<const std::type_info*, Role> roles_;
   std::shared_ptr<TextMetrics> textMetrics_;
 };
 

@@ -22,6 +22,15 @@ constexpr std::array<std::pair<std::string_view, char32_t>, 15> kIcons{{
     {"map", 0xF34D}, {"information-outline", 0xF2FD}, {"sync", 0xF4E6},
 }};
 
+// Looked at once: a list wakes an icon on every row, and the font is part of the system.
+bool FontInstalled() {
+  static const bool installed = [] {
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(IconGlyph::kFontFile, ignored);
+  }();
+  return installed;
+}
+
 }  // namespace
 
 std::string IconGlyph::Glyph(std::string_view name) {
@@ -35,8 +44,7 @@ void IconGlyph::Awake() {
   auto* text = GetComponent<engine::Text>();
   if (text == nullptr) return;
   const std::string glyph = Glyph(icon);
-  std::error_code ignored;
-  if (glyph.empty() || !std::filesystem::is_regular_file(kFontFile, ignored)) {
+  if (glyph.empty() || !FontInstalled()) {
     engine::Log::Warning("No icon \"" + icon + "\" here; the label keeps its caption");
     return;
   }

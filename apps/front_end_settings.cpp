@@ -11,7 +11,7 @@
 #include "engine/services/secret_store.h"
 #include "phone/detail/image_options_ui.h"
 #include "phone/detail/video_options_ui.h"
-#include "phone/popups/answer_web_app.h"
+#include "backend/spreadsheets/answer_web_app.h"
 #include "phone/upload/upload_content.h"
 
 namespace orvovr::app {
@@ -144,7 +144,7 @@ void FrontEndSettings::Apply(engine::Scene& scene) {
     for (auto* sheet : engine::FindAllInScene<ImageOptionsUI>(scene, true)) sheet->webPlayerBase = webPlayer;
   }
   if (!answers.empty()) {
-    for (auto* poster : engine::FindAllInScene<AnswerWebApp>(scene, true)) poster->webAppUrl = answers;
+    for (auto* poster : engine::FindAllInScene<KestrionCommons::GoogleSheets::Connection::AnswerWebApp>(scene, true)) poster->webAppUrl = answers;
   }
   for (auto* discovery : engine::FindAllInScene<engine::NetworkDiscovery>(scene, true)) {
     if (!broadcast.empty()) discovery->broadcastAddress = broadcast;

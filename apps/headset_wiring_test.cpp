@@ -3,6 +3,7 @@
 // downloaded and opened, a sync room closing the lobby, a 360 picture in the home sphere, the tutorial.
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <tuple>
 #include <string>
 #include <vector>
@@ -131,6 +132,13 @@ TEST_F(HeadsetWiring, TheReefAsksItsQuestionnaireBeforeItPlays) {
   EXPECT_EQ(manager->filesQueue[0]->Answer, std::optional<std::string>("Yes"));
   EXPECT_EQ(manager->filesQueue[1]->Answer, std::optional<std::string>("Calm"));
   EXPECT_EQ(manager->filesQueue[0]->UserEmail, std::optional<std::string>("Guest"));
+
+  // The poster sends both to the web app of the backend the app was pointed at; they leave the queue.
+  ASSERT_TRUE(harness.RunUntil([&] { return server_->WebAppRows().size() == 2; }, 30));
+  std::set<std::string> answers;
+  for (const auto& entry : server_->WebAppRows()) answers.insert(entry["row"].value("Answer", ""));
+  EXPECT_EQ(answers, (std::set<std::string>{"Yes", "Calm"}));
+  EXPECT_TRUE(harness.RunUntil([&] { return manager->filesQueue.empty(); }, 30));
 }
 
 TEST_F(HeadsetWiring, TheLobbysForgottenPasswordAsksForTheAddressAndSendsTheMail) {

@@ -6,6 +6,7 @@ list(APPEND BACKEND_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/spreadsheets/google_sheet_vantel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/spreadsheets/services_local_time.cpp
   ${CMAKE_CURRENT_LIST_DIR}/spreadsheets/google_sheet_commons.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/spreadsheets/answer_web_app.cpp
   ${CMAKE_CURRENT_LIST_DIR}/storage/storage_upload.cpp
   ${CMAKE_CURRENT_LIST_DIR}/storage/storage_upload_pictures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/storage/fb_storage.cpp

@@ -1,5 +1,7 @@
 #include "headset/headset_types.h"
 
+#include "backend/spreadsheets/answer_web_app.h"
+#include "backend/spreadsheets/google_sheet_commons.h"
 #include "headset/home/background_360_image_controller.h"
 #include "headset/home/image_carousel_controller.h"
 #include "headset/home/ui_player_environment_controller.h"
@@ -86,6 +88,8 @@ void RegisterHeadsetTypes(engine::TypeRegistry& registry) {
   registry.RegisterComponentOnce<ExperienceLoader>("ExperienceLoader");
   registry.RegisterComponentOnce<UILeaveAppRequest>("UILeaveAppRequest");
   registry.RegisterComponentOnce<tutorialUI>("tutorialUI");
+  registry.RegisterComponentOnce<KestrionCommons::GoogleSheets::Connection::GoogleSheetOrvoVRManager>("GoogleSheetOrvoVRManager");
+  registry.RegisterComponentOnce<KestrionCommons::GoogleSheets::Connection::AnswerWebApp>("AnswerWebApp");
   KestrionCommons::SyncHost::RegisterSyncHostTypes(registry);
 }
 

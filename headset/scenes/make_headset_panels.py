@@ -8,6 +8,9 @@ controls tutorial). Run it, then make_headset_main.py, after changing any of the
 import json
 from pathlib import Path
 
+ANSWERS_WEB_APP = "http://127.0.0.1:8790/macros/s/orvovr-answers/exec"
+ANSWERS_ROW_KEY = "orvovr-local-answers-key"
+
 HERE = Path(__file__).resolve().parent
 SURFACE = [0.118, 0.137, 0.184, 1]
 FIELD = [0.161, 0.184, 0.243, 1]
@@ -149,7 +152,10 @@ def popups_scene():
         # Nearer than the lobby and the menu, so the ray meets a popup before what it covers.
         world_canvas("Popups", [0, 1.3, 2.3], (1000, 800), [], [obj("Container", [stretch(), image(DIM)], active=False)]),
         popup_templates(),
-        obj("Questionaires", [{"type": "QuestionaireManager"}, {"type": "QuestionaireUIControllerVR"}]),
+        # The answers go to the same web app as the phone's (the app's "answers" setting replaces it).
+        obj("Questionaires", [{"type": "GoogleSheetOrvoVRManager"},
+                              {"type": "AnswerWebApp", "fields": {"webAppUrl": ANSWERS_WEB_APP, "apikey": ANSWERS_ROW_KEY}},
+                              {"type": "QuestionaireManager"}, {"type": "QuestionaireUIControllerVR"}]),
         world_canvas("OnTop", [0, 1.3, 2.2], (640, 260), [{"type": "OnTopPopupsUI", "fields": {
             "internetNeededPopup": "OnTop/InternetNeeded", "loadingErrorPopup": "OnTop/LoadingError"}}], [
             on_top_panel("InternetNeeded", "Internet needed", "This needs an internet connection.", "ShowInternetPopup"),

@@ -1,6 +1,5 @@
-# The phone's popups and questionnaire form: their component names and the answers' web app setting.
+# The phone's popups and questionnaire form: their component names.
 target_sources(phone PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/answer_web_app.cpp
   ${CMAKE_CURRENT_LIST_DIR}/popups_types.cpp
 )
 list(APPEND PHONE_TEST_SOURCES

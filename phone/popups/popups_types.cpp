@@ -1,8 +1,8 @@
 #include "phone/popups/popups_types.h"
 
+#include "backend/spreadsheets/answer_web_app.h"
 #include "backend/spreadsheets/google_sheet_commons.h"
 #include "engine/data/type_registry.h"
-#include "phone/popups/answer_web_app.h"
 #include "playback/questionaire_manager.h"
 #include "playback/questionaire_ui.h"
 #include "playback/questionaire_ui_mobile.h"
@@ -22,7 +22,7 @@ void RegisterPhonePopupTypes(engine::TypeRegistry& r) {
   r.RegisterComponentOnce<QuestionAnswerUI>("QuestionAnswerUI");
   r.RegisterComponentOnce<QuestionaireUIControllerMobile>("QuestionaireUIControllerMobile");
   r.RegisterComponentOnce<KestrionCommons::GoogleSheets::Connection::GoogleSheetOrvoVRManager>("GoogleSheetOrvoVRManager");
-  r.RegisterComponentOnce<AnswerWebApp>("AnswerWebApp");
+  r.RegisterComponentOnce<KestrionCommons::GoogleSheets::Connection::AnswerWebApp>("AnswerWebApp");
 }
 
 }  // namespace OrvoMobilePlayer::UI

@@ -7,7 +7,7 @@
 #include "backend/spreadsheets/google_sheet_commons.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/system.h"
-#include "phone/popups/answer_web_app.h"
+#include "backend/spreadsheets/answer_web_app.h"
 #include "phone/testing/phone_paths.h"
 #include "phone/testing/phone_world.h"
 #include "playback/questionaire_manager.h"
@@ -28,7 +28,7 @@ class PopupsWorld : public phone_testing::PhoneWorld {
     auto* poster = KestrionCommons::GoogleSheets::Connection::GoogleSheetOrvoVRManager::Instance();
     ASSERT_NE(poster, nullptr);
     poster->sheetConfigData =
-        OrvoMobilePlayer::UI::AnswerSettings(server_->BaseUrl() + "macros/s/orvovr-answers/exec", "row-key");
+        KestrionCommons::GoogleSheets::Connection::AnswerSettings(server_->BaseUrl() + "macros/s/orvovr-answers/exec", "row-key");
   }
   void OpenVideo(const std::string& category, const std::string& title) {
     using namespace phone_testing;

@@ -1,4 +1,4 @@
-#include "phone/popups/answer_web_app.h"
+#include "backend/spreadsheets/answer_web_app.h"
 
 #include <nlohmann/json.hpp>
 
@@ -8,9 +8,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/data/fields_json.h"
 
-namespace OrvoMobilePlayer::UI {
+namespace KestrionCommons::GoogleSheets::Connection {
 
-using KestrionCommons::GoogleSheets::Connection::GoogleSheetOrvoVRManager;
 using KestrionCommons::GoogleSheets::SerializableObjects::SheetConfigData;
 
 std::shared_ptr<SheetConfigData> AnswerSettings(const std::string& webAppUrl, const std::string& apikey) {
@@ -44,4 +43,4 @@ void AnswerWebApp::Fields(engine::FieldVisitor& v) {
   v.Field("apikey", apikey);
 }
 
-}  // namespace OrvoMobilePlayer::UI
+}  // namespace KestrionCommons::GoogleSheets::Connection

@@ -11,7 +11,7 @@ namespace KestrionCommons::GoogleSheets::SerializableObjects {
 class SheetConfigData;
 }
 
-namespace OrvoMobilePlayer::UI {
+namespace KestrionCommons::GoogleSheets::Connection {
 
 // The settings a poster needs for sending answers: the web app's address and the rows' access key.
 std::shared_ptr<KestrionCommons::GoogleSheets::SerializableObjects::SheetConfigData> AnswerSettings(
@@ -29,4 +29,4 @@ class AnswerWebApp : public engine::Component {
   void Awake() override;
 };
 
-}  // namespace OrvoMobilePlayer::UI
+}  // namespace KestrionCommons::GoogleSheets::Connection

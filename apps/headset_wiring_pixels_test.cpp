@@ -10,7 +10,6 @@
 #include "apps/headset_app_world.h"
 #include "engine/math/matrix4x4.h"
 #include "engine/world/camera.h"
-#include "engine/xr/xr_settings.h"
 #include "playback/video_downloader.h"
 
 namespace app_testing {
@@ -43,17 +42,8 @@ class HeadsetWiringPixels : public HeadsetAppWorld {
   // Where a point of an element is drawn in one eye's half of the window (y up from the bottom row).
   std::pair<int, int> InEye(const std::string& path, engine::StereoscopicEye eye, engine::Vector2 within) {
     engine::SceneObject* object = ui.Find(path);
-    auto* camera = engine::Camera::main();
-    if (object == nullptr || camera == nullptr) return {-1, -1};
-    const engine::Vector3 at = WorldPoint(*object, within);
-    const engine::Vector4 clip = camera->GetStereoProjectionMatrix(eye) * camera->GetStereoViewMatrix(eye) *
-                                 engine::Vector4{at.x, at.y, at.z, 1};
-    const float half = kWidth / 2.0f;
-    const float eyeHeight = half * static_cast<float>(engine::XRSettings::eyeTextureHeight()) /
-                            static_cast<float>(engine::XRSettings::eyeTextureWidth());
-    const float x = (clip.x / clip.w + 1) / 2 * half + (eye == engine::StereoscopicEye::Right ? half : 0);
-    const float y = (kHeight - eyeHeight) / 2 + (clip.y / clip.w + 1) / 2 * eyeHeight;
-    return {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
+    if (object == nullptr) return {-1, -1};
+    return testing_support::WindowHarness::InEye(WorldPoint(*object, within), eye, kWidth, kHeight);
   }
 
   std::shared_ptr<engine::Texture> Shot(const std::string& name) {

@@ -4,9 +4,12 @@
 
 #include <SDL2/SDL.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include "engine/xr/xr_settings.h"
 
 namespace testing_support {
 
@@ -34,6 +37,20 @@ std::array<int, 4> WindowHarness::PixelAt(const engine::Texture& shot, int x, in
   const size_t at = (static_cast<size_t>(row) * static_cast<size_t>(shot.width()) + static_cast<size_t>(x)) * 4;
   const auto& p = shot.pixels();
   return {p[at], p[at + 1], p[at + 2], p[at + 3]};
+}
+
+std::pair<int, int> WindowHarness::InEye(const engine::Vector3& world, engine::StereoscopicEye eye, int width,
+                                         int height) {
+  auto* camera = engine::Camera::main();
+  if (camera == nullptr) return {-1, -1};
+  const engine::Vector4 clip = camera->GetStereoProjectionMatrix(eye) * camera->GetStereoViewMatrix(eye) *
+                               engine::Vector4{world.x, world.y, world.z, 1};
+  const float half = width / 2.0f;
+  const float eyeHeight = half * static_cast<float>(engine::XRSettings::eyeTextureHeight()) /
+                          static_cast<float>(engine::XRSettings::eyeTextureWidth());
+  const float x = (clip.x / clip.w + 1) / 2 * half + (eye == engine::StereoscopicEye::Right ? half : 0);
+  const float y = (height - eyeHeight) / 2 + (clip.y / clip.w + 1) / 2 * eyeHeight;
+  return {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
 }
 
 void WindowHarness::Keep(const engine::Texture& shot, const std::string& name) {

@@ -6,10 +6,13 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/math/vector2.h"
+#include "engine/math/vector3.h"
 #include "engine/services/texture.h"
 #include "engine/window/window.h"
+#include "engine/world/camera.h"
 #include "testing/engine_harness.h"
 #include "testing/xvfb_server.h"
 
@@ -30,6 +33,9 @@ class WindowHarness {
   std::shared_ptr<engine::Texture> Shot();
   // RGBA (0..255) of a shot at a screen point: x from the left, y up from the bottom row.
   static std::array<int, 4> PixelAt(const engine::Texture& shot, int x, int y);
+  // Where a world point is drawn by the main camera in one eye's half of a side-by-side window of
+  // that size ({-1, -1} without a camera): x from the left, y up from the bottom row.
+  static std::pair<int, int> InEye(const engine::Vector3& world, engine::StereoscopicEye eye, int width, int height);
   // Writes the shot for a person to look at when ORVO_SHOTS names a folder.
   static void Keep(const engine::Texture& shot, const std::string& name);
 

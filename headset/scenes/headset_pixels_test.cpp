@@ -10,7 +10,6 @@
 #include "engine/math/matrix4x4.h"
 #include "engine/ui/scroll.h"
 #include "engine/world/camera.h"
-#include "engine/xr/xr_settings.h"
 #include "headset/detail/stored_pictures.h"
 #include "headset/lobby/lobby_ui_manager.h"
 #include "headset/testing/headset_world.h"
@@ -48,17 +47,7 @@ class HeadsetPixels : public headset_testing::HeadsetWorld {
     return object ? InEye(*object, eye, within) : std::pair<int, int>{-1, -1};
   }
   std::pair<int, int> InEye(engine::SceneObject& object, engine::StereoscopicEye eye, engine::Vector2 within = {0, 0}) {
-    auto* camera = engine::Camera::main();
-    if (camera == nullptr) return {-1, -1};
-    const engine::Vector3 at = WorldPoint(object, within);
-    const engine::Vector4 clip = camera->GetStereoProjectionMatrix(eye) * camera->GetStereoViewMatrix(eye) *
-                                 engine::Vector4{at.x, at.y, at.z, 1};
-    const float half = kWidth / 2.0f;
-    const float eyeHeight = half * static_cast<float>(engine::XRSettings::eyeTextureHeight()) /
-                            static_cast<float>(engine::XRSettings::eyeTextureWidth());
-    const float x = (clip.x / clip.w + 1) / 2 * half + (eye == engine::StereoscopicEye::Right ? half : 0);
-    const float y = (kHeight - eyeHeight) / 2 + (clip.y / clip.w + 1) / 2 * eyeHeight;
-    return {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
+    return WindowHarness::InEye(WorldPoint(object, within), eye, kWidth, kHeight);
   }
 
   int closings = 0;

@@ -3,13 +3,15 @@
 // the same run:
 // - Open: the hub opens the category (every tile built, its thumbnail requested, the previous tiles
 //   replaced) and runs the frame, against the same number of tiles made by a plain loop of the engine's
-//   widget creation (a picture, a button and three labels each) in place of its previous ones, and the
-//   same frame. Both lists sit in a masked viewport of the same size. Aim: within 2x of the plain loop.
+//   widget creation in place of its previous ones, and the same frame. The plain tile has the phone
+//   tile's objects and the engine widgets they draw with (pictures, labels, buttons), without the
+//   phone's behaviours, theming or thumbnail requests. Both lists sit in a masked viewport of the same size. Aim: within 2x of the plain loop.
 // - Scroll: one screen further down per frame once the thumbnails have answered, against the same scroll
 //   over the plain loop's tiles. Aim: under 16 ms a frame headless and within 2x of the plain loop.
 // Every timed part starts with no thumbnail in flight, so one part's downloads do not land in another's.
 #include <benchmark/benchmark.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -102,20 +104,40 @@ PlainList PlainCanvas(engine::Scene& scene) {
   return {&canvas, &content};
 }
 
-// The plain loop: the same number of tiles, each a rectangle with a picture, a button and three labels,
-// in place of the previous ones as the phone's list replaces its tiles (the last one first).
+// The phone's video tile as the plain loop builds it: the same objects, each with the engine widgets
+// it draws with, and none of the phone's own behaviours, theming or pictures.
+enum Widget : unsigned { kPicture = 1, kLabel = 2, kButton = 4 };
+struct PlainPart {
+  const char* name;
+  int parent;  // index of an earlier part, -1 for the tile itself
+  unsigned widgets;
+  bool active = true;
+};
+constexpr PlainPart kTile[] = {
+    {"Tile", -1, kPicture | kButton}, {"Thumbnail", 0, kPicture},       {"Loading", 1, kLabel},
+    {"Title", 0, kLabel},             {"Description", 0, kLabel},       {"Duration", 0, kLabel},
+    {"Author", 0, kPicture},          {"Options", 0, kPicture | kButton}, {"Label", 7, kLabel},
+    {"Downloading", 0, kPicture, false}, {"Bar", 9, kPicture},          {"Percent", 9, kLabel},
+    {"Cancel", 9, kPicture | kButton}, {"Label", 12, kLabel}};
+
+// The plain loop: the same number of tiles in place of the previous ones, as the phone's list
+// replaces its tiles (the last one first).
 void PlainTiles(engine::SceneObject& content, int count) {
   const auto& previous = content.transform().children();
   for (auto old = previous.rbegin(); old != previous.rend(); ++old) engine::Destroy(**old);
+  engine::SceneObject* parts[std::size(kTile)];
   for (int i = 0; i < count; ++i) {
-    engine::SceneObject& tile = content.CreateChild("Tile_" + std::to_string(i));
-    tile.AddComponent<engine::RectTransform>().SetSizeDelta({1000, 300});
-    tile.AddComponent<engine::Image>();
-    tile.AddComponent<engine::Button>();
-    for (const char* name : {"Title", "Description", "Duration"}) {
-      engine::SceneObject& label = tile.CreateChild(name);
-      label.AddComponent<engine::RectTransform>();
-      label.AddComponent<engine::Text>().SetText(name);
+    for (std::size_t k = 0; k < std::size(kTile); ++k) {
+      const PlainPart& part = kTile[k];
+      engine::SceneObject& made =
+          part.parent < 0 ? content.CreateChild("Tile_" + std::to_string(i)) : parts[part.parent]->CreateChild(part.name);
+      parts[k] = &made;
+      made.AddComponent<engine::RectTransform>().SetSizeDelta(part.parent < 0 ? engine::Vector2{1000, 300}
+                                                                             : engine::Vector2{200, 60});
+      if (part.widgets & kPicture) made.AddComponent<engine::Image>();
+      if (part.widgets & kLabel) made.AddComponent<engine::Text>().SetText(part.name);
+      if (part.widgets & kButton) made.AddComponent<engine::Button>();
+      if (!part.active) made.SetActive(false);
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/rect_transform.h"
 #include "engine/xr/xr_settings.h"
 #include "headset/detail/ui_video_detail.h"
 #include "headset/headset_types.h"
@@ -60,9 +61,13 @@ TEST_F(DetailTest, PlayingFromTheDetailCountsTheViewAndRecordsTheActivityOnQuit)
   EXPECT_EQ(Text(std::string(kDetail) + "/Play/Text"), "Stream") << "nothing is stored";
   EXPECT_TRUE(MagicToggle::IsOn) << "the one switch chose HD at start";
   ASSERT_TRUE(Active(std::string(kDetail) + "/Quality")) << "HD and SD are different files";
+  auto* knob = ui.Find<engine::RectTransform>(std::string(kDetail) + "/Quality/Knob");
+  ASSERT_NE(knob, nullptr);
+  EXPECT_EQ(knob->localPosition().x, 20) << "the knob stands on the HD side";
   EXPECT_TRUE(Text(std::string(kDetail) + "/Download/Text").starts_with("Download "));
   Point(std::string(kDetail) + "/Quality");
   EXPECT_FALSE(MagicToggle::IsOn);
+  EXPECT_EQ(knob->localPosition().x, -20) << "the knob moved to the SD side";
 
   Point(std::string(kDetail) + "/Play");
   EXPECT_EQ(changes, (std::vector<std::string>{"Cows"}));

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/data/fields.h"
+#include "engine/ui/rect_transform.h"
 
 namespace OrvoVRPlayer::UI {
 
@@ -14,11 +15,16 @@ void MagicToggle::Toggle() {
   OnToggle.Invoke();
 }
 
+// A knob on a canvas is placed by its rectangle, which the transform's own position does not move.
 void MagicToggle::MoveKnob(float x) {
-  if (auto* knob = OnObject.Get()) {
-    const auto p = knob->transform().localPosition();
-    knob->transform().SetLocalPosition({x, p.y, 0});
+  engine::SceneObject* knob = OnObject.Get();
+  if (knob == nullptr) return;
+  if (auto* rect = knob->GetComponent<engine::RectTransform>()) {
+    rect->SetLocalPosition({x, rect->localPosition().y});
+    return;
   }
+  const auto p = knob->transform().localPosition();
+  knob->transform().SetLocalPosition({x, p.y, 0});
 }
 
 void MagicToggle::ToggleOn() {

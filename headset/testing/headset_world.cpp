@@ -23,6 +23,7 @@
 #include "foundation/file_controller.h"
 #include "foundation/image_manager.h"
 #include "foundation/internet_controller.h"
+#include "foundation/remote_task_status.h"
 #include "foundation/scene_utils.h"
 #include "foundation/behaviours/behaviour_types.h"
 #include "headset/headset_types.h"
@@ -48,6 +49,8 @@ HeadsetWorld::HeadsetWorld(int width, int height)
 void HeadsetWorld::SetUp() {
   ASSERT_TRUE(backend.started());
   OrvoVRPlayer::ResetHeadsetStatics();
+  // A request the previous world left in flight would keep this one's busy indicator on.
+  KestrionCommons::Utils::RemoteTaskStatus::remoteTasks.clear();
   auto& server = backend.server();
   engine::SceneObject& app = harness.scene().CreateObject("App");
   app.SetActive(false);

@@ -13,8 +13,8 @@ namespace KestrionCommons::Firebase::Model {
 
 // A 360-degree or flat video.
 struct Video : AudioVisual {
-  std::optional<std::vector<std::string>> hdVideo;
-  std::optional<std::vector<std::string>> sdVideo;
+  OptionalTextList hdVideo;
+  OptionalTextList sdVideo;
   OptionalText duration;
   bool twodvideo = false;
   std::optional<bool> stereoscopic;

@@ -81,7 +81,7 @@ struct Shared {
   int videos = Setting("ORVO_BENCH_VIDEOS", 5000);
   backend_testing::Catalogue catalogue = backend_testing::GeneratedCatalogue(
       videos, Setting("ORVO_BENCH_IMAGES", videos), Setting("ORVO_BENCH_CATEGORIES", std::max(1, videos / 25)));
-  backend_testing::LocalBackend backend{catalogue};
+  backend_testing::LocalBackend backend{catalogue, {}, 0};  // no request log: it would grow inside the load
   // The storage addresses the client read metadata from (known after its first load).
   std::vector<std::string> metadataUrls;
 };

@@ -43,6 +43,7 @@ using KestrionCommons::Utils::Constants;
 int Setting(const char* name, int fallback) { return static_cast<int>(bench_support::EnvNumber(name, fallback)); }
 
 // Bytes the allocator has handed out and not got back: what a load adds, whatever pages it reuses.
+// Chunks freed into another thread's cache (the in-process server's) still count, about 0.15 MB.
 long long AllocatedBytes() {
   const struct mallinfo2 info = mallinfo2();
   return static_cast<long long>(info.uordblks + info.hblkhd);
@@ -164,7 +165,7 @@ OnlineRun LoadOnline(App& app) {
   run.addedBytes = AllocatedBytes() - before;
   run.peakKb = bench_support::StatusKilobytes("VmHWM:") - residentBefore;
   if (Fixture().metadataUrls.empty()) {
-    // From the client's videos as it addresses them: the server's request log keeps only the last few thousand.
+    // Every address the client's metadata reads use, made from its videos as it makes them.
     for (const auto& video : scene.client->Videos()) {
       for (const auto& file : {video->MediaFileHD(), video->MediaFileSD()}) {
         if (file && !file->empty()) Fixture().metadataUrls.push_back(FirebaseDatabaseOrvovr::StorageBasePath() + *file);

@@ -1,4 +1,4 @@
-// A list of records that may be absent, in one pointer: the records' many optional lists at a quarter of std::optional<std::vector>'s size.
+// A list of records that may be absent, in one pointer where std::optional<std::vector> takes four.
 #pragma once
 
 #include <algorithm>
@@ -26,7 +26,8 @@ class OptionalList {
    public:
     std::size_t size() const noexcept { return count_; }
     bool empty() const noexcept { return count_ == 0; }
-    T* data() noexcept { return std::launder(reinterpret_cast<T*>(reinterpret_cast<unsigned char*>(this) + kOffset)); }
+    // Null when empty, as a vector's may be: no item lives after the head then.
+    T* data() noexcept { return count_ == 0 ? nullptr : std::launder(static_cast<T*>(Storage())); }
     const T* data() const noexcept { return const_cast<Items*>(this)->data(); }
     T* begin() noexcept { return data(); }
     T* end() noexcept { return data() + count_; }
@@ -47,6 +48,7 @@ class OptionalList {
    private:
     friend class OptionalList;
     explicit Items(std::size_t count) noexcept : count_(count) {}
+    void* Storage() noexcept { return reinterpret_cast<unsigned char*>(this) + kOffset; }
     std::size_t count_;
   };
 
@@ -124,7 +126,7 @@ class OptionalList {
     if (count > (static_cast<std::size_t>(-1) - kOffset) / sizeof(T)) throw std::bad_array_new_length();
     Items* block = ::new (::operator new(kOffset + count * sizeof(T))) Items(count);
     try {
-      fill(block->data());
+      fill(static_cast<T*>(block->Storage()));
     } catch (...) {
       Free(block);
       throw;

@@ -1,4 +1,4 @@
-// A list of texts that may be absent, in one pointer and one block: the records' id lists (thumbnails, video files, markers).
+// A list of texts that may be absent, in one pointer and one block: the records' lists of media ids.
 #pragma once
 
 #include <cstddef>

@@ -90,7 +90,9 @@ void Codec<Model::OptionalTextList>::Read(Value& json, Model::OptionalTextList& 
   Model::OptionalTextList list;
   list.block_ = Model::OptionalTextList::Allocate(json.size(), bytes);
   index = 0;
-  for (const auto& entry : json) Model::OptionalTextList::Append(list.block_, index++, entry.get_ref<const std::string&>());
+  for (const auto& entry : json) {
+    Model::OptionalTextList::Append(list.block_, index++, entry.get_ref<const std::string&>());
+  }
   out = std::move(list);
 }
 

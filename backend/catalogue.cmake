@@ -3,6 +3,7 @@ list(APPEND BACKEND_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/json/json_value.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model/model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model/optional_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/model/optional_text_list.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model/scenario_database.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model/user.cpp
   ${CMAKE_CURRENT_LIST_DIR}/database/firebase_config.cpp
@@ -18,6 +19,7 @@ list(APPEND BACKEND_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/json/json_value_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model/catalogue_records_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model/optional_text_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/model/optional_list_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model/account_records_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/testing/catalogue_fixture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/database/rest_layer_test.cpp

@@ -6,7 +6,10 @@
 // - Offline: an app start over the stored copies, from the engine's start to the lists, against
 //   reading the same stored texts from the preferences file with SQLite and parsing them.
 // Aims: both within 1.3x, and under 2 KB of added memory per video.
-// ORVO_BENCH_VIDEOS, ORVO_BENCH_IMAGES and ORVO_BENCH_CATEGORIES change the catalogue's size.
+// ORVO_BENCH_VIDEOS (5,000 unless set) sets the catalogue's size; the images and categories keep
+// their proportion to the videos (one image per video, one category per 25 videos) so that the
+// figures per video do not carry a fixed catalogue at small sizes. ORVO_BENCH_IMAGES and
+// ORVO_BENCH_CATEGORIES set them apart.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sqlite3.h>
@@ -40,6 +43,7 @@ using KestrionCommons::Utils::Constants;
 int Setting(const char* name, int fallback) { return static_cast<int>(bench_support::EnvNumber(name, fallback)); }
 
 // Bytes the allocator has handed out and not got back: what a load adds, whatever pages it reuses.
+// Chunks freed into another thread's cache (the in-process server's) still count, about 0.15 MB.
 long long AllocatedBytes() {
   const struct mallinfo2 info = mallinfo2();
   return static_cast<long long>(info.uordblks + info.hblkhd);
@@ -77,9 +81,9 @@ Chain CollectionChain(const std::string& root) {
 struct Shared {
   int videos = Setting("ORVO_BENCH_VIDEOS", 5000);
   backend_testing::Catalogue catalogue = backend_testing::GeneratedCatalogue(
-      videos, Setting("ORVO_BENCH_IMAGES", 5000), Setting("ORVO_BENCH_CATEGORIES", 200));
-  backend_testing::LocalBackend backend{catalogue};
-  // The storage addresses the client read metadata from, as it sent them (known after its first load).
+      videos, Setting("ORVO_BENCH_IMAGES", videos), Setting("ORVO_BENCH_CATEGORIES", std::max(1, videos / 25)));
+  backend_testing::LocalBackend backend{catalogue, {}, 0};  // no request log: it would grow inside the load
+  // The storage addresses the client read metadata from (known after its first load).
   std::vector<std::string> metadataUrls;
 };
 
@@ -136,7 +140,6 @@ struct OnlineRun {
 // One load through the client in a fresh engine; the engine stays up with the client's data.
 OnlineRun LoadOnline(App& app) {
   auto& server = Fixture().backend.server();
-  server.ClearRequests();
   app.Start();
   OnlineRun run;
   ::malloc_trim(0);
@@ -162,9 +165,10 @@ OnlineRun LoadOnline(App& app) {
   run.addedBytes = AllocatedBytes() - before;
   run.peakKb = bench_support::StatusKilobytes("VmHWM:") - residentBefore;
   if (Fixture().metadataUrls.empty()) {
-    for (const auto& request : server.Requests()) {
-      if (request.path.find("/o/") != std::string::npos) {
-        Fixture().metadataUrls.push_back(server.BaseUrl() + request.path.substr(1));
+    // Every address the client's metadata reads use, made from its videos as it makes them.
+    for (const auto& video : scene.client->Videos()) {
+      for (const auto& file : {video->MediaFileHD(), video->MediaFileSD()}) {
+        if (file && !file->empty()) Fixture().metadataUrls.push_back(FirebaseDatabaseOrvovr::StorageBasePath() + *file);
       }
     }
   }

@@ -27,15 +27,13 @@ std::optional<std::string> WithRoot(const std::optional<std::string>& escapedPat
   return Client::DB_STORAGE_BASE + *escapedPath + Model::Media::MEDIA_ALT_PARAM;
 }
 
-template <class List>
-std::optional<std::string> First(const std::optional<List>& list) {
+std::optional<std::string> First(const Model::OptionalTextList& list) {
   if (!list || list->empty()) return std::nullopt;
-  return list->front();
+  return std::string(list->front());
 }
 
 // First entry of an id list, nothing when the list is absent or its first entry is empty.
-template <class List>
-std::optional<std::string> FirstId(const std::optional<List>& list) {
+std::optional<std::string> FirstId(const Model::OptionalTextList& list) {
   auto first = First(list);
   if (!first || first->empty()) return std::nullopt;
   return first;
@@ -155,8 +153,8 @@ std::optional<std::vector<std::string>> AudioVisual::ThumbnailgalleryUrl() const
   if (!thumbnail || thumbnail->empty()) return std::nullopt;
   std::vector<std::string> urls;
   urls.reserve(thumbnail->size());
-  for (const auto& id : *thumbnail) {
-    auto url = SizedUrl(id);
+  for (const std::string_view id : *thumbnail) {
+    auto url = SizedUrl(std::string(id));
     if (!url) return std::nullopt;
     urls.push_back(std::move(*url));
   }

@@ -37,7 +37,7 @@ TEST(AccountRecords, UserFixtureReadsEveryKey) {
   auto user = ReadUser(kUserFixture);
   ASSERT_TRUE(user);
   EXPECT_EQ(user->FavoriteVideos->begin()->first, "v2");
-  EXPECT_EQ(*user->localImageuploads->Find("i1")->get()->imageId, std::vector<std::string>{"m1"});
+  EXPECT_EQ(user->localImageuploads->Find("i1")->get()->imageId, std::vector<std::string>{"m1"});
   const auto& scenario = *user->Scenarios->Find("OrvoVR_farm");
   EXPECT_EQ(scenario->AppId, "OrvoVR");
   EXPECT_FLOAT_EQ(scenario->Progress, 0.5f);

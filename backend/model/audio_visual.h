@@ -45,9 +45,9 @@ struct AudioVisual : Model {
   OptionalText description;
   OptionalText author;
   OptionalText mapcategory;
-  std::optional<std::vector<CategoryId>> categories;
-  std::optional<std::vector<TagId>> tags;
-  std::optional<std::vector<std::string>> thumbnail;
+  OptionalList<CategoryId> categories;
+  OptionalList<TagId> tags;
+  OptionalTextList thumbnail;
   std::optional<float> latitude;
   std::optional<float> longitude;
   bool approved = false;

@@ -11,7 +11,7 @@ namespace KestrionCommons::Firebase::Model {
 struct Author : Model {
   OptionalText FileUrl;
   OptionalText Name;
-  std::optional<std::vector<std::string>> Logo;
+  OptionalTextList Logo;
 
   std::optional<std::string> LogoUrl() const;
 
@@ -28,7 +28,7 @@ struct Author : Model {
 struct MapCategory : Model {
   OptionalText FileUrl;
   OptionalText Name;
-  std::optional<std::vector<std::string>> Logo;
+  OptionalTextList Logo;
 
   std::optional<std::string> LogoUrl() const;
 

@@ -10,7 +10,7 @@
 namespace KestrionCommons::Firebase::Model {
 
 struct Category : AudioVisual {
-  std::optional<std::vector<std::string>> mapmarker;
+  OptionalTextList mapmarker;
 
   std::optional<std::string> mapmarkerUrl() const;
 

@@ -15,8 +15,8 @@ struct Image360 : AudioVisual {
   float offsetRotation = 0.0f;
   bool isjpg = false;
   bool draft = false;
-  std::optional<std::vector<std::string>> imageId;
-  std::optional<std::vector<std::string>> imagemonoId;
+  OptionalTextList imageId;
+  OptionalTextList imagemonoId;
   std::optional<bool> stereoscopic;
 
   bool Draft() const { return draft; }

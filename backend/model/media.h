@@ -32,7 +32,7 @@ struct Media : Model {
   OptionalText ContentType;
   OptionalText File;
   OptionalText FolderId;
-  std::optional<std::vector<Size>> Sizes;  // index 1 is the copy for thumbnails, logos and markers
+  OptionalList<Size> Sizes;  // index 1 is the copy for thumbnails, logos and markers
   OptionalText Type;
 
   template <class S>

@@ -23,12 +23,12 @@ struct InfoPanelContent {
 
 // A downloadable content bundle with a 3D scene or model. Its title is the base `title`.
 struct Mesh3D : AudioVisual {
-  std::optional<std::vector<InfoPanelContent>> infoPanelData;
-  std::optional<std::vector<std::string>> infoPanelImage;
+  OptionalList<InfoPanelContent> infoPanelData;
+  OptionalTextList infoPanelImage;
   std::optional<float> scaleX;
   std::optional<float> scaleY;
   std::optional<float> scaleZ;
-  std::optional<std::vector<std::string>> assetsBundleIds;
+  OptionalTextList assetsBundleIds;
 
   float ScaleX() const { return scaleX.value_or(1.0f); }
   float ScaleY() const { return scaleY.value_or(1.0f); }

@@ -8,7 +8,9 @@
 
 #include "backend/json/schema.h"
 #include "backend/model/boxed.h"
+#include "backend/model/optional_list.h"
 #include "backend/model/optional_text.h"
+#include "backend/model/optional_text_list.h"
 
 namespace KestrionCommons::Firebase::Model {
 

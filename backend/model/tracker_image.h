@@ -15,7 +15,7 @@ struct TrackerImage : AudioVisual {
   float scaleFactorX = 0.0f;
   float scaleFactorY = 0.0f;
   float scaleFactorZ = 0.0f;
-  std::optional<std::vector<std::string>> trackerImage;
+  OptionalTextList trackerImage;
 
   std::optional<std::string> ImageUrl() const;
 

@@ -13,13 +13,14 @@ namespace KestrionCommons::Firebase::Model {
 
 // A 360-degree or flat video.
 struct Video : AudioVisual {
-  std::optional<std::vector<std::string>> hdVideo;
-  std::optional<std::vector<std::string>> sdVideo;
-  OptionalText duration;
+  // The flags first: they fit in the padding after the base's last member.
   bool twodvideo = false;
   std::optional<bool> stereoscopic;
   std::optional<bool> hdStereo;
   std::optional<bool> sdStereo;
+  OptionalTextList hdVideo;
+  OptionalTextList sdVideo;
+  OptionalText duration;
   OptionalText subtitles;
   OptionalText hlsUrl;
 
@@ -67,5 +68,8 @@ struct Video : AudioVisual {
     s.Computed("FilesizeSD", &Video::FilesizeSD);
   }
 };
+
+// A video and its shared count (16 bytes) fit a 256-byte heap chunk, one step below the next size.
+static_assert(sizeof(Video) <= 232);
 
 }  // namespace KestrionCommons::Firebase::Model

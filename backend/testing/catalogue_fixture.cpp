@@ -166,7 +166,7 @@ const nlohmann::json& ValueAt(const Catalogue& catalogue, const std::string& pat
   throw std::out_of_range(path);
 }
 
-LocalBackend::LocalBackend(const Catalogue& catalogue, const StorageFiles& files) {
+LocalBackend::LocalBackend(const Catalogue& catalogue, const StorageFiles& files, std::size_t requestLog) {
   std::string pattern = (std::filesystem::temp_directory_path() / "orvo-backend-XXXXXX").string();
   if (!mkdtemp(pattern.data())) std::abort();
   folder_ = pattern;
@@ -181,6 +181,7 @@ LocalBackend::LocalBackend(const Catalogue& catalogue, const StorageFiles& files
     options.seed_dirs.push_back(folder_ / "seed");
   }
   options.password_hashing = localbackend::PasswordHashing::Minimal;
+  options.request_log_limit = requestLog;
   server_ = std::make_unique<localbackend::Server>(options);
   started_ = server_->Start();
   if (!started_) return;

@@ -41,10 +41,12 @@ inline constexpr const char* kBucket = "orvovr-test.appspot.com";
 
 // The local backend on a free port over its own temp folder, seeded with a catalogue and with
 // storage objects in kBucket. Declare it before the engine harness so the engine (and its open
-// connections) goes first.
+// connections) goes first. `requestLog` is how many requests the server's log keeps (a benchmark
+// that measures the client's memory in the same process keeps none).
 class LocalBackend {
  public:
-  explicit LocalBackend(const Catalogue& catalogue, const StorageFiles& files = {});
+  explicit LocalBackend(const Catalogue& catalogue, const StorageFiles& files = {},
+                        std::size_t requestLog = localbackend::Options{}.request_log_limit);
   ~LocalBackend();
   LocalBackend(const LocalBackend&) = delete;
   LocalBackend& operator=(const LocalBackend&) = delete;

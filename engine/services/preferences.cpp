@@ -14,7 +14,8 @@ namespace {
 
 enum class Kind : int { String = 0, Int = 1, Float = 2 };
 
-// Values stay in SQLite, not in memory: the stored catalogue copies run to megabytes. Changes go into
+// Values stay in SQLite, not in memory: the stored catalogue copies run to megabytes, and each is read
+// once at start and written once per load, so a page cache of 64 KiB is enough. Changes go into
 // one open transaction that Save() commits, so a save lands whole or not at all and a crash before it
 // loses only what was not saved yet.
 class PreferenceStore : public EngineExtension {
@@ -88,7 +89,8 @@ class PreferenceStore : public EngineExtension {
   bool Open(const char* path) {
     if (sqlite3_open_v2(path, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) return false;
     sqlite3_busy_timeout(db_, 2000);
-    return Exec("CREATE TABLE IF NOT EXISTS preferences(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)") &&
+    return Exec("PRAGMA cache_size=-64") &&
+           Exec("CREATE TABLE IF NOT EXISTS preferences(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)") &&
            Prepare("SELECT kind, value FROM preferences WHERE key = ?", select_) &&
            Prepare("INSERT OR REPLACE INTO preferences(key, kind, value) VALUES(?, ?, ?)", upsert_) &&
            Prepare("DELETE FROM preferences WHERE key = ?", remove_);

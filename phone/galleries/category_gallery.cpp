@@ -23,7 +23,7 @@ void CategoryGalleryBase::Start() {
 
 bool CategoryGalleryBase::Differs(const List<Category>& incoming) const {
   if (!categories || categories->size() != incoming.size()) return true;
-  using Key = std::tuple<std::optional<std::string>, std::optional<std::vector<std::string>>>;
+  using Key = std::tuple<decltype(Category::title), decltype(Category::thumbnail)>;
   std::map<std::optional<std::string>, Key> shown;
   for (const auto& c : *categories) shown[c->id] = {c->title, c->thumbnail};
   for (const auto& c : incoming) {

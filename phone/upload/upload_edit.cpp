@@ -16,9 +16,9 @@ using KestrionCommons::Firebase::Database::FullSizeUrl;
 
 namespace {
 
-std::optional<std::string> First(const std::optional<std::vector<std::string>>& ids) {
+std::optional<std::string> First(const KestrionCommons::Firebase::Model::OptionalTextList& ids) {
   if (!ids || ids->empty()) return std::nullopt;
-  return ids->front();
+  return std::string(ids->front());
 }
 
 // The shortest text that reads back as the same number, in the C locale's form.

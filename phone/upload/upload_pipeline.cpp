@@ -16,8 +16,8 @@ namespace ModelNs = KestrionCommons::Firebase::Model;
 
 namespace {
 
-std::string First(const std::optional<std::vector<std::string>>& ids) {
-  return ids && !ids->empty() ? ids->front() : std::string();
+std::string First(const ModelNs::OptionalTextList& ids) {
+  return ids && !ids->empty() ? std::string(ids->front()) : std::string();
 }
 
 std::shared_ptr<ModelNs::Media> MediaWithId(const std::string& id) {

@@ -8,7 +8,8 @@
 //   phone's behaviours, theming or thumbnail requests. Both lists sit in a masked viewport of the same size. Aim: within 2x of the plain loop.
 // - Scroll: one screen further down per frame once the thumbnails have answered, against the same scroll
 //   over the plain loop's tiles. Aim: under 16 ms a frame headless and within 2x of the plain loop.
-// Every timed part starts with no thumbnail in flight, so one part's downloads do not land in another's.
+// Every timed part starts with nothing in flight (no thumbnail queued or downloading, no other request)
+// and the answers shown, so one part's downloads do not land in another's.
 #include <benchmark/benchmark.h>
 
 #include <iterator>
@@ -23,6 +24,8 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "engine/web/web_request.h"
+#include "foundation/image_manager.h"
 #include "foundation/remote_task_status.h"
 #include "phone/hub/video_player_ui_manager.h"
 #include "phone/testing/phone_scene_setup.h"
@@ -147,9 +150,16 @@ void Scroll(engine::RectTransform& content) {
   content.SetAnchoredPosition({at.x, at.y + kScreen});
 }
 
-// Runs frames until every thumbnail asked for has answered.
+// Runs frames until everything started so far has answered: the thumbnails (queued and downloading),
+// every other web request (the catalogue's metadata reads among them) and the busy register; then one
+// frame more, so what waited on them (a picture shown, the list laid out again) is done.
 void SettleDownloads(Phone& phone) {
-  phone.harness.RunUntil([] { return KestrionCommons::Utils::RemoteTaskStatus::remoteTasks.empty(); }, 120);
+  phone.harness.RunUntil([] {
+    const auto* images = KestrionCommons::Utils::ImageManager::Instance();
+    return (images == nullptr || images->PendingPictures() == 0) && engine::WebRequestService::Current().InFlight() == 0 &&
+           KestrionCommons::Utils::RemoteTaskStatus::remoteTasks.empty();
+  }, 120);
+  phone.harness.Step();
 }
 
 // Leaves the gallery for a page without a list, so the next frame lays out only what is measured.

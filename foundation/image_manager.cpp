@@ -1,5 +1,6 @@
 #include "foundation/image_manager.h"
 
+#include <charconv>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -28,12 +29,16 @@ std::string WithPercentTwenty(std::string url) {
 }  // namespace
 
 std::int32_t ImageManager::ImageQueueItem::CacheKey() const {
-  if (Url.empty()) engine::Log::Warning(kEmptyUrl);
-  return orvo::utf16::StringHash(Url);
+  if (!cacheKey_) {
+    if (Url.empty()) engine::Log::Warning(kEmptyUrl);
+    cacheKey_ = orvo::utf16::StringHash(Url);
+  }
+  return *cacheKey_;
 }
 
-std::string ImageManager::ImageQueueItem::CachePath() const {
-  return (fs::path(CacheDir()) / std::to_string(CacheKey())).string();
+const std::string& ImageManager::ImageQueueItem::CachePath() const {
+  if (cachePath_.empty()) cachePath_ = (fs::path(CacheDir()) / std::to_string(CacheKey())).string();
+  return cachePath_;
 }
 
 bool ImageManager::ImageQueueItem::IsCached() const { return fs::exists(CachePath()); }
@@ -83,7 +88,7 @@ void ImageManager::OnDestroy() {
   for (const auto& url : std::exchange(inFlight_, {})) RemoteTaskStatus::OnRemoteTaskEnded(url);
 }
 
-bool ImageManager::IsFileCached(const std::string& url) const { return ImageQueueItem{url, nullptr, nullptr}.IsCached(); }
+bool ImageManager::IsFileCached(const std::string& url) const { return ImageQueueItem(url, nullptr, nullptr).IsCached(); }
 
 void ImageManager::GetImageFromUrl(std::string url, std::function<void(SpritePtr)> onSuccess,
                                    std::function<void(std::string)> onFailure) {
@@ -95,6 +100,42 @@ void ImageManager::GetImageFromUrl(std::string url, std::function<void(TexturePt
   Get<engine::Texture>(std::move(url), std::move(onSuccess), std::move(onFailure));
 }
 
+bool ImageManager::Listed(const ImageQueueItem& item) {
+  if (!cacheFiles_) {
+    cacheFiles_.emplace();
+    std::error_code error;
+    for (fs::directory_iterator it(CacheDir(), error), last; !error && it != last; it.increment(error)) {
+      const std::string name = it->path().filename().string();
+      std::int32_t key = 0;
+      const auto [end, failed] = std::from_chars(name.data(), name.data() + name.size(), key);
+      if (failed == std::errc() && end == name.data() + name.size()) cacheFiles_->insert(key);
+    }
+  }
+  return cacheFiles_->contains(item.CacheKey());
+}
+
+void ImageManager::List(const ImageQueueItem& item, bool cached) {
+  if (!cacheFiles_) return;  // listed at the first question, with this file as it is then
+  if (cached) {
+    cacheFiles_->insert(item.CacheKey());
+  } else {
+    cacheFiles_->erase(item.CacheKey());
+  }
+}
+
+namespace {
+
+template <class Picture>
+std::shared_ptr<Picture> FromCache(const ImageManager::ImageQueueItem& item) {
+  if constexpr (std::is_same_v<Picture, engine::Sprite>) {
+    return item.GetSpriteFromCache();
+  } else {
+    return item.GetTextureFromCache();
+  }
+}
+
+}  // namespace
+
 template <class Picture>
 void ImageManager::Get(std::string url, std::function<void(std::shared_ptr<Picture>)> onSuccess,
                        std::function<void(std::string)> onFailure) {
@@ -103,37 +144,45 @@ void ImageManager::Get(std::string url, std::function<void(std::shared_ptr<Pictu
     if (onFailure) onFailure(kEmptyUrl);
     return;
   }
-  auto item = std::make_shared<ImageQueueItem>(ImageQueueItem{url, nullptr, nullptr});
-  // Hands over the cached picture; one that does not decode is deleted, so the next request fetches it.
-  auto deliver = [item, onSuccess, onFailure] {
-    std::shared_ptr<Picture> picture;
-    if constexpr (std::is_same_v<Picture, engine::Sprite>) {
-      picture = item->GetSpriteFromCache();
-    } else {
-      picture = item->GetTextureFromCache();
-    }
-    if (picture) {
+  auto item = std::make_shared<ImageQueueItem>(std::move(url), nullptr, nullptr);
+  if (Listed(*item)) {
+    if (auto picture = FromCache<Picture>(*item)) {
       if (onSuccess) onSuccess(std::move(picture));
       return;
     }
-    item->DeleteData();
-    if (onFailure) onFailure("Error decoding the picture of " + engine::Log::Url(item->Url));
-  };
-  if (item->IsCached()) {
-    deliver();
-    return;
+    if (item->IsCached()) {
+      // There but not a picture: deleted, so the next request fetches it.
+      item->DeleteData();
+      List(*item, false);
+      if (onFailure) onFailure("Error decoding the picture of " + engine::Log::Url(item->Url));
+      return;
+    }
+    List(*item, false);
   }
-  RemoteTaskStatus::OnRemoteTaskStarted(url);
-  inFlight_.insert(url);
+  Download(std::move(item), std::move(onSuccess), std::move(onFailure));
+}
+
+template <class Picture>
+void ImageManager::Download(std::shared_ptr<ImageQueueItem> item, std::function<void(std::shared_ptr<Picture>)> onSuccess,
+                            std::function<void(std::string)> onFailure) {
+  RemoteTaskStatus::OnRemoteTaskStarted(item->Url);
+  inFlight_.insert(item->Url);
   StartRoutine(Requesting(
       item,
-      [this, deliver, url](std::string_view) {
-        deliver();
-        EndTask(url);
+      // Hands over the picture read back from the file just written; one that does not decode is deleted.
+      [this, item, onSuccess = std::move(onSuccess), onFailure](std::string_view) {
+        if (auto picture = FromCache<Picture>(*item)) {
+          if (onSuccess) onSuccess(std::move(picture));
+        } else {
+          item->DeleteData();
+          List(*item, false);
+          if (onFailure) onFailure("Error decoding the picture of " + engine::Log::Url(item->Url));
+        }
+        EndTask(item->Url);
       },
-      [this, onFailure, url](std::string message) {
+      [this, item, onFailure](std::string message) {
         if (onFailure) onFailure(std::move(message));
-        EndTask(url);
+        EndTask(item->Url);
       }));
 }
 
@@ -148,15 +197,18 @@ engine::Routine ImageManager::Requesting(std::shared_ptr<ImageQueueItem> item, S
   co_await request;
   if (Common::Failed(*request)) {
     item->DeleteData();
+    List(*item, false);
     if (failure) failure("Error downloading " + request->error());
     co_return;
   }
   const std::string_view body = request->downloadHandler()->data();
   std::string error;
   if (!item->CacheData(body, error)) {
+    List(*item, item->IsCached());
     if (failure) failure("Error saving " + error);
     co_return;
   }
+  List(*item, true);
   if (item->SpriteCallback) item->SpriteCallback(GetSpriteFromByteArray(body));
   if (item->TextureCallback) item->TextureCallback(GetTextureFromByteArray(body));
   if (success) success(body);
@@ -164,8 +216,7 @@ engine::Routine ImageManager::Requesting(std::shared_ptr<ImageQueueItem> item, S
 
 void ImageManager::RequestImage(std::string url, std::function<void(SpritePtr)> spriteCallback,
                                 std::function<void(TexturePtr)> textureCallback) {
-  _imageQueue.push_back(
-      std::make_shared<ImageQueueItem>(ImageQueueItem{std::move(url), std::move(spriteCallback), std::move(textureCallback)}));
+  _imageQueue.push_back(std::make_shared<ImageQueueItem>(std::move(url), std::move(spriteCallback), std::move(textureCallback)));
   if (!_queueRoutine.IsRunning()) _queueRoutine = StartRoutine(QueueLoop());
 }
 
@@ -178,7 +229,9 @@ engine::Routine ImageManager::QueueLoop() {
         if (item->SpriteCallback) item->SpriteCallback(item->GetSpriteFromCache());
         if (item->TextureCallback) item->TextureCallback(item->GetTextureFromCache());
       } else {
-        StartRoutine(Requesting(item, nullptr, nullptr));
+        ++queuedDownloads_;
+        StartRoutine(Requesting(item, [this](std::string_view) { --queuedDownloads_; },
+                                [this](std::string) { --queuedDownloads_; }));
       }
     }
     co_await engine::NextFrame();

@@ -4,9 +4,11 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
@@ -22,19 +24,28 @@ class ImageManager : public engine::Component {
   using TexturePtr = std::shared_ptr<engine::Texture>;
 
   struct ImageQueueItem {
+    ImageQueueItem(std::string url, std::function<void(SpritePtr)> spriteCallback,
+                   std::function<void(TexturePtr)> textureCallback)
+        : Url(std::move(url)), SpriteCallback(std::move(spriteCallback)), TextureCallback(std::move(textureCallback)) {}
+
     std::string Url;
     std::function<void(SpritePtr)> SpriteCallback;
     std::function<void(TexturePtr)> TextureCallback;
 
     // The URL hash of Url (an empty URL is hashed too, after a warning).
     std::int32_t CacheKey() const;
-    std::string CachePath() const;
+    // Worked out once per item: a gallery asks for thousands of pictures in one call.
+    const std::string& CachePath() const;
     bool IsCached() const;
     // Writes through a temporary file, so a cut write never leaves half a picture; false on failure.
     bool CacheData(std::string_view bytes, std::string& error) const;
     void DeleteData() const;
     SpritePtr GetSpriteFromCache() const;
     TexturePtr GetTextureFromCache() const;
+
+   private:
+    mutable std::optional<std::int32_t> cacheKey_;
+    mutable std::string cachePath_;
   };
 
   static inline engine::Ref<ImageManager> _instance;
@@ -42,6 +53,8 @@ class ImageManager : public engine::Component {
   static std::string CacheDir();
 
   bool IsFileCached(const std::string& url) const;
+  // Pictures asked for and not answered yet: queued items and downloads still running.
+  std::size_t PendingPictures() const { return _imageQueue.size() + inFlight_.size() + queuedDownloads_; }
   // The picture at once when cached, else after its download. A failed download, a picture that does
   // not decode (its cache file is deleted) and an empty URL call `onFailure`.
   void GetImageFromUrl(std::string url, std::function<void(SpritePtr)> onSuccess,
@@ -68,14 +81,27 @@ class ImageManager : public engine::Component {
   template <class Picture>
   void Get(std::string url, std::function<void(std::shared_ptr<Picture>)> onSuccess,
            std::function<void(std::string)> onFailure);
+  template <class Picture>
+  void Download(std::shared_ptr<ImageQueueItem> item, std::function<void(std::shared_ptr<Picture>)> onSuccess,
+                std::function<void(std::string)> onFailure);
   engine::Routine Requesting(std::shared_ptr<ImageQueueItem> item, Success success, Failure failure);
   engine::Routine QueueLoop();
   void EndTask(const std::string& url);
+
+  // Whether the item's cache file exists, from the list of cache files: the folder is listed at the first
+  // question and the list kept up to date with every file written or deleted here, so a gallery's
+  // thousands of questions touch no disk. A listed file that has gone since (the cache cleared) is
+  // found missing when read, taken off the list and fetched again.
+  bool Listed(const ImageQueueItem& item);
+  void List(const ImageQueueItem& item, bool cached);
 
   std::deque<std::shared_ptr<ImageQueueItem>> _imageQueue;
   engine::RoutineHandle _queueRoutine;
   // One entry per download running, a URL asked twice twice; a gallery runs thousands at once.
   std::unordered_multiset<std::string> inFlight_;
+  // Downloads of the queued form still running.
+  std::size_t queuedDownloads_ = 0;
+  std::optional<std::unordered_set<std::int32_t>> cacheFiles_;
 };
 
 }  // namespace KestrionCommons::Utils

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -75,6 +76,20 @@ TEST_F(ImageManagerTest, DownloadsOnceThenAnswersFromTheCache) {
   EXPECT_EQ(sprite->pivot().x, 0.0f);
   EXPECT_EQ(server.RequestCount(), 1u);
   EXPECT_TRUE(busy.empty());
+}
+
+TEST_F(ImageManagerTest, ACacheClearedBehindItsBackIsFetchedAgain) {
+  server.Script("/c.png", ScriptedReply::Text(200, Png(4, 1)));
+  const std::string url = server.Url("/c.png");
+  Fetch(url);
+  ASSERT_TRUE(texture);
+  fs::remove(CacheFile(url));  // as the file store's cache clearing does
+  EXPECT_FALSE(images->IsFileCached(url));
+  Fetch(url);
+  ASSERT_TRUE(texture) << failure;
+  EXPECT_EQ(texture->width(), 4);
+  EXPECT_EQ(server.RequestCount(), 2u);
+  EXPECT_TRUE(fs::exists(CacheFile(url)));
 }
 
 TEST_F(ImageManagerTest, PlusUrlIsFetchedWithPercentTwentyAndCachedUnderItsOwnHash) {
@@ -151,6 +166,25 @@ TEST_F(ImageManagerTest, QueuedFormStartsOnePerFrame) {
   EXPECT_EQ(widths.size(), 3u);
   EXPECT_EQ(server.RequestCount(), 2u);
   EXPECT_TRUE(busy.empty());
+}
+
+TEST_F(ImageManagerTest, PendingPicturesLastUntilEveryAnswerWasGiven) {
+  server.Script("/p1.png", ScriptedReply::Text(200, Png(1, 1)));
+  server.Script("/p2.png", ScriptedReply::Text(200, Png(2, 1)));
+  server.Script("/p3.png", ScriptedReply::Text(404, "missing"));
+  Fetch(server.Url("/p1.png"));  // cached: answered within the call, never pending
+  std::vector<std::string> answers;
+  images->GetImageFromUrl(server.Url("/p1.png"), [&](ImageManager::TexturePtr) { answers.push_back("cached"); }, nullptr);
+  EXPECT_EQ(images->PendingPictures(), 0u);
+  images->GetImageFromUrl(server.Url("/p2.png"), [&](ImageManager::TexturePtr) { answers.push_back("downloaded"); }, nullptr);
+  images->GetImageFromUrl(server.Url("/p3.png"), [](ImageManager::TexturePtr) {}, [&](std::string) { answers.push_back("failed"); });
+  images->RequestImage(server.Url("/p2.png"), nullptr, [&](ImageManager::TexturePtr t) { answers.push_back(t ? "queued" : "none"); });
+  images->RequestImage(server.Url("/p3.png"), nullptr, [&](ImageManager::TexturePtr) { answers.push_back("queued failure"); });
+  EXPECT_EQ(images->PendingPictures(), 4u);
+  ASSERT_TRUE(harness.RunUntil([&] { return images->PendingPictures() == 0; }));
+  std::sort(answers.begin(), answers.end());
+  // The queued failure has no callback to call; it still stops being pending.
+  EXPECT_EQ(answers, (std::vector<std::string>{"cached", "downloaded", "failed", "queued"}));
 }
 
 TEST_F(ImageManagerTest, DestroyedMidDownloadEndsTheTask) {

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 namespace engine::detail {
 namespace {
@@ -89,8 +90,6 @@ int CurlTransport::OnProgress(void* context, curl_off_t downloadTotal, curl_off_
   return 0;
 }
 
-CurlTransfer::CurlTransfer() : easy(curl_easy_init()) {}
-
 CurlTransfer::~CurlTransfer() {
   if (easy) curl_easy_cleanup(easy);
   if (headerList) curl_slist_free_all(headerList);
@@ -122,9 +121,28 @@ CurlTransport::~CurlTransport() {
 void CurlTransport::Start(const WebRequest& request, const std::shared_ptr<CurlTransfer>& transfer,
                           const WebRequestSettings& settings) {
   CurlTransfer& t = *transfer;
-  CURL* easy = t.easy;
-  t.url = EscapeUnsafe(request.url());
+  t.url = request.url();
+  t.method = request.method();
+  t.requestHeaders = request.requestHeaders();
+  t.body = request.body_;
+  t.settings = settings;
   t.handler = request.downloadHandler();
+  bool wake;
+  {
+    std::lock_guard lock(mutex_);
+    // A transfer already waiting has woken the network thread, which takes all waiting ones at once.
+    wake = toAdd_.empty();
+    toAdd_.push_back(transfer);
+  }
+  if (wake) curl_multi_wakeup(multi_);
+}
+
+bool CurlTransport::SetUp(CurlTransfer& t) {
+  t.easy = curl_easy_init();
+  if (t.easy == nullptr) return false;
+  CURL* easy = t.easy;
+  t.url = EscapeUnsafe(t.url);
+  const WebRequestSettings& settings = t.settings;
 
   curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -150,15 +168,14 @@ void CurlTransport::Start(const WebRequest& request, const std::shared_ptr<CurlT
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.memoryReplyTimeout.count()));
   }
 
-  const std::string& method = request.method();
-  bool hasBody = request.body_.has_value();
+  const std::string& method = t.method;
+  const bool hasBody = t.body.has_value();
   if (method == "HEAD") {
     t.bodyExpected = false;
     curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
   } else if (hasBody) {
-    t.body = *request.body_;
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t.body.data());
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body->size()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t.body->data());
     if (method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
   } else if (method != "GET") {
     curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
@@ -166,7 +183,7 @@ void CurlTransport::Start(const WebRequest& request, const std::shared_ptr<CurlT
 
   // libcurl adds a few headers of its own; an empty "Name:" entry keeps each of them off the wire.
   bool hasContentType = false, hasExpect = false, hasAccept = false;
-  for (const auto& [name, value] : request.requestHeaders()) {
+  for (const auto& [name, value] : t.requestHeaders) {
     hasContentType |= SameName(name, "Content-Type");
     hasExpect |= SameName(name, "Expect");
     hasAccept |= SameName(name, "Accept");
@@ -177,12 +194,7 @@ void CurlTransport::Start(const WebRequest& request, const std::shared_ptr<CurlT
   if (!hasExpect) t.headerList = curl_slist_append(t.headerList, "Expect:");
   if (!hasAccept) t.headerList = curl_slist_append(t.headerList, "Accept:");
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headerList);
-
-  {
-    std::lock_guard lock(mutex_);
-    toAdd_.push_back(transfer);
-  }
-  curl_multi_wakeup(multi_);
+  return true;
 }
 
 void CurlTransport::Cancel(const std::shared_ptr<CurlTransfer>& transfer) {
@@ -216,6 +228,11 @@ void CurlTransport::Run() {
     }
     if (cap >= 0) curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, cap);
     for (auto& transfer : adds) {
+      if (!SetUp(*transfer)) {
+        std::snprintf(transfer->curlError, sizeof transfer->curlError, "%s", "The transfer could not be set up");
+        Conclude(*transfer, CURLE_FAILED_INIT, false);
+        continue;
+      }
       running_.emplace(transfer->easy, transfer);
       curl_multi_add_handle(multi_, transfer->easy);
     }
@@ -275,7 +292,7 @@ bool LengthBroken(CurlTransfer& transfer, long status, std::string& error) {
 
 void CurlTransport::Conclude(CurlTransfer& transfer, CURLcode code, bool aborted) {
   long status = 0;
-  curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+  if (transfer.easy) curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
   std::string lengthError;
   if (code == CURLE_OK && !aborted && LengthBroken(transfer, status, lengthError)) {
     code = CURLE_PARTIAL_FILE;
@@ -295,6 +312,9 @@ void CurlTransport::Conclude(CurlTransfer& transfer, CURLcode code, bool aborted
     }
     transfer.finished = true;
   }
+  // Freed here, so the request that ends it on the main thread has no libcurl work left.
+  if (transfer.easy) curl_easy_cleanup(std::exchange(transfer.easy, nullptr));
+  if (transfer.headerList) curl_slist_free_all(std::exchange(transfer.headerList, nullptr));
   {
     std::lock_guard lock(mutex_);
     transfer.released = true;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -17,11 +18,12 @@
 
 namespace engine::detail {
 
-// One transfer, shared by the request (main thread) and the network thread. The easy handle and
-// the setup are the main thread's until Start; the fields under `mutex` are the network thread's
-// until `finished`.
+// One transfer, shared by the request (main thread) and the network thread. The request's copy
+// (address, method, headers, body, settings) is the main thread's until Start; the easy handle is made
+// from it, and freed, by the network thread, so a request costs the main thread no libcurl setup; the
+// fields under `mutex` are the network thread's until `finished`.
 struct CurlTransfer {
-  CurlTransfer();
+  CurlTransfer() = default;
   ~CurlTransfer();
   CurlTransfer(const CurlTransfer&) = delete;
   CurlTransfer& operator=(const CurlTransfer&) = delete;
@@ -29,7 +31,10 @@ struct CurlTransfer {
   CURL* easy = nullptr;
   curl_slist* headerList = nullptr;
   std::string url;
-  std::string body;
+  std::string method;
+  HttpHeaders requestHeaders;
+  std::optional<std::string> body;
+  WebRequestSettings settings;
   std::shared_ptr<DownloadHandler> handler;
   char curlError[CURL_ERROR_SIZE] = {};
 
@@ -61,7 +66,7 @@ class CurlTransport {
   CurlTransport(const CurlTransport&) = delete;
   CurlTransport& operator=(const CurlTransport&) = delete;
 
-  // Sets the easy handle up from the request and hands it to the network thread.
+  // Copies what the transfer needs from the request and hands it to the network thread.
   void Start(const WebRequest& request, const std::shared_ptr<CurlTransfer>& transfer,
              const WebRequestSettings& settings);
   // Returns once the network thread has let go of the transfer (its handler ended).
@@ -74,6 +79,8 @@ class CurlTransport {
   static int OnProgress(void* context, curl_off_t downloadTotal, curl_off_t, curl_off_t, curl_off_t uploadNow);
 
   void Run();
+  // Network thread: makes the transfer's easy handle; false when libcurl cannot.
+  static bool SetUp(CurlTransfer& transfer);
   void Conclude(CurlTransfer& transfer, CURLcode code, bool aborted);
 
   CURLM* multi_ = nullptr;

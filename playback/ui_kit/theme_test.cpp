@@ -255,18 +255,50 @@ TEST_F(ThemeLibrary, AnAnnouncedListItemIsThemedByItself) {
   LoadWidgets();
   LoadMeta();
   auto& referencer = harness_.scene().CreateObject("Assets").AddComponent<KestrionCommons::Theming::CommonsAssetReferencer>();
-  auto makeItem = [this](const char* name) -> engine::Image& {
-    auto& item = harness_.scene().CreateObject(name);
-    auto& child = item.CreateChild("Icon");
-    auto& image = child.AddComponent<engine::Image>();
-    child.AddComponent<ThemedGraphic>()._color._id = 3;
-    return image;
+  // Widgets of both families (a themed component, a themed text element) and a hidden part, as a tile has.
+  struct Item {
+    engine::Image* icon;
+    engine::Image* badge;
+    TText* caption;
   };
-  engine::Image& announced = makeItem("Item");
-  engine::Image& quiet = makeItem("Other");
-  referencer.OnContentInstantiated(ui_.Find("Item"));
-  EXPECT_EQ(announced.color, (Color{0, 0, 1, 1}));
-  EXPECT_EQ(quiet.color, Color::white());
+  auto makeItem = [this](const char* name) {
+    auto& item = harness_.scene().CreateObject(name);
+    auto& caption = item.AddComponent<TText>();
+    caption._textColor._id = 1;
+    auto& child = item.CreateChild("Icon");
+    auto& icon = child.AddComponent<engine::Image>();
+    child.AddComponent<ThemedGraphic>()._color._id = 3;
+    auto& hidden = child.CreateChild("Badge");
+    hidden.SetActive(false);
+    auto& badge = hidden.AddComponent<engine::Image>();
+    hidden.AddComponent<ThemedGraphic>()._color._id = 2;
+    return Item{&icon, &badge, &caption};
+  };
+  const Item quiet = makeItem("Other");
+  for (const char* name : {"Item", "Second"}) {
+    SCOPED_TRACE(name);
+    const Item announced = makeItem(name);
+    referencer.OnContentInstantiated(ui_.Find(name));
+    EXPECT_EQ(announced.icon->color, (Color{0, 0, 1, 1}));
+    EXPECT_EQ(announced.badge->color, (Color{1, 1, 1, 1}));
+    EXPECT_EQ(announced.caption->color, (Color{1, 0, 0, 1}));
+  }
+  EXPECT_EQ(quiet.icon->color, Color::white());
+  EXPECT_EQ(quiet.badge->color, Color::white());
+}
+
+TEST_F(ThemeLibrary, ASelectableThemedAgainTakesEachNewTheme) {
+  LoadWidgets();
+  ThemeMeta* meta = LoadMeta();
+  auto& button = Get<engine::Button>("Canvas/Button");
+  for (const char* theme : {"themes/override", "themes/override", "themes/base", "themes/override"}) {
+    SCOPED_TRACE(theme);
+    meta->_theme = engine::Assets::Current().Load<Theme>(theme);
+    ThemeMeta::ApplyTheme(&button.sceneObject());
+    const bool overridden = std::string(theme) == "themes/override";
+    EXPECT_EQ(button.colors().highlightedColor, overridden ? (Color{1, 1, 1, 1}) : (Color{0, 1, 0, 1}));
+    EXPECT_EQ(button.colors().normalColor, (Color{1, 0, 0, 1}));
+  }
 }
 
 class ProductWidget : public IThemedT<KestrionCommons::Theming::OrvoCommonsTheme> {

@@ -32,7 +32,9 @@ void ThemedSelectable::ApplyTheme(const Theme& theme) {
   block.disabledColor = theme.Color(_disabled);
   block.colorMultiplier = current.colorMultiplier;
   block.fadeDuration = current.fadeDuration;
-  selectable->SetColors(block);
+  // A new list item is a copy of a template themed already: setting the same colours again would only
+  // repaint the control.
+  if (block != current) selectable->SetColors(block);
 }
 
 void ThemedSelectable::Fields(engine::FieldVisitor& v) {

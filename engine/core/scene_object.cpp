@@ -28,6 +28,7 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::PropagateActive(bool active) {
   activeInHierarchy_ = active;
+  TouchParent();
   // Callbacks may add components or children, or flip flags again: re-read state every step.
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* component = components_[i];
@@ -49,12 +50,16 @@ SceneObject& SceneObject::CreateChild(std::string name) {
   child->transform_.parent_ = this;
   child->activeInHierarchy_ = activeInHierarchy_;
   transform_.children_.push_back(child);
+  ++childrenStamp_;
   return *child;
 }
 
 void SceneObject::Attach(Component* component) {
   component->owner_ = this;
+  // Most objects carry a few components: one allocation instead of a growth step for each.
+  if (components_.empty()) components_.reserve(4);
   components_.push_back(component);
+  TouchParent();
   Engine& engine = Engine::Current();
   engine.Register(*component);
   if (activeInHierarchy_ && !destroying_) engine.RequestAwake(*component);
@@ -63,6 +68,7 @@ void SceneObject::Attach(Component* component) {
 void SceneObject::Detach(Component& component) {
   auto found = std::find(components_.begin(), components_.end(), &component);
   if (found != components_.end()) components_.erase(found);
+  TouchParent();
   delete &component;
 }
 
@@ -106,6 +112,7 @@ void SceneObject::DestroyNow() {
   if (SceneObject* parent = parentObject()) {
     auto& siblings = parent->transform_.children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    ++parent->childrenStamp_;
   } else {
     scene_->RemoveRoot(*this);
   }
@@ -132,12 +139,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent_) {
     auto& siblings = parent_->transform_.children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), &self));
+    ++parent_->childrenStamp_;
   } else {
     self.scene_->RemoveRoot(self);
   }
   parent_ = newParent;
   if (newParent) {
     newParent->transform_.children_.push_back(&self);
+    ++newParent->childrenStamp_;
     if (newParent->scene_ != self.scene_) self.SetSceneRecursive(newParent->scene_);
   } else {
     self.scene_->AddRoot(self);
@@ -168,6 +177,7 @@ void Transform::SetSiblingIndex(int index) {
   siblings.erase(found);
   const int clamped = std::clamp(index, 0, static_cast<int>(siblings.size()));
   siblings.insert(siblings.begin() + clamped, owner_);
+  if (parent_) ++parent_->childrenStamp_;
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

@@ -199,7 +199,12 @@ bool UiSystem::Hits(const DrawnGraphic& d, Vector2 point) const {
 
 UiSystem::Role UiSystem::RoleOf(const Component& c) {
   const std::type_info* type = &typeid(c);
-  if (auto known = roles_.find(type); known != roles_.end()) return known->second;
+  KnownRole& slot = recentRoles_[(reinterpret_cast<std::uintptr_t>(type) >> 4) % recentRoles_.size()];
+  if (slot.type == type) return slot.role;
+  if (auto known = roles_.find(type); known != roles_.end()) {
+    slot = {type, known->second};
+    return known->second;
+  }
   Role role = dynamic_cast<const RectTransform*>(&c)        ? Role::Rect
               : dynamic_cast<const Graphic*>(&c)            ? Role::Graphic
               : dynamic_cast<const Canvas*>(&c)             ? Role::Canvas
@@ -210,6 +215,7 @@ UiSystem::Role UiSystem::RoleOf(const Component& c) {
               : dynamic_cast<const Mask*>(&c) || dynamic_cast<const RectMask2D*>(&c) ? Role::Mask
                                                                                     : Role::None;
   roles_.emplace(type, role);
+  slot = {type, role};
   return role;
 }
 

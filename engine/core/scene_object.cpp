@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -82,8 +83,39 @@ void SceneObject::CollectTree(std::vector<SceneObject*>& tree) {
   for (SceneObject* child : transform_.children_) child->CollectTree(tree);
 }
 
-void SceneObject::MarkForDestroy() {
+// The engine's lists for the tree a destroy takes down, borrowed for its length; a destroy inside another
+// one (or without an engine) finds them taken and uses lists of its own.
+class SceneObject::DestroyLists {
+ public:
+  DestroyLists() : engine_(Engine::Exists() ? &Engine::Current() : nullptr) {
+    if (engine_) {
+      tree = std::exchange(engine_->destroyTree_, {});
+      dying = std::exchange(engine_->destroyComponents_, {});
+    }
+    tree.clear();
+    dying.clear();
+  }
+  ~DestroyLists() {
+    if (engine_) {
+      tree.clear();
+      dying.clear();
+      engine_->destroyTree_ = std::move(tree);
+      engine_->destroyComponents_ = std::move(dying);
+    }
+  }
+  DestroyLists(const DestroyLists&) = delete;
+  DestroyLists& operator=(const DestroyLists&) = delete;
+
   std::vector<SceneObject*> tree;
+  std::vector<Component*> dying;
+
+ private:
+  Engine* engine_;
+};
+
+void SceneObject::MarkForDestroy() {
+  DestroyLists lists;
+  std::vector<SceneObject*>& tree = lists.tree;
   CollectTree(tree);
   for (SceneObject* object : tree) {
     object->Object::MarkForDestroy();
@@ -93,9 +125,10 @@ void SceneObject::MarkForDestroy() {
 
 void SceneObject::DestroyNow() {
   if (destroying_) return;
-  std::vector<SceneObject*> tree;
+  DestroyLists lists;
+  std::vector<SceneObject*>& tree = lists.tree;
   CollectTree(tree);
-  std::vector<Component*> dying;
+  std::vector<Component*>& dying = lists.dying;
   for (SceneObject* object : tree) {
     object->destroying_ = true;
     object->Object::MarkForDestroy();

@@ -143,6 +143,8 @@ class SceneObject : public Object {
   friend class Engine;
   friend void DontDestroyOnLoad(SceneObject&);
 
+  class DestroyLists;
+
   SceneObject(std::string name, Scene& scene);
 
   // Whether T still has Component's empty frame calls. An override the engine cannot see

@@ -55,6 +55,10 @@ LayoutChild PartsOf(const SceneObject& o) {
         continue;
       }
     }
+    if (auto* fitter = ComponentAs<ContentSizeFitter>(c)) {
+      parts.fitted = parts.fitted || fitter->isActiveAndEnabled();
+      continue;
+    }
     if (auto* graphic = ComponentAs<Graphic>(c); graphic && graphic->isActiveAndEnabled()) {
       if (parts.graphicCount < 4) parts.graphics[parts.graphicCount++] = graphic;
       else parts.moreGraphics = true;

@@ -44,6 +44,7 @@ struct LayoutChild {
   const Graphic* graphics[4] = {};
   int graphicCount = 0;
   bool moreGraphics = false;
+  bool fitted = false;  // an active content size fitter sizes it
 };
 
 // Places the active children of its object; the canvas update runs it each frame, parents first.
@@ -60,6 +61,8 @@ class LayoutGroup : public Component {
   // The three totals at once; a group that computes them together walks its children once.
   virtual LayoutSizes TotalSizes(int axis) const;
   void Fields(FieldVisitor& v) override;
+  // The children it places, in order, as found for its latest arrangement.
+  const std::vector<LayoutChild>& PlacedChildren() const { return Gather(); }
 
  protected:
   std::vector<RectTransform*> Children() const;

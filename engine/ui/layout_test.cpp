@@ -327,3 +327,62 @@ TEST(KeptLayout, AChangedRowGivesTheLayoutOfAFreshList) {
     EXPECT_EQ(Rows(kept), Rows(fresh));
   }
 }
+
+// Rows out of the mask's view are passed over, except that a row's own fitter still sizes it, as for one
+// in view, so the rows after it sit where they would.
+TEST(KeptLayout, AMaskedListShowsTheRowsInViewAndFitsTheOthers) {
+  testing_support::EngineHarness harness;
+  auto& ui = engine::UiSystem::Current();
+  ui.SetScreenSize({1000, 1000});
+  engine::SceneObject& canvas = harness.scene().CreateObject("Canvas");
+  canvas.AddComponent<engine::RectTransform>();
+  canvas.AddComponent<engine::Canvas>();
+  engine::SceneObject& view = canvas.CreateChild("View");
+  auto& area = view.AddComponent<engine::RectTransform>();
+  area.SetAnchorMin({0, 1});
+  area.SetAnchorMax({1, 1});
+  area.SetPivot({0.5f, 1});
+  area.SetSizeDelta({0, 200});
+  view.AddComponent<engine::RectMask2D>();
+  engine::SceneObject& content = view.CreateChild("Content");
+  auto& list = content.AddComponent<engine::RectTransform>();
+  list.SetAnchorMin({0, 1});
+  list.SetAnchorMax({1, 1});
+  list.SetPivot({0.5f, 1});
+  auto& group = content.AddComponent<engine::VerticalLayoutGroup>();
+  group.childControlWidth = true;
+  group.childForceExpandHeight = false;
+  content.AddComponent<engine::ContentSizeFitter>().verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
+  std::vector<engine::RectTransform*> rows;
+  for (int i = 0; i < 8; ++i) {
+    engine::SceneObject& row = content.CreateChild("Row" + std::to_string(i));
+    rows.push_back(&row.AddComponent<engine::RectTransform>());
+    rows.back()->SetSizeDelta({0, 100});
+    row.AddComponent<engine::Text>().SetText("Row " + std::to_string(i));
+  }
+  auto& fitted = rows[4]->sceneObject().AddComponent<engine::ContentSizeFitter>();
+  fitted.verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
+  auto shown = [&] {
+    std::vector<std::string> texts;
+    for (const engine::DrawnGraphic* d : ui.VisibleTexts()) texts.push_back(static_cast<engine::TextGraphic*>(d->graphic)->text());
+    return texts;
+  };
+  const float fittedHeight = rows[4]->GetComponent<engine::Text>()->preferredHeight();
+  ASSERT_GT(fittedHeight, 0);
+  ASSERT_LT(fittedHeight, 100);
+
+  EXPECT_EQ(shown(), (std::vector<std::string>{"Row 0", "Row 1"}));
+  ui.UpdateCanvases();  // the list takes the fitted row's height a frame later
+  EXPECT_FLOAT_EQ(rows[4]->rect().height, fittedHeight) << "fitted while out of view";
+  EXPECT_FLOAT_EQ(list.rect().height, 700 + fittedHeight);
+  EXPECT_FLOAT_EQ(rows[5]->GetScreenRect().yMax(), 1000 - 400 - fittedHeight);
+
+  list.SetAnchoredPosition({0, 350});
+  EXPECT_EQ(shown(), (std::vector<std::string>{"Row 3", "Row 4", "Row 5", "Row 6"})) << "the short row draws the next ones up";
+  fitted.SetEnabled(false);
+  rows[4]->SetSizeDelta({0, 100});
+  list.SetAnchoredPosition({0, 0});
+  EXPECT_EQ(shown(), (std::vector<std::string>{"Row 0", "Row 1"}));
+  EXPECT_FLOAT_EQ(rows[4]->rect().height, 100) << "no longer fitted";
+  EXPECT_FLOAT_EQ(list.rect().height, 800);
+}

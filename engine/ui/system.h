@@ -124,6 +124,7 @@ class UiSystem : public EngineExtension {
   Role RoleOf(const Component& component);
   void VisitRoot(Canvas& canvas);
   void Visit(SceneObject& object, const VisitState& parent, bool isRoot);
+  static bool OutOfView(const VisitState& parent, const RectTransform& rt);
   void FindCanvases(SceneObject& object);
   static bool ShapesMask(const Graphic& graphic);
 

@@ -27,6 +27,7 @@ void Component::SetName(std::string name) {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (owner_) owner_->TouchParent();
   RefreshEnabled();
 }
 

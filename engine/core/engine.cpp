@@ -324,7 +324,7 @@ void Engine::QueueDestroy(Object& object) { destroyQueue_.emplace_back(&object);
 void Engine::DestroyNow(Object& object) {
   // Destroys asked for from OnDisable/OnDestroy wait until the current one is complete.
   if (immediateDepth_ > 0) {
-    if (!object.controlBlock()->markedForDestroy) object.MarkForDestroy();
+    if (!IsMarkedForDestroy(object)) object.MarkForDestroy();
     immediateQueue_.emplace_back(&object);
     return;
   }

@@ -196,6 +196,9 @@ class Engine {
   std::vector<Ref<Object>> destroyQueue_;
   int immediateDepth_ = 0;
   std::vector<Ref<Object>> immediateQueue_;
+  // Lent to each destroy for the tree it takes down, so that destroying many small trees allocates nothing.
+  std::vector<SceneObject*> destroyTree_;
+  std::vector<Component*> destroyComponents_;
 
   std::vector<std::unique_ptr<Scene>> scenes_;
   std::unique_ptr<Scene> dontDestroyScene_;

@@ -25,9 +25,19 @@ std::string WithoutNamespaces(const std::string& name) {
 
 }  // namespace
 
-Object::Object() : control_(std::make_shared<detail::ControlBlock>()) { control_->object = this; }
+Object::Object() = default;
 
-Object::~Object() { control_->object = nullptr; }
+Object::~Object() {
+  if (control_) control_->object = nullptr;
+}
+
+const std::shared_ptr<detail::ControlBlock>& Object::controlBlock() const {
+  if (!control_) {
+    control_ = std::make_shared<detail::ControlBlock>();
+    control_->object = const_cast<Object*>(this);
+  }
+  return control_;
+}
 
 std::string Object::ToString() const { return name() + " (" + TypeName() + ")"; }
 
@@ -40,12 +50,12 @@ std::string Object::TypeName() const {
   return WithoutNamespaces(full);
 }
 
-void Object::MarkForDestroy() { control_->markedForDestroy = true; }
+void Object::MarkForDestroy() { markedForDestroy_ = true; }
 
-bool IsMarkedForDestroy(const Object& object) { return object.controlBlock()->markedForDestroy; }
+bool IsMarkedForDestroy(const Object& object) { return object.markedForDestroy_; }
 
 void Destroy(Object& object) {
-  if (object.controlBlock()->markedForDestroy) return;
+  if (IsMarkedForDestroy(object)) return;
   object.MarkForDestroy();
   if (Engine::Exists()) Engine::Current().QueueDestroy(object);
 }

@@ -14,7 +14,6 @@ namespace detail {
 // Shared by an object and every handle to it; outlives the object so handles can tell it is gone.
 struct ControlBlock {
   Object* object = nullptr;
-  bool markedForDestroy = false;
 };
 
 }  // namespace detail
@@ -35,11 +34,13 @@ class Object {
   // The class name without namespaces; a class may override it.
   virtual std::string TypeName() const;
 
-  const std::shared_ptr<detail::ControlBlock>& controlBlock() const { return control_; }
+  // Made when first asked for: most parts of a large tree never get a handle.
+  const std::shared_ptr<detail::ControlBlock>& controlBlock() const;
 
  protected:
   friend void Destroy(Object&);
   friend void DestroyImmediate(Object&);
+  friend bool IsMarkedForDestroy(const Object&);
   friend class Engine;
 
   // Removes the object at once. Scene objects and components override it; other objects only die.
@@ -49,7 +50,8 @@ class Object {
 
  private:
   std::string name_;
-  std::shared_ptr<detail::ControlBlock> control_;
+  mutable std::shared_ptr<detail::ControlBlock> control_;
+  bool markedForDestroy_ = false;
 };
 
 // A weak handle: reads as empty once its object is destroyed.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -28,6 +29,7 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::PropagateActive(bool active) {
   activeInHierarchy_ = active;
+  TouchParent();
   // Callbacks may add components or children, or flip flags again: re-read state every step.
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* component = components_[i];
@@ -49,12 +51,16 @@ SceneObject& SceneObject::CreateChild(std::string name) {
   child->transform_.parent_ = this;
   child->activeInHierarchy_ = activeInHierarchy_;
   transform_.children_.push_back(child);
+  ++childrenStamp_;
   return *child;
 }
 
 void SceneObject::Attach(Component* component) {
   component->owner_ = this;
+  // Most objects carry a few components: one allocation instead of a growth step for each.
+  if (components_.empty()) components_.reserve(4);
   components_.push_back(component);
+  TouchParent();
   Engine& engine = Engine::Current();
   engine.Register(*component);
   if (activeInHierarchy_ && !destroying_) engine.RequestAwake(*component);
@@ -63,6 +69,7 @@ void SceneObject::Attach(Component* component) {
 void SceneObject::Detach(Component& component) {
   auto found = std::find(components_.begin(), components_.end(), &component);
   if (found != components_.end()) components_.erase(found);
+  TouchParent();
   delete &component;
 }
 
@@ -76,8 +83,39 @@ void SceneObject::CollectTree(std::vector<SceneObject*>& tree) {
   for (SceneObject* child : transform_.children_) child->CollectTree(tree);
 }
 
-void SceneObject::MarkForDestroy() {
+// The engine's lists for the tree a destroy takes down, borrowed for its length; a destroy inside another
+// one (or without an engine) finds them taken and uses lists of its own.
+class SceneObject::DestroyLists {
+ public:
+  DestroyLists() : engine_(Engine::Exists() ? &Engine::Current() : nullptr) {
+    if (engine_) {
+      tree = std::exchange(engine_->destroyTree_, {});
+      dying = std::exchange(engine_->destroyComponents_, {});
+    }
+    tree.clear();
+    dying.clear();
+  }
+  ~DestroyLists() {
+    if (engine_) {
+      tree.clear();
+      dying.clear();
+      engine_->destroyTree_ = std::move(tree);
+      engine_->destroyComponents_ = std::move(dying);
+    }
+  }
+  DestroyLists(const DestroyLists&) = delete;
+  DestroyLists& operator=(const DestroyLists&) = delete;
+
   std::vector<SceneObject*> tree;
+  std::vector<Component*> dying;
+
+ private:
+  Engine* engine_;
+};
+
+void SceneObject::MarkForDestroy() {
+  DestroyLists lists;
+  std::vector<SceneObject*>& tree = lists.tree;
   CollectTree(tree);
   for (SceneObject* object : tree) {
     object->Object::MarkForDestroy();
@@ -87,9 +125,10 @@ void SceneObject::MarkForDestroy() {
 
 void SceneObject::DestroyNow() {
   if (destroying_) return;
-  std::vector<SceneObject*> tree;
+  DestroyLists lists;
+  std::vector<SceneObject*>& tree = lists.tree;
   CollectTree(tree);
-  std::vector<Component*> dying;
+  std::vector<Component*>& dying = lists.dying;
   for (SceneObject* object : tree) {
     object->destroying_ = true;
     object->Object::MarkForDestroy();
@@ -106,6 +145,7 @@ void SceneObject::DestroyNow() {
   if (SceneObject* parent = parentObject()) {
     auto& siblings = parent->transform_.children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    ++parent->childrenStamp_;
   } else {
     scene_->RemoveRoot(*this);
   }
@@ -132,12 +172,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent_) {
     auto& siblings = parent_->transform_.children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), &self));
+    ++parent_->childrenStamp_;
   } else {
     self.scene_->RemoveRoot(self);
   }
   parent_ = newParent;
   if (newParent) {
     newParent->transform_.children_.push_back(&self);
+    ++newParent->childrenStamp_;
     if (newParent->scene_ != self.scene_) self.SetSceneRecursive(newParent->scene_);
   } else {
     self.scene_->AddRoot(self);
@@ -168,6 +210,7 @@ void Transform::SetSiblingIndex(int index) {
   siblings.erase(found);
   const int clamped = std::clamp(index, 0, static_cast<int>(siblings.size()));
   siblings.insert(siblings.begin() + clamped, owner_);
+  if (parent_) ++parent_->childrenStamp_;
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

@@ -112,6 +112,9 @@ class SceneObject : public Object {
     return nullptr;
   }
   const std::vector<Component*>& components() const { return components_; }
+  // Moves on whenever a child comes, goes, moves among its siblings or turns on or off, and whenever one
+  // of a child's components comes, goes or is switched: what is read of the children keeps until then.
+  std::uint32_t childrenStamp() const { return childrenStamp_; }
 
   SceneObject& CreateChild(std::string name);
 
@@ -139,6 +142,8 @@ class SceneObject : public Object {
   friend class Component;
   friend class Engine;
   friend void DontDestroyOnLoad(SceneObject&);
+
+  class DestroyLists;
 
   SceneObject(std::string name, Scene& scene);
 
@@ -169,6 +174,9 @@ class SceneObject : public Object {
     }
   }
   SceneObject* parentObject() const { return transform_.parent_; }
+  void TouchParent() {
+    if (transform_.parent_) ++transform_.parent_->childrenStamp_;
+  }
   void Attach(Component* component);
   void Detach(Component& component);
   void PropagateActive(bool activeInHierarchy);
@@ -178,6 +186,7 @@ class SceneObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroying_ = false;
+  std::uint32_t childrenStamp_ = 0;
   Scene* scene_;
   Transform transform_{*this};
   std::vector<Component*> components_;  // owned

@@ -185,26 +185,44 @@ void CopyTree(const SceneObject& from, SceneObject& to, TypeRegistry& registry, 
   }
 }
 
+// The lists of a copy, kept by the engine from one copy to the next: a long list's rows are as many
+// copies of one template.
+struct CopyLists {
+  Remap remap;
+  std::vector<Pair> pairs;
+  Tape tape;
+};
+
+class CopyBuffers final : public EngineExtension {
+ public:
+  CopyLists lists;
+};
+
 }  // namespace
 
 SceneObject& Instantiate(SceneObject& original, Transform* parent) {
   SceneObject& copy = parent ? parent->sceneObject().CreateChild(original.name() + "(Clone)")
                              : SceneManager::GetActiveScene().CreateObject(original.name() + "(Clone)");
   copy.SetActive(false);  // nothing wakes before every value is in place
-  Remap remap;
-  std::vector<Pair> pairs;
-  CopyTree(original, copy, Engine::Current().Extension<TypeRegistry>(), remap, pairs);
+  // Taken for the copy's length: a copy made while this one wakes finds them gone and makes its own.
+  Engine& engine = Engine::Current();
+  CopyLists lists = std::exchange(engine.Extension<CopyBuffers>().lists, {});
+  Remap& remap = lists.remap;
+  remap.clear();
+  lists.pairs.clear();
+  CopyTree(original, copy, engine.Extension<TypeRegistry>(), remap, lists.pairs);
   std::sort(remap.begin(), remap.end(),
             [](const auto& a, const auto& b) { return std::less<const Object*>{}(a.first, b.first); });
-  Tape tape;
-  for (const Pair& p : pairs) {
-    tape.clear();
-    Capture capture(tape);
+  for (const Pair& p : lists.pairs) {
+    lists.tape.clear();
+    Capture capture(lists.tape);
     p.from->Fields(capture);
-    Apply apply(tape, remap);
+    Apply apply(lists.tape, remap);
     p.to->Fields(apply);
   }
+  lists.tape.clear();  // no asset or listener stays held by a list kept for later
   copy.SetActive(original.activeSelf());
+  engine.Extension<CopyBuffers>().lists = std::move(lists);
   return copy;
 }
 

@@ -55,6 +55,10 @@ LayoutChild PartsOf(const SceneObject& o) {
         continue;
       }
     }
+    if (auto* fitter = ComponentAs<ContentSizeFitter>(c)) {
+      parts.fitted = parts.fitted || fitter->isActiveAndEnabled();
+      continue;
+    }
     if (auto* graphic = ComponentAs<Graphic>(c); graphic && graphic->isActiveAndEnabled()) {
       if (parts.graphicCount < 4) parts.graphics[parts.graphicCount++] = graphic;
       else parts.moreGraphics = true;
@@ -112,19 +116,27 @@ void LayoutGroup::Fields(FieldVisitor& v) {
 }
 
 const std::vector<LayoutChild>& LayoutGroup::Gather() const {
-  // Within one canvas update nothing adds, removes or hides children.
-  const std::uint64_t update = UiSystem::Current().updateInProgress();
-  if (update != 0 && update == gatheredIn_) return gathered_;
-  gathered_.clear();
-  gathered_.reserve(transform().children().size());
-  for (SceneObject* child : transform().children()) {
-    if (!child->activeInHierarchy()) continue;
-    const LayoutChild parts = PartsOf(*child);
-    if (!parts.rect || (parts.element && parts.element->ignoreLayout)) continue;
-    gathered_.push_back(parts);
+  const SceneObject& owner = sceneObject();
+  if (!foundAny_ || foundAt_ != owner.childrenStamp()) {
+    found_.clear();
+    found_.reserve(owner.transform().children().size());
+    withElements_ = false;
+    for (SceneObject* child : owner.transform().children()) {
+      if (!child->activeInHierarchy()) continue;
+      const LayoutChild parts = PartsOf(*child);
+      if (!parts.rect) continue;
+      withElements_ = withElements_ || parts.element != nullptr;
+      found_.push_back(parts);
+    }
+    foundAt_ = owner.childrenStamp();
+    foundAny_ = true;
   }
-  gatheredIn_ = update;
-  return gathered_;
+  if (!withElements_) return found_;
+  placed_.clear();
+  for (const LayoutChild& child : found_) {
+    if (!child.element || !child.element->ignoreLayout) placed_.push_back(child);
+  }
+  return placed_;
 }
 
 std::vector<RectTransform*> LayoutGroup::Children() const {

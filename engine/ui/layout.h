@@ -44,6 +44,7 @@ struct LayoutChild {
   const Graphic* graphics[4] = {};
   int graphicCount = 0;
   bool moreGraphics = false;
+  bool fitted = false;  // an active content size fitter sizes it
 };
 
 // Places the active children of its object; the canvas update runs it each frame, parents first.
@@ -60,19 +61,26 @@ class LayoutGroup : public Component {
   // The three totals at once; a group that computes them together walks its children once.
   virtual LayoutSizes TotalSizes(int axis) const;
   void Fields(FieldVisitor& v) override;
+  // The children it places, in order, as found for its latest arrangement.
+  const std::vector<LayoutChild>& PlacedChildren() const { return Gather(); }
 
  protected:
   std::vector<RectTransform*> Children() const;
-  // The same children with what a layout reads of each, found in one pass over their components. Found
-  // once per canvas update (its fitter and its arrangement both ask, a long list's rows are many); the
+  // The same children with what a layout reads of each, found in one pass over their components. Kept
+  // until the object's children change (a long list's rows are many, and every canvas update asks); the
   // list lasts until the group's next Gather.
   const std::vector<LayoutChild>& Gather() const;
   float StartOffset(int axis, float requiredSpaceWithoutPadding, float available) const;
   float AlignmentOnAxis(int axis) const;
 
  private:
-  mutable std::vector<LayoutChild> gathered_;
-  mutable std::uint64_t gatheredIn_ = 0;  // the canvas update that found them (0: none)
+  // Every active child with a rectangle, as found at `foundAt_` of the object's children stamp.
+  mutable std::vector<LayoutChild> found_;
+  mutable bool foundAny_ = false;
+  mutable std::uint32_t foundAt_ = 0;
+  // Those a layout element does not take out, when some child has an element (its flag is a plain field).
+  mutable std::vector<LayoutChild> placed_;
+  mutable bool withElements_ = false;
 };
 
 // Children in a row (horizontal) or a column (vertical), with spacing; may size them and share out

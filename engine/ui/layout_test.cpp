@@ -252,3 +252,137 @@ TEST_F(Layout, AGroupChildShowsItsTotalsUnlessItsElementOverridesThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A fitted list whose group sizes its rows, with a layout element on every other row.
+engine::RectTransform& KeptList(engine::Scene& scene, const std::string& name) {
+  engine::SceneObject& canvas = scene.CreateObject(name);
+  canvas.AddComponent<engine::RectTransform>();
+  canvas.AddComponent<engine::Canvas>();
+  engine::SceneObject& content = canvas.CreateChild("Content");
+  auto& rect = content.AddComponent<engine::RectTransform>();
+  rect.SetAnchorMin({0, 1});
+  rect.SetAnchorMax({1, 1});
+  rect.SetPivot({0.5f, 1});
+  auto& group = content.AddComponent<engine::VerticalLayoutGroup>();
+  group.spacing = 10;
+  group.childControlWidth = true;
+  group.childControlHeight = true;
+  group.childForceExpandHeight = false;
+  content.AddComponent<engine::ContentSizeFitter>().verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
+  for (int i = 0; i < 6; ++i) {
+    engine::SceneObject& row = content.CreateChild("Row" + std::to_string(i));
+    row.AddComponent<engine::RectTransform>().SetSizeDelta({100, 40});
+    if (i % 2 == 0) row.AddComponent<engine::LayoutElement>().preferredHeight = 30 + 10.0f * static_cast<float>(i);
+  }
+  return rect;
+}
+
+// The list's rectangle and those of the rows it places (one it left keeps where it was last put).
+std::vector<Rect> Rows(engine::RectTransform& content) {
+  std::vector<Rect> rects{content.GetScreenRect()};
+  for (engine::SceneObject* row : content.transform().children()) {
+    const auto* element = row->GetComponent<engine::LayoutElement>();
+    if (!row->activeInHierarchy() || (element && element->ignoreLayout)) continue;
+    rects.push_back(row->GetComponent<engine::RectTransform>()->GetScreenRect());
+  }
+  return rects;
+}
+
+}  // namespace
+
+// A list laid out before keeps what it found of its rows; after any change to them it must show what a
+// list laid out for the first time shows.
+TEST(KeptLayout, AChangedRowGivesTheLayoutOfAFreshList) {
+  struct Case {
+    const char* what;
+    std::function<void(engine::SceneObject& content)> change;
+  };
+  auto row = [](engine::SceneObject& content, int i) { return &content.transform().GetChild(i).sceneObject(); };
+  const Case cases[] = {
+      {"a row hidden", [&](engine::SceneObject& c) { row(c, 1)->SetActive(false); }},
+      {"a row added", [](engine::SceneObject& c) { c.CreateChild("New").AddComponent<engine::RectTransform>().SetSizeDelta({10, 70}); }},
+      {"a row moved first", [&](engine::SceneObject& c) { row(c, 4)->transform().SetAsFirstSibling(); }},
+      {"a row destroyed", [&](engine::SceneObject& c) { engine::DestroyImmediate(*row(c, 2)); }},
+      {"a row moved to another parent", [&](engine::SceneObject& c) { row(c, 0)->transform().SetParent(nullptr); }},
+      {"an element switched off", [&](engine::SceneObject& c) { row(c, 2)->GetComponent<engine::LayoutElement>()->SetEnabled(false); }},
+      {"an element added", [&](engine::SceneObject& c) { row(c, 3)->AddComponent<engine::LayoutElement>().preferredHeight = 90; }},
+      {"an element's value changed", [&](engine::SceneObject& c) { row(c, 0)->GetComponent<engine::LayoutElement>()->preferredHeight = 5; }},
+      {"a row taken out of the layout", [&](engine::SceneObject& c) { row(c, 4)->GetComponent<engine::LayoutElement>()->ignoreLayout = true; }},
+      {"an element removed", [&](engine::SceneObject& c) { engine::DestroyImmediate(*row(c, 0)->GetComponent<engine::LayoutElement>()); }},
+      {"a row's own size changed", [&](engine::SceneObject& c) { row(c, 5)->GetComponent<engine::RectTransform>()->SetSizeDelta({100, 120}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::EngineHarness harness;
+    auto& ui = engine::UiSystem::Current();
+    ui.SetScreenSize({1000, 1000});
+    engine::RectTransform& kept = KeptList(harness.scene(), "Kept");
+    ui.UpdateCanvases();
+    engine::RectTransform& fresh = KeptList(harness.scene(), "Fresh");
+    c.change(kept.sceneObject());
+    c.change(fresh.sceneObject());
+    ui.UpdateCanvases();
+    EXPECT_EQ(Rows(kept), Rows(fresh));
+  }
+}
+
+// Rows out of the mask's view are passed over, except that a row's own fitter still sizes it, as for one
+// in view, so the rows after it sit where they would.
+TEST(KeptLayout, AMaskedListShowsTheRowsInViewAndFitsTheOthers) {
+  testing_support::EngineHarness harness;
+  auto& ui = engine::UiSystem::Current();
+  ui.SetScreenSize({1000, 1000});
+  engine::SceneObject& canvas = harness.scene().CreateObject("Canvas");
+  canvas.AddComponent<engine::RectTransform>();
+  canvas.AddComponent<engine::Canvas>();
+  engine::SceneObject& view = canvas.CreateChild("View");
+  auto& area = view.AddComponent<engine::RectTransform>();
+  area.SetAnchorMin({0, 1});
+  area.SetAnchorMax({1, 1});
+  area.SetPivot({0.5f, 1});
+  area.SetSizeDelta({0, 200});
+  view.AddComponent<engine::RectMask2D>();
+  engine::SceneObject& content = view.CreateChild("Content");
+  auto& list = content.AddComponent<engine::RectTransform>();
+  list.SetAnchorMin({0, 1});
+  list.SetAnchorMax({1, 1});
+  list.SetPivot({0.5f, 1});
+  auto& group = content.AddComponent<engine::VerticalLayoutGroup>();
+  group.childControlWidth = true;
+  group.childForceExpandHeight = false;
+  content.AddComponent<engine::ContentSizeFitter>().verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
+  std::vector<engine::RectTransform*> rows;
+  for (int i = 0; i < 8; ++i) {
+    engine::SceneObject& row = content.CreateChild("Row" + std::to_string(i));
+    rows.push_back(&row.AddComponent<engine::RectTransform>());
+    rows.back()->SetSizeDelta({0, 100});
+    row.AddComponent<engine::Text>().SetText("Row " + std::to_string(i));
+  }
+  auto& fitted = rows[4]->sceneObject().AddComponent<engine::ContentSizeFitter>();
+  fitted.verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
+  auto shown = [&] {
+    std::vector<std::string> texts;
+    for (const engine::DrawnGraphic* d : ui.VisibleTexts()) texts.push_back(static_cast<engine::TextGraphic*>(d->graphic)->text());
+    return texts;
+  };
+  const float fittedHeight = rows[4]->GetComponent<engine::Text>()->preferredHeight();
+  ASSERT_GT(fittedHeight, 0);
+  ASSERT_LT(fittedHeight, 100);
+
+  EXPECT_EQ(shown(), (std::vector<std::string>{"Row 0", "Row 1"}));
+  ui.UpdateCanvases();  // the list takes the fitted row's height a frame later
+  EXPECT_FLOAT_EQ(rows[4]->rect().height, fittedHeight) << "fitted while out of view";
+  EXPECT_FLOAT_EQ(list.rect().height, 700 + fittedHeight);
+  EXPECT_FLOAT_EQ(rows[5]->GetScreenRect().yMax(), 1000 - 400 - fittedHeight);
+
+  list.SetAnchoredPosition({0, 350});
+  EXPECT_EQ(shown(), (std::vector<std::string>{"Row 3", "Row 4", "Row 5", "Row 6"})) << "the short row draws the next ones up";
+  fitted.SetEnabled(false);
+  rows[4]->SetSizeDelta({0, 100});
+  list.SetAnchoredPosition({0, 0});
+  EXPECT_EQ(shown(), (std::vector<std::string>{"Row 0", "Row 1"}));
+  EXPECT_FLOAT_EQ(rows[4]->rect().height, 100) << "no longer fitted";
+  EXPECT_FLOAT_EQ(list.rect().height, 800);
+}

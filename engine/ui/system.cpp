@@ -176,9 +176,25 @@ void UiSystem::Visit(SceneObject& object, const VisitState& parent, bool isRoot)
     masks_.push_back({unturned, s.space.origin, s.space.rotation, shape, maskAbove});
     s.mask = static_cast<int>(masks_.size()) - 1;
   }
+  // A placed child with no fitter of its own lies where the arrangement put it: one out of view is passed
+  // over without a look at its components (a long list's rows are many).
+  const std::vector<LayoutChild>* placed = group ? &group->PlacedChildren() : nullptr;
+  std::size_t next = 0;
   for (SceneObject* child : object.transform().children()) {
-    if (child->activeInHierarchy()) Visit(*child, s, false);
+    if (!child->activeInHierarchy()) continue;
+    if (placed && next < placed->size() && &(*placed)[next].rect->sceneObject() == child) {
+      const LayoutChild& parts = (*placed)[next++];
+      if (!parts.fitted && OutOfView(s, *parts.rect)) continue;
+    }
+    Visit(*child, s, false);
   }
+}
+
+// Whether a child rectangle lies wholly outside the masks above it, as its own visit would find.
+bool UiSystem::OutOfView(const VisitState& parent, const RectTransform& rt) {
+  if (!parent.clipped || !parent.space.onScreen) return false;
+  const Rect screen = ChildSpace(parent.space, rt).Screen();
+  return screen.width > 0 && screen.height > 0 && Rect::Intersect(parent.clip, screen).width <= 0;
 }
 
 // An image with a picture masks by the picture's shape; a plain one by its rectangle.
@@ -199,7 +215,12 @@ bool UiSystem::Hits(const DrawnGraphic& d, Vector2 point) const {
 
 UiSystem::Role UiSystem::RoleOf(const Component& c) {
   const std::type_info* type = &typeid(c);
-  if (auto known = roles_.find(type); known != roles_.end()) return known->second;
+  KnownRole& slot = recentRoles_[(reinterpret_cast<std::uintptr_t>(type) >> 4) % recentRoles_.size()];
+  if (slot.type == type) return slot.role;
+  if (auto known = roles_.find(type); known != roles_.end()) {
+    slot = {type, known->second};
+    return known->second;
+  }
   Role role = dynamic_cast<const RectTransform*>(&c)        ? Role::Rect
               : dynamic_cast<const Graphic*>(&c)            ? Role::Graphic
               : dynamic_cast<const Canvas*>(&c)             ? Role::Canvas
@@ -210,6 +231,7 @@ UiSystem::Role UiSystem::RoleOf(const Component& c) {
               : dynamic_cast<const Mask*>(&c) || dynamic_cast<const RectMask2D*>(&c) ? Role::Mask
                                                                                     : Role::None;
   roles_.emplace(type, role);
+  slot = {type, role};
   return role;
 }
 

@@ -1,6 +1,7 @@
 // UI sorting layers and the drawing order of canvases.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <typeinfo>
 #include <unordered_map>
@@ -123,6 +124,7 @@ class UiSystem : public EngineExtension {
   Role RoleOf(const Component& component);
   void VisitRoot(Canvas& canvas);
   void Visit(SceneObject& object, const VisitState& parent, bool isRoot);
+  static bool OutOfView(const VisitState& parent, const RectTransform& rt);
   void FindCanvases(SceneObject& object);
   static bool ShapesMask(const Graphic& graphic);
 
@@ -135,6 +137,13 @@ class UiSystem : public EngineExtension {
   std::vector<Ref<EventSystem>> systems_;
   std::uint64_t updates_ = 0;
   std::uint64_t updateInProgress_ = 0;
+  // Each frame asks for the role of every component in view: a direct-mapped slot per class answers
+  // without hashing, the map behind it when two classes share a slot.
+  struct KnownRole {
+    const std::type_info* type = nullptr;
+    Role role = Role::None;
+  };
+  std::array<KnownRole, 128> recentRoles_{};
   std::unordered_map<const std::type_info*, Role> roles_;
   std::shared_ptr<TextMetrics> textMetrics_;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -24,6 +26,9 @@ class Mixin {
   int mark = 7;
 };
 class Both : public engine::Component, public Mixin {};
+// Numbered classes, every second one carrying the mixin after its component part.
+template <int N>
+class Numbered : public std::conditional_t<N % 2 == 0, Probe, Both> {};
 
 }  // namespace game
 
@@ -116,6 +121,24 @@ TEST_F(ObjectTest, ComponentsAreFoundByEachOfTheirClassesWhateverWasAskedBefore)
     EXPECT_EQ(object.GetComponents<Component>().size(), 2u);
     EXPECT_EQ(object.GetComponents<game::Base>(), (std::vector<game::Base*>{&derived}));
   }
+}
+
+// More classes than the remembered table holds: they share its slots and the last ones are cast, and
+// each keeps its own answer, including where its mixin lies.
+TEST_F(ObjectTest, ManyClassesOfComponentKeepTheirOwnAnswers) {
+  std::vector<Component*> made;
+  [&]<int... N>(std::integer_sequence<int, N...>) {
+    (made.push_back(&object.AddComponent<game::Numbered<N>>()), ...);
+  }(std::make_integer_sequence<int, 300>{});
+  for (int round = 0; round < 2; ++round) {
+    for (Component* c : made) {
+      auto* both = dynamic_cast<game::Both*>(c);
+      EXPECT_EQ(ComponentAs<game::Mixin>(c), both != nullptr ? static_cast<game::Mixin*>(both) : nullptr);
+      EXPECT_EQ(ComponentAs<game::Both>(c), both);
+      EXPECT_EQ(ComponentAs<game::Derived>(c), nullptr);
+    }
+  }
+  EXPECT_EQ(object.GetComponents<game::Mixin>().size(), 150u);
 }
 
 TEST_F(ObjectTest, DestroyingAnObjectTakesItsChildren) {

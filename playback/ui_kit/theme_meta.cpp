@@ -6,6 +6,25 @@
 
 namespace KRThemeLib {
 
+namespace {
+
+// Themed widgets are components of any kind that also take a theme.
+template <class Sequence>
+void CollectThemed(const Sequence& components, std::vector<IThemed*>& found) {
+  for (engine::Component* c : components) {
+    if (c == nullptr) continue;
+    if (auto* themed = engine::ComponentAs<IThemed>(c)) found.push_back(themed);
+  }
+}
+
+// Depth first, an object's own components before its children's, inactive ones included.
+void CollectThemedBelow(const engine::SceneObject& root, std::vector<IThemed*>& found) {
+  CollectThemed(root.components(), found);
+  for (const engine::SceneObject* child : root.transform().children()) CollectThemedBelow(*child, found);
+}
+
+}  // namespace
+
 void ThemeMeta::OnEnable() {
   SingletonAsset::OnEnable();
   // Never removed: it lives as long as the asset, both scenes passed are ignored.
@@ -31,26 +50,6 @@ void ThemeMeta::ApplyTheme(engine::SceneObject* root) {
     return;
   }
   if (ThemeMeta* meta = Instance()) meta->ThemeHierarchy(*root);
-}
-
-// Themed widgets are components of any kind that also take a theme.
-template <class Sequence>
-void ThemeMeta::CollectThemed(const Sequence& components, std::vector<IThemed*>& found) {
-  for (engine::Component* c : components) {
-    if (c == nullptr) continue;
-    auto* const component = reinterpret_cast<std::byte*>(c);
-    auto [known, added] = themedParts_.try_emplace(&typeid(*c));
-    if (added) {
-      if (auto* themed = dynamic_cast<IThemed*>(c)) known->second = reinterpret_cast<std::byte*>(themed) - component;
-    }
-    if (known->second) found.push_back(reinterpret_cast<IThemed*>(component + *known->second));
-  }
-}
-
-// Depth first, an object's own components before its children's, inactive ones included.
-void ThemeMeta::CollectThemedBelow(const engine::SceneObject& root, std::vector<IThemed*>& found) {
-  CollectThemed(root.components(), found);
-  for (const engine::SceneObject* child : root.transform().children()) CollectThemedBelow(*child, found);
 }
 
 void ThemeMeta::ThemeHierarchy(engine::SceneObject& root) {

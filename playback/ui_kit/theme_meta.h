@@ -1,10 +1,6 @@
 #pragma once
 
-#include <cstddef>
 #include <memory>
-#include <optional>
-#include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/data/fields.h"
@@ -36,18 +32,6 @@ class ThemeMeta : public KRCommonLib::SingletonAsset<ThemeMeta> {
 
  protected:
   void OnEnable() override;
-
- private:
-  // The themed components among `components`, in their order, appended to `found`.
-  template <class Sequence>
-  void CollectThemed(const Sequence& components, std::vector<IThemed*>& found);
-  void CollectThemedBelow(const engine::SceneObject& root, std::vector<IThemed*>& found);
-
-  // Per class of component: how far its themed part lies from its component part, or none when the class
-  // takes no theme. A gallery's new items hold thousands of components, few of them themed, and asking each
-  // one is a slow cross-cast; within one class the distance is always the same. Keyed by the class's
-  // type_info: should a class have two, each entry still holds its own right answer.
-  std::unordered_map<const std::type_info*, std::optional<std::ptrdiff_t>> themedParts_;
 };
 
 }  // namespace KRThemeLib

@@ -10,13 +10,10 @@
 
 #include "engine/ui/graphic.h"
 #include "engine/ui/scroll.h"
-#include "headset/lobby/lobby_ui_manager.h"
-#include "headset/testing/headset_world.h"
+#include "headset/testing/lobby_world.h"
 #include "playback/ui_kit/activity_entry.h"
 
 namespace {
-
-using KestrionCommons::Lobby::LobbyUIManager;
 
 constexpr const char* kLog = "Lobby/Activities/Log/Viewport/Content";
 constexpr const char* kProfileList = "Lobby/Profile/Log/Viewport/Activities";
@@ -24,14 +21,11 @@ constexpr const char* kEmail = "kim@example.com";
 constexpr const char* kPassword = "pass-word";
 constexpr const char* kLogin = "Logged in to OrvoVR";
 
-class LobbyActivitiesTest : public headset_testing::HeadsetWorld {
+class LobbyActivitiesTest : public headset_testing::LobbyWorld {
  protected:
   void SetUp() override {
-    HeadsetWorld::SetUp();
+    LobbyWorld::SetUp();
     if (HasFatalFailure()) return;
-    LoadHeadsetScene("lobby.scene.json");
-    manager = LobbyUIManager::Instance();
-    ASSERT_NE(manager, nullptr);
     manager->LobbyClosed.AddListener([this] { ++closings; });
     users->FirebaseRegister(kEmail, kPassword, "Kim", "", "", "", false);
     ASSERT_TRUE(SignedInWithActivities(1));
@@ -86,7 +80,6 @@ class LobbyActivitiesTest : public headset_testing::HeadsetWorld {
     return reads;
   }
 
-  LobbyUIManager* manager = nullptr;
   int closings = 0;
 };
 

@@ -5,25 +5,20 @@
 #include <gtest/gtest.h>
 
 #include "headset/lobby/lobby_country_selector.h"
-#include "headset/lobby/lobby_ui_manager.h"
-#include "headset/testing/headset_world.h"
+#include "headset/testing/lobby_world.h"
 
 namespace {
 
 using KestrionCommons::Lobby::LobbyCountrySelector;
-using KestrionCommons::Lobby::LobbyUIManager;
 
 constexpr const char* kEdit = "Lobby/ProfileEdit";
 constexpr const char* kCountries = "Lobby/Country/List";
 
-class LobbyProfileTest : public headset_testing::HeadsetWorld {
+class LobbyProfileTest : public headset_testing::LobbyWorld {
  protected:
   void SetUp() override {
-    HeadsetWorld::SetUp();
+    LobbyWorld::SetUp();
     if (HasFatalFailure()) return;
-    LoadHeadsetScene("lobby.scene.json");
-    manager = LobbyUIManager::Instance();
-    ASSERT_NE(manager, nullptr);
     manager->LobbyClosed.AddListener([this] { ++closings; });
     users->FirebaseRegister("kim@example.com", "pass-word", "Kim", "", "", "", false);
     // Signed in once the announcement has closed the lobby.
@@ -76,7 +71,6 @@ class LobbyProfileTest : public headset_testing::HeadsetWorld {
     ASSERT_TRUE(harness.RunUntil([&] { return closings > before && users->GetUser() != nullptr; }));
   }
 
-  LobbyUIManager* manager = nullptr;
   int closings = 0;
 };
 

@@ -5,24 +5,19 @@
 
 #include "headset/lobby/lobby_login_register.h"
 #include "headset/lobby/lobby_ui_orvo_manager.h"
-#include "headset/testing/headset_world.h"
+#include "headset/testing/lobby_world.h"
 
 namespace {
-
-using KestrionCommons::Lobby::LobbyUIManager;
 
 constexpr const char* kEmail = "Lobby/LoginRegister/Email";
 constexpr const char* kPassword = "Lobby/LoginRegister/Password";
 constexpr const char* kConfirm = "Lobby/Confirm";
 
-class LobbyTest : public headset_testing::HeadsetWorld {
+class LobbyTest : public headset_testing::LobbyWorld {
  protected:
   void SetUp() override {
-    HeadsetWorld::SetUp();
+    LobbyWorld::SetUp();
     if (HasFatalFailure()) return;
-    LoadHeadsetScene("lobby.scene.json");
-    manager = LobbyUIManager::Instance();
-    ASSERT_NE(manager, nullptr);
     manager->LobbyClosed.AddListener([this] { events.push_back("closed"); });
     manager->SkipLobby.AddListener([this] { events.push_back("skip"); });
   }
@@ -47,7 +42,6 @@ class LobbyTest : public headset_testing::HeadsetWorld {
     return label && label->sceneObject().activeInHierarchy() ? label->text() : "";
   }
 
-  LobbyUIManager* manager = nullptr;
   std::vector<std::string> events;
 };
 

@@ -1,7 +1,6 @@
 // Scene objects: name, active flag, tag, layer, transform and components.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,27 +13,18 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/per_class.h"
 #include "engine/core/transform.h"
 
 namespace engine {
 
 class Scene;
 
-namespace detail {
-// One class of component met by ComponentAs<T>: how far its T part lies from its Component part.
-struct CastSlot {
-  static constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
-  const std::type_info* type = nullptr;
-  std::ptrdiff_t offset = 0;
-};
-}  // namespace detail
-
 // The component as a T, or null. What a class of component is to T is remembered per class, as the
 // distance from its Component part to its T part (the same for every object of the class): a dynamic_cast
-// walks the class tree, and layouts ask every row's components for their kind each frame. The table is
-// open-addressed, so two classes never take turns evicting each other; past its size it casts. Scene
-// objects live on the main thread, so the memory is one per class, not per thread: thread-local caches
-// add up to more than a thread with a small fixed stack (SDL's sound thread) can hold, and it fails to start.
+// walks the class tree, and layouts ask every row's components for their kind each frame. The memory is
+// one per class, not per thread: thread-local caches add up to more than a thread with a small fixed
+// stack (SDL's sound thread) can hold, and it fails to start.
 template <class T>
 T* ComponentAs(Component* c) {
   if constexpr (std::is_same_v<T, Component>) {
@@ -44,21 +34,14 @@ T* ComponentAs(Component* c) {
     if constexpr (requires { static_cast<T*>(c); }) {
       if (&type == &typeid(T)) return static_cast<T*>(c);
     }
-    static constinit std::array<detail::CastSlot, 128> known{};
+    constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+    static constinit PerClass<std::ptrdiff_t, 128> known;
     auto* const base = reinterpret_cast<char*>(c);
-    const auto address = reinterpret_cast<std::uintptr_t>(&type) >> 4;
-    for (std::size_t probe = 0; probe < known.size(); ++probe) {
-      detail::CastSlot& slot = known[(address + probe) % known.size()];
-      if (slot.type == &type) {
-        return slot.offset == detail::CastSlot::kNotA ? nullptr : reinterpret_cast<T*>(base + slot.offset);
-      }
-      if (slot.type == nullptr) {
-        T* cast = dynamic_cast<T*>(c);
-        slot = {&type, cast != nullptr ? reinterpret_cast<char*>(cast) - base : detail::CastSlot::kNotA};
-        return cast;
-      }
-    }
-    return dynamic_cast<T*>(c);
+    const std::ptrdiff_t offset = known.Get(type, [&] {
+      T* cast = dynamic_cast<T*>(c);
+      return cast != nullptr ? reinterpret_cast<char*>(cast) - base : kNotA;
+    });
+    return offset == kNotA ? nullptr : reinterpret_cast<T*>(base + offset);
   }
 }
 

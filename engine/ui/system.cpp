@@ -214,25 +214,17 @@ bool UiSystem::Hits(const DrawnGraphic& d, Vector2 point) const {
 }
 
 UiSystem::Role UiSystem::RoleOf(const Component& c) {
-  const std::type_info* type = &typeid(c);
-  KnownRole& slot = recentRoles_[(reinterpret_cast<std::uintptr_t>(type) >> 4) % recentRoles_.size()];
-  if (slot.type == type) return slot.role;
-  if (auto known = roles_.find(type); known != roles_.end()) {
-    slot = {type, known->second};
-    return known->second;
-  }
-  Role role = dynamic_cast<const RectTransform*>(&c)        ? Role::Rect
-              : dynamic_cast<const Graphic*>(&c)            ? Role::Graphic
-              : dynamic_cast<const Canvas*>(&c)             ? Role::Canvas
-              : dynamic_cast<const LayoutGroup*>(&c)        ? Role::Layout
-              : dynamic_cast<const ContentSizeFitter*>(&c)  ? Role::Fitter
-              : dynamic_cast<const CanvasGroup*>(&c)        ? Role::Group
-              : dynamic_cast<const GraphicRaycaster*>(&c)   ? Role::Raycaster
-              : dynamic_cast<const Mask*>(&c) || dynamic_cast<const RectMask2D*>(&c) ? Role::Mask
-                                                                                    : Role::None;
-  roles_.emplace(type, role);
-  slot = {type, role};
-  return role;
+  return roles_.Get(typeid(c), [&] {
+    return dynamic_cast<const RectTransform*>(&c)         ? Role::Rect
+           : dynamic_cast<const Graphic*>(&c)             ? Role::Graphic
+           : dynamic_cast<const Canvas*>(&c)              ? Role::Canvas
+           : dynamic_cast<const LayoutGroup*>(&c)         ? Role::Layout
+           : dynamic_cast<const ContentSizeFitter*>(&c)   ? Role::Fitter
+           : dynamic_cast<const CanvasGroup*>(&c)         ? Role::Group
+           : dynamic_cast<const GraphicRaycaster*>(&c)    ? Role::Raycaster
+           : dynamic_cast<const Mask*>(&c) || dynamic_cast<const RectMask2D*>(&c) ? Role::Mask
+                                                                                 : Role::None;
+  });
 }
 
 std::vector<const DrawnGraphic*> UiSystem::Raycast(Vector2 point) const {

@@ -1,16 +1,15 @@
 // UI sorting layers and the drawing order of canvases.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <typeinfo>
-#include <unordered_map>
 #include <utility>
 #include <string>
 #include <vector>
 
 #include "engine/core/extension.h"
 #include "engine/core/object.h"
+#include "engine/core/per_class.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_metrics.h"
@@ -137,14 +136,8 @@ class UiSystem : public EngineExtension {
   std::vector<Ref<EventSystem>> systems_;
   std::uint64_t updates_ = 0;
   std::uint64_t updateInProgress_ = 0;
-  // Each frame asks for the role of every component in view: a direct-mapped slot per class answers
-  // without hashing, the map behind it when two classes share a slot.
-  struct KnownRole {
-    const std::type_info* type = nullptr;
-    Role role = Role::None;
-  };
-  std::array<KnownRole, 128> recentRoles_{};
-  std::unordered_map<const std::type_info*, Role> roles_;
+  // Each frame asks for the role of every component in view.
+  PerClass<Role, 128> roles_;
   std::shared_ptr<TextMetrics> textMetrics_;
 };
 

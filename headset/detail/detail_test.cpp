@@ -64,10 +64,15 @@ TEST_F(DetailTest, PlayingFromTheDetailCountsTheViewAndRecordsTheActivityOnQuit)
   auto* knob = ui.Find<engine::RectTransform>(std::string(kDetail) + "/Quality/Knob");
   ASSERT_NE(knob, nullptr);
   EXPECT_EQ(knob->localPosition().x, 20) << "the knob stands on the HD side";
+  auto* hd = ui.Find<engine::RectTransform>(std::string(kDetail) + "/Quality/HD");
+  auto* sd = ui.Find<engine::RectTransform>(std::string(kDetail) + "/Quality/SD");
+  ASSERT_TRUE(hd != nullptr && sd != nullptr) << "each side of the switch is named";
+  EXPECT_GT(hd->localPosition().x * knob->localPosition().x, 0) << "the knob stands towards the label HD";
   EXPECT_TRUE(Text(std::string(kDetail) + "/Download/Text").starts_with("Download "));
   Point(std::string(kDetail) + "/Quality");
   EXPECT_FALSE(MagicToggle::IsOn);
   EXPECT_EQ(knob->localPosition().x, -20) << "the knob moved to the SD side";
+  EXPECT_GT(sd->localPosition().x * knob->localPosition().x, 0) << "the knob stands towards the label SD";
 
   Point(std::string(kDetail) + "/Play");
   EXPECT_EQ(changes, (std::vector<std::string>{"Cows"}));

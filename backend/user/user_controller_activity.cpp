@@ -1,5 +1,6 @@
 // UserController: the activity log of the signed-in user.
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "backend/activity/activity_logger.h"
@@ -90,14 +91,21 @@ void UserController::GetActivitiesRecursive(std::vector<std::string> remaining, 
   }
   const std::string key = remaining[index];
   engine::Ref<UserController> self(this);
+  // A chain belongs to the user it was started for: an entry arriving after a sign-out (or another
+  // sign-in) is neither cached nor shown on the next user's screens.
+  std::weak_ptr<User> owner = currentUser;
   auto next = [self, remaining, index]() {
     if (auto* me = self.Get()) me->GetActivitiesRecursive(remaining, index + 1);
   };
   logger->GetActivityById(
       key,
-      [self, key, next](std::shared_ptr<Activity> entry) {
+      [self, key, owner, next](std::shared_ptr<Activity> entry) {
         auto* me = self.Get();
         if (me == nullptr) return;
+        if (owner.expired() || owner.lock() != me->currentUser) {
+          engine::Log::Info("Activity " + key + " arrived after its user signed out; dropped");
+          return;
+        }
         if (!me->userActivities.Contains(key)) {
           me->userActivities.Set(key, entry);
           me->ActivityReceived.Invoke(entry);

@@ -182,4 +182,17 @@ TEST_F(ActivityLog, AUserWithoutActivitiesListsNothing) {
   EXPECT_FALSE(CacheFileExists());
 }
 
+TEST_F(ActivityLog, AnEntryArrivingAfterTheSignOutIsNeitherShownNorCached) {
+  SignUp("ada@example.com", "secret-1");
+  Write("Played Video: Reef", 42);
+  users->GetUserActivityLog();  // the first read is on its way
+  users->Logout();
+  ASSERT_TRUE(RunUntil([&] { return harness_.Log().Contains("arrived after its user signed out; dropped"); }));
+  Settle();
+  EXPECT_TRUE(announced.empty()) << "the next user's screens would list it";
+  EXPECT_TRUE(users->userActivities.empty());
+  EXPECT_EQ(ActivityReads(), 1u) << "the chain ends with the dropped entry";
+  EXPECT_FALSE(CacheFileExists());
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -167,9 +168,12 @@ class UserController : public engine::Component {
   engine::SecretStore& Secrets();
 
   // Whole-record writes go out one at a time: replies may come back in any order, and an older
-  // echo answering last would overwrite the newer record in the database and the user file.
+  // echo answering last would overwrite the newer record in the database and the user file. Each
+  // write carries the token of the session that asked for it, so one asked for before a sign-out
+  // still lands after it.
   struct PendingUserWrite {
     std::shared_ptr<User> user;
+    std::string token;
     std::vector<TextCallback> onSuccess;
     std::vector<TextCallback> onFailure;
   };
@@ -179,7 +183,9 @@ class UserController : public engine::Component {
   std::unique_ptr<engine::SecretStore> secrets_;
   int refreshesInFlight_ = 0;
   bool userWriteInFlight_ = false;
-  std::optional<PendingUserWrite> pendingUserWrite_;
+  // In order; only the latest record of one account needs to follow, so a waiting write of the same
+  // account takes the newer record over.
+  std::deque<PendingUserWrite> pendingUserWrites_;
 };
 
 }  // namespace KestrionCommons::Controllers

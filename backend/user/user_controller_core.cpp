@@ -127,14 +127,17 @@ void UserController::WriteDatabaseUser(std::shared_ptr<User> user, TextCallback 
     return;
   }
   if (userWriteInFlight_) {
-    // Only the latest record needs to follow; every caller hears how that write went.
-    if (!pendingUserWrite_) pendingUserWrite_.emplace();
-    pendingUserWrite_->user = std::move(user);
-    pendingUserWrite_->onSuccess.push_back(std::move(onSuccess));
-    pendingUserWrite_->onFailure.push_back(std::move(onFailure));
+    // Every caller hears how the write that carries its record went.
+    const bool sameAccount = !pendingUserWrites_.empty() && pendingUserWrites_.back().user->LocalId == user->LocalId;
+    if (!sameAccount) pendingUserWrites_.emplace_back();
+    PendingUserWrite& pending = pendingUserWrites_.back();
+    pending.user = std::move(user);
+    pending.token = IdToken();
+    pending.onSuccess.push_back(std::move(onSuccess));
+    pending.onFailure.push_back(std::move(onFailure));
     return;
   }
-  SendUserWrite({std::move(user), {std::move(onSuccess)}, {std::move(onFailure)}});
+  SendUserWrite({std::move(user), IdToken(), {std::move(onSuccess)}, {std::move(onFailure)}});
 }
 
 void UserController::SendUserWrite(PendingUserWrite write) {
@@ -151,11 +154,13 @@ void UserController::SendUserWrite(PendingUserWrite write) {
   // Valid, escaped JSON: stripping backslashes would let a quote in a name reshape the record.
   client->WriteUser(
       Json::Serialize(user), user.LocalId.value_or(""),
-      [self, onSuccess = std::move(write.onSuccess)](const std::string& reply) {
+      [self, account = user.LocalId, onSuccess = std::move(write.onSuccess)](const std::string& reply) {
         engine::Log::Info("Post " + std::to_string(reply.size()) + " bytes");  // the record itself stays out of the log
         auto echo = Json::Deserialize<User>(reply);
         if (echo.value) {
-          if (auto* me = self.Get()) me->SaveUserInPrefs(*echo.value);
+          // A record written for a user who has signed out since is not stored on the device again.
+          auto* me = self.Get();
+          if (me && me->currentUser && me->currentUser->LocalId == account) me->SaveUserInPrefs(*echo.value);
         } else {
           engine::Log::Error("The echo of the user record could not be read; the stored copy stays");
         }
@@ -171,14 +176,14 @@ void UserController::SendUserWrite(PendingUserWrite write) {
         }
         if (auto* me = self.Get()) me->SendPendingUserWrite();
       },
-      IdToken());
+      std::move(write.token));
 }
 
 void UserController::SendPendingUserWrite() {
   userWriteInFlight_ = false;
-  if (!pendingUserWrite_) return;
-  PendingUserWrite next = std::move(*pendingUserWrite_);
-  pendingUserWrite_.reset();
+  if (pendingUserWrites_.empty()) return;
+  PendingUserWrite next = std::move(pendingUserWrites_.front());
+  pendingUserWrites_.pop_front();
   SendUserWrite(std::move(next));
 }
 

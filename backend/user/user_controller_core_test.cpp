@@ -131,6 +131,23 @@ TEST_F(UserCore, QuickSuccessiveWritesEndWithTheLatestRecordStored) {
   EXPECT_FALSE(harness_.Log().Contains("ada@example.com")) << "records written stay out of the log";
 }
 
+TEST_F(UserCore, AWriteAskedForBeforeASignOutLandsAndLeavesNothingOnTheDevice) {
+  Step();
+  SignUp("ada@example.com", "secret-1");
+  auto user = users->CurrentUser();
+  user->FirstName = "One";
+  exposed->WriteDatabaseUser(user, {}, {});
+  user->FirstName = "Two";  // waits for the first write's answer
+  std::optional<std::string> answer;
+  exposed->WriteDatabaseUser(user, [&](const std::string&) { answer = "written"; },
+                             [&](const std::string& text) { answer = text; });
+  users->Logout();
+  ASSERT_TRUE(RunUntil([&] { return answer.has_value(); }));
+  EXPECT_EQ(*answer, "written") << "it went with the token of the session that asked for it";
+  EXPECT_EQ(backend().ReadDatabase(UserPath(user->LocalId.value_or(""))).value("firstname", ""), "Two");
+  EXPECT_FALSE(std::filesystem::exists(UserFile())) << "the signed-out user's echo is not stored again";
+}
+
 TEST_F(UserCore, ASecondControllerLosesItsObject) {
   Step();
   harness_.scene().CreateObject("Second").AddComponent<KestrionCommons::Controllers::UserController>();

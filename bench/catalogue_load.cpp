@@ -6,17 +6,25 @@
 // - Offline: an app start over the stored copies, from the engine's start to the lists, against
 //   reading the same stored texts from the preferences file with SQLite and parsing them.
 // Aims: both within 1.3x, and under 2 KB of added memory per video.
+// The local backend runs in a process of its own, forked before any engine or thread starts and
+// seeded there with the generated catalogue, so the memory figures hold the app's process only.
 // ORVO_BENCH_VIDEOS (5,000 unless set) sets the catalogue's size; the images and categories keep
 // their proportion to the videos (one image per video, one category per 25 videos) so that the
 // figures per video do not carry a fixed catalogue at small sizes. ORVO_BENCH_IMAGES and
 // ORVO_BENCH_CATEGORIES set them apart.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -28,8 +36,8 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
-#include "engine/web/web_request.h"
 #include "foundation/constants.h"
+#include "foundation/remote_task_status.h"
 #include "http_batch.h"
 
 namespace {
@@ -43,7 +51,6 @@ using KestrionCommons::Utils::Constants;
 int Setting(const char* name, int fallback) { return static_cast<int>(bench_support::EnvNumber(name, fallback)); }
 
 // Bytes the allocator has handed out and not got back: what a load adds, whatever pages it reuses.
-// Chunks freed into another thread's cache (the in-process server's) still count, about 0.15 MB.
 long long AllocatedBytes() {
   const struct mallinfo2 info = mallinfo2();
   return static_cast<long long>(info.uordblks + info.hblkhd);
@@ -78,11 +85,81 @@ Chain CollectionChain(const std::string& root) {
   return chain;
 }
 
+// The local backend with the generated catalogue, served by a child process until this goes.
+class BackendProcess {
+ public:
+  explicit BackendProcess(int videos) {
+    // A fork copies only the calling thread: with others running, the child could inherit a held lock.
+    if (std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()) != 1) return;
+    int pipe[2];
+    if (::pipe(pipe) != 0) return;
+    const pid_t parent = ::getpid();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(pipe[0]);
+      Serve(videos, parent, pipe[1]);
+    }
+    ::close(pipe[1]);
+    if (pid_ < 0) {
+      ::close(pipe[0]);
+      return;
+    }
+    std::string lines;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) lines.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipe[0]);
+    const auto first = lines.find('\n'), second = lines.find('\n', first + 1), third = lines.find('\n', second + 1);
+    if (third == std::string::npos) return;
+    endpoints_ = {lines.substr(0, first), lines.substr(first + 1, second - first - 1),
+                  lines.substr(second + 1, third - second - 1)};
+  }
+  ~BackendProcess() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+  }
+  BackendProcess(const BackendProcess&) = delete;
+  BackendProcess& operator=(const BackendProcess&) = delete;
+
+  bool started() const { return !endpoints_.database.empty(); }
+  // The database root, the storage object root and the probe page.
+  const backend_testing::Endpoints& endpoints() const { return endpoints_; }
+
+ private:
+  // The child: seeds and serves until told to stop (or until the benchmark's process is gone).
+  [[noreturn]] static void Serve(int videos, pid_t parent, int out) {
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTERM);
+    ::sigprocmask(SIG_BLOCK, &stop, nullptr);
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent) ::_exit(1);
+    {
+      // No request log: it would grow inside the load.
+      backend_testing::LocalBackend backend{backend_testing::GeneratedCatalogue(
+                                                videos, Setting("ORVO_BENCH_IMAGES", videos),
+                                                Setting("ORVO_BENCH_CATEGORIES", std::max(1, videos / 25))),
+                                            {}, 0};
+      if (backend.started()) {
+        const std::string lines = backend.server().DatabaseRoot() + "\n" + backend.server().StorageRoot("bucket") +
+                                  "\n" + backend.server().BaseUrl() + "probe\n";
+        if (::write(out, lines.data(), lines.size()) != static_cast<ssize_t>(lines.size())) ::_exit(1);
+      }
+      ::close(out);
+      int received = 0;
+      if (backend.started()) sigwait(&stop, &received);
+    }
+    ::_exit(0);
+  }
+
+  pid_t pid_ = -1;
+  backend_testing::Endpoints endpoints_;
+};
+
 struct Shared {
   int videos = Setting("ORVO_BENCH_VIDEOS", 5000);
-  backend_testing::Catalogue catalogue = backend_testing::GeneratedCatalogue(
-      videos, Setting("ORVO_BENCH_IMAGES", videos), Setting("ORVO_BENCH_CATEGORIES", std::max(1, videos / 25)));
-  backend_testing::LocalBackend backend{catalogue, {}, 0};  // no request log: it would grow inside the load
+  BackendProcess backend{videos};
   // The storage addresses the client read metadata from (known after its first load).
   std::vector<std::string> metadataUrls;
 };
@@ -139,16 +216,14 @@ struct OnlineRun {
 
 // One load through the client in a fresh engine; the engine stays up with the client's data.
 OnlineRun LoadOnline(App& app) {
-  auto& server = Fixture().backend.server();
+  const backend_testing::Endpoints& endpoints = Fixture().backend.endpoints();
   app.Start();
   OnlineRun run;
   ::malloc_trim(0);
   bench_support::ResetPeakResident();
   const long residentBefore = bench_support::StatusKilobytes("VmRSS:");
   const long long before = AllocatedBytes();
-  auto scene = backend_testing::CreateBackendScene(engine::SceneManager::GetActiveScene(),
-                                                   {server.DatabaseRoot(), server.StorageRoot("bucket"),
-                                                    server.BaseUrl() + "probe"});
+  auto scene = backend_testing::CreateBackendScene(engine::SceneManager::GetActiveScene(), endpoints);
   Clock::time_point online{};
   // Added before the client's own listener (at its scene start), so it runs first.
   scene.probe->InternetStateChange.AddListener(*scene.client, [&](bool on) {
@@ -156,10 +231,11 @@ OnlineRun LoadOnline(App& app) {
   });
   bool ready = false;
   scene.client->VideosReceived.AddListener([&](const auto&) { ready = true; });
-  auto& web = app.engine().Extension<engine::WebRequestService>();
   // The metadata reads start in batches after the videos reply, and every batch after the first
-  // starts in the frame that delivers the previous one: nothing in flight after "ready" means all ended.
-  const bool ended = app.RunUntil([&] { return ready && web.InFlight() == 0; }, 600);
+  // starts in the frame that delivers the previous one: no read of the client's under way after
+  // "ready" means all ended. The connectivity probe's own checks are not the load's.
+  const auto& underWay = KestrionCommons::Utils::RemoteTaskStatus::remoteTasks;
+  const bool ended = app.RunUntil([&] { return ready && underWay.empty(); }, 600);
   if (!ended) return run;
   run.seconds = SecondsSince(online);
   run.addedBytes = AllocatedBytes() - before;
@@ -177,7 +253,7 @@ OnlineRun LoadOnline(App& app) {
 
 // The same reads in one process with libcurl, every reply parsed once.
 double OnlineBaseline() {
-  const Chain chain = CollectionChain(Fixture().backend.server().DatabaseRoot());
+  const Chain chain = CollectionChain(Fixture().backend.endpoints().database);
   bench_support::HttpBatch batch;
   std::size_t members = 0;
   const auto parse = [&members](std::string body) { members += nlohmann::json::parse(body).size(); };
@@ -200,7 +276,10 @@ double OnlineBaseline() {
 }
 
 void BM_CatalogueLoadOnline(benchmark::State& state) {
-  Fixture();
+  if (!Fixture().backend.started()) {
+    state.SkipWithError("the local backend did not start");
+    return;
+  }
   {
     App warmUp;  // learns the metadata addresses and lets the backend render its replies once
     if (LoadOnline(warmUp).seconds < 0) {
@@ -266,6 +345,10 @@ double OfflineBaseline(const fs::path& file, std::size_t& bytes) {
 }
 
 void BM_CatalogueStartOffline(benchmark::State& state) {
+  if (!Fixture().backend.started()) {
+    state.SkipWithError("the local backend did not start");
+    return;
+  }
   App app;
   if (LoadOnline(app).seconds < 0) {
     state.SkipWithError("the first load did not complete");

@@ -90,8 +90,8 @@ void OnReply(FirebaseDatabaseOrvovr& client, CollectionId id, const std::string&
 }
 
 // Thousands of metadata reads are topped up once a frame to this many requests in flight: enough
-// to keep the connections busy between frames, few enough that no read waits long in the queue
-// (a queued read's connect time runs from its start, so a long queue ends in timeouts).
+// that the web service has the next read waiting whenever a connection frees between frames, few
+// enough that the waiting requests and their routines stay a small fixed cost.
 constexpr std::size_t kMetadataReadsInFlight = 256;
 
 // Runs on the client, so it stops with it.

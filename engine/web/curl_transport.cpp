@@ -42,6 +42,20 @@ std::string EscapeUnsafe(std::string_view url) {
   return out;
 }
 
+// Transfers handed to libcurl at once per connection a host may have. The rest wait here and take
+// a place on this thread the moment one ends, with no frame between; libcurl walks every handle it
+// holds on each call, so a long queue inside it slows every transfer, and a waiting transfer's
+// overall time-out starts only once it can run.
+constexpr long kPlacesPerConnection = 1;
+
+// "http://host:port" of a URL: what libcurl's per-host connection cap counts by.
+std::string HostOf(std::string_view url) {
+  const auto scheme = url.find("://");
+  if (scheme == std::string_view::npos) return std::string(url);
+  const auto end = url.find_first_of("/?#", scheme + 3);
+  return std::string(url.substr(0, end));
+}
+
 }  // namespace
 
 std::size_t CurlTransport::OnBody(char* data, std::size_t size, std::size_t count, void* context) {
@@ -95,7 +109,7 @@ CurlTransfer::~CurlTransfer() {
   if (headerList) curl_slist_free_all(headerList);
 }
 
-CurlTransport::CurlTransport(long maxConnectionsPerHost) {
+CurlTransport::CurlTransport(long maxConnectionsPerHost) : perHost_(maxConnectionsPerHost) {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   multi_ = curl_multi_init();
   curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, maxConnectionsPerHost);
@@ -110,6 +124,9 @@ CurlTransport::~CurlTransport() {
   curl_multi_wakeup(multi_);
   thread_.join();
   for (auto& transfer : toAdd_) Conclude(*transfer, CURLE_ABORTED_BY_CALLBACK, true);
+  for (auto& [name, host] : hosts_) {
+    for (auto& transfer : host.waiting) Conclude(*transfer, CURLE_ABORTED_BY_CALLBACK, true);
+  }
   for (auto& [easy, transfer] : running_) {
     curl_multi_remove_handle(multi_, easy);
     Conclude(*transfer, CURLE_ABORTED_BY_CALLBACK, true);
@@ -122,6 +139,7 @@ void CurlTransport::Start(const WebRequest& request, const std::shared_ptr<CurlT
                           const WebRequestSettings& settings) {
   CurlTransfer& t = *transfer;
   t.url = request.url();
+  t.host = HostOf(t.url);
   t.method = request.method();
   t.requestHeaders = request.requestHeaders();
   t.body = request.body_;
@@ -226,22 +244,22 @@ void CurlTransport::Run() {
       if (maxPerHostChanged_) cap = maxPerHost_;
       maxPerHostChanged_ = false;
     }
-    if (cap >= 0) curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, cap);
-    for (auto& transfer : adds) {
-      if (!SetUp(*transfer)) {
-        std::snprintf(transfer->curlError, sizeof transfer->curlError, "%s", "The transfer could not be set up");
-        Conclude(*transfer, CURLE_FAILED_INIT, false);
-        continue;
-      }
-      running_.emplace(transfer->easy, transfer);
-      curl_multi_add_handle(multi_, transfer->easy);
+    if (cap >= 0) {
+      curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, cap);
+      perHost_ = cap;
+      // More places: the waiting transfers take them now.
+      for (auto& [name, host] : hosts_) Fill(host);
     }
+    for (auto& transfer : adds) Admit(transfer);
     adds.clear();
     for (auto& transfer : cancels) {
-      if (auto it = running_.find(transfer->easy); it != running_.end()) {
+      if (auto it = running_.find(transfer->easy); transfer->easy && it != running_.end()) {
         curl_multi_remove_handle(multi_, transfer->easy);
         running_.erase(it);
         Conclude(*transfer, CURLE_ABORTED_BY_CALLBACK, true);
+        Vacate(transfer->host);
+      } else {
+        CancelWaiting(transfer);
       }
     }
     cancels.clear();
@@ -259,9 +277,55 @@ void CurlTransport::Run() {
       running_.erase(it);
       curl_multi_remove_handle(multi_, easy);
       Conclude(*transfer, code, false);
+      Vacate(transfer->host);
     }
+    // A transfer handed over just now is due at once, so the wait returns at once.
     curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
   }
+}
+
+bool CurlTransport::HasPlace(const Host& host) const {
+  return perHost_ <= 0 || host.handed < perHost_ * kPlacesPerConnection;
+}
+
+void CurlTransport::Admit(const std::shared_ptr<CurlTransfer>& transfer) {
+  const auto it = hosts_.try_emplace(transfer->host).first;
+  it->second.waiting.push_back(transfer);
+  Fill(it->second);
+  if (it->second.handed == 0 && it->second.waiting.empty()) hosts_.erase(it);
+}
+
+void CurlTransport::Fill(Host& host) {
+  while (!host.waiting.empty() && HasPlace(host)) {
+    std::shared_ptr<CurlTransfer> next = std::move(host.waiting.front());
+    host.waiting.pop_front();
+    if (!SetUp(*next)) {
+      std::snprintf(next->curlError, sizeof next->curlError, "%s", "The transfer could not be set up");
+      Conclude(*next, CURLE_FAILED_INIT, false);
+      continue;
+    }
+    ++host.handed;
+    running_.emplace(next->easy, next);
+    curl_multi_add_handle(multi_, next->easy);
+  }
+}
+
+void CurlTransport::Vacate(const std::string& name) {
+  const auto it = hosts_.find(name);
+  if (it == hosts_.end()) return;
+  --it->second.handed;
+  Fill(it->second);
+  if (it->second.handed == 0 && it->second.waiting.empty()) hosts_.erase(it);
+}
+
+void CurlTransport::CancelWaiting(const std::shared_ptr<CurlTransfer>& transfer) {
+  const auto it = hosts_.find(transfer->host);
+  if (it == hosts_.end()) return;
+  auto& waiting = it->second.waiting;
+  const auto at = std::find(waiting.begin(), waiting.end(), transfer);
+  if (at == waiting.end()) return;
+  waiting.erase(at);
+  Conclude(*transfer, CURLE_ABORTED_BY_CALLBACK, true);
 }
 
 namespace {

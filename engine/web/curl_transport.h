@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -31,6 +32,7 @@ struct CurlTransfer {
   CURL* easy = nullptr;
   curl_slist* headerList = nullptr;
   std::string url;
+  std::string host;  // scheme and authority: the transfers handed to libcurl are counted by it
   std::string method;
   HttpHeaders requestHeaders;
   std::optional<std::string> body;
@@ -78,9 +80,25 @@ class CurlTransport {
   static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* context);
   static int OnProgress(void* context, curl_off_t downloadTotal, curl_off_t, curl_off_t, curl_off_t uploadNow);
 
+  // Transfers waiting for one of their host's places in libcurl, and how many it holds.
+  struct Host {
+    long handed = 0;
+    std::deque<std::shared_ptr<CurlTransfer>> waiting;
+  };
+
   void Run();
   // Network thread: makes the transfer's easy handle; false when libcurl cannot.
   static bool SetUp(CurlTransfer& transfer);
+  // Network thread: hands the transfer to libcurl when its host has a place, else queues it.
+  void Admit(const std::shared_ptr<CurlTransfer>& transfer);
+  // Network thread: the host's waiting transfers take its free places (set up here, so a waiting
+  // transfer holds no easy handle).
+  void Fill(Host& host);
+  bool HasPlace(const Host& host) const;
+  // Network thread: a transfer libcurl held has ended; its host's next one takes the place.
+  void Vacate(const std::string& host);
+  // Network thread: ends the transfer if it still waits for a place.
+  void CancelWaiting(const std::shared_ptr<CurlTransfer>& transfer);
   void Conclude(CurlTransfer& transfer, CURLcode code, bool aborted);
 
   CURLM* multi_ = nullptr;
@@ -96,6 +114,8 @@ class CurlTransport {
 
   // Network thread only.
   std::unordered_map<CURL*, std::shared_ptr<CurlTransfer>> running_;
+  std::unordered_map<std::string, Host> hosts_;
+  long perHost_ = 0;  // the connection cap libcurl has
 };
 
 }  // namespace engine::detail

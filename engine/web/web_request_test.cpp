@@ -396,6 +396,60 @@ TEST_F(WebRequestTest, ABurstSharesAFewConnectionsPerHost) {
   EXPECT_EQ(server_.PeakConcurrentRequests(), 2);
 }
 
+// A host's requests beyond its connections wait in the service for a free one.
+TEST_F(WebRequestTest, RequestsBeyondAHostsConnectionsWaitTheirTurnWithoutHoldingBackOthers) {
+  WebRequestSettings settings;
+  settings.maxConnectionsPerHost = 1;
+  settings.connectTimeout = 200ms;  // shorter than the wait: waiting is not connecting
+  service_->SetSettings(settings);
+  ScriptedReply slow = ScriptedReply::Text(200, "slow");
+  slow.delay = 600ms;
+  server_.Script("/slow", slow);
+  server_.Script("/next", ScriptedReply::Text(200, "next"));
+  TestHttpServer other;
+  other.Script("/other", ScriptedReply::Text(200, "other"));
+
+  auto first = WebRequest::Get(server_.Url("/slow"));
+  auto next = WebRequest::Get(server_.Url("/next"));
+  auto dropped = WebRequest::Get(server_.Url("/next?dropped"));
+  auto elsewhere = WebRequest::Get(other.Url("/other"));
+  for (auto* request : {&first, &next, &dropped, &elsewhere}) (*request)->SendWebRequest(*service_);
+  ASSERT_TRUE(server_.WaitForRequests(1));
+  dropped->Abort();
+  EXPECT_EQ(dropped->error(), "Request aborted");
+
+  ASSERT_TRUE(Run(*elsewhere));
+  EXPECT_EQ(elsewhere->result(), Result::Success) << elsewhere->error();
+  EXPECT_FALSE(first->IsDone()) << "the other host's reply waited for the busy one";
+  for (auto* request : {&first, &next}) {
+    ASSERT_TRUE(Run(**request));
+    EXPECT_EQ((*request)->result(), Result::Success) << (*request)->error();
+  }
+  EXPECT_EQ(next->downloadHandler()->text(), "next");
+  ASSERT_TRUE(server_.WaitUntilIdle());
+  EXPECT_EQ(server_.RequestCount(), 2u) << "the aborted request still went out";
+
+  // A second connection takes a waiting request at once; one still waiting when the service goes ends aborted.
+  auto held = WebRequest::Get(server_.Url("/slow"));
+  auto waiting = WebRequest::Get(server_.Url("/next"));
+  for (auto* request : {&held, &waiting}) (*request)->SendWebRequest(*service_);
+  ASSERT_TRUE(server_.WaitForRequests(3));
+  settings.maxConnectionsPerHost = 2;
+  service_->SetSettings(settings);
+  ASSERT_TRUE(Run(*waiting));
+  EXPECT_EQ(waiting->result(), Result::Success) << waiting->error();
+  EXPECT_FALSE(held->IsDone()) << "the waiting request was not given the new connection";
+  settings.maxConnectionsPerHost = 1;
+  service_->SetSettings(settings);
+  auto last = WebRequest::Get(server_.Url("/next?last"));
+  last->SendWebRequest(*service_);
+  service_.reset();
+  for (auto* request : {&held, &last}) {
+    EXPECT_TRUE((*request)->IsDone());
+    EXPECT_EQ((*request)->error(), "Request aborted");
+  }
+}
+
 TEST_F(WebRequestTest, MisuseIsLoggedWithoutTheAddress) {
   LogCapture log;
   server_.Script("/once", ScriptedReply::Text(200, "x"));

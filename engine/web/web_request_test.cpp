@@ -403,7 +403,7 @@ TEST_F(WebRequestTest, RequestsBeyondAHostsConnectionsWaitTheirTurnWithoutHoldin
   settings.connectTimeout = 200ms;  // shorter than the wait: waiting is not connecting
   service_->SetSettings(settings);
   ScriptedReply slow = ScriptedReply::Text(200, "slow");
-  slow.delay = 600ms;
+  slow.delay = 2000ms;  // far longer than a reply of another host or of a second connection takes, even under load
   server_.Script("/slow", slow);
   server_.Script("/next", ScriptedReply::Text(200, "next"));
   TestHttpServer other;

@@ -1,7 +1,5 @@
 #include "apps/headset_app_world.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <thread>
 
@@ -34,14 +32,9 @@ HeadsetAppWorld::~HeadsetAppWorld() {
   window.reset();
   headless.reset();
   server_.reset();
-  std::error_code ignored;
-  if (!root_.empty()) fs::remove_all(root_, ignored);
 }
 
 void HeadsetAppWorld::SetUp() {
-  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  root_ = fs::temp_directory_path() / ("orvovr-headset-" + std::to_string(getpid()) + "-" + test->name());
-  fs::remove_all(root_);
   localbackend::Options options;
   options.data_dir = root_ / "backend";
   options.seed_dirs = {ORVOVR_DEMO_SEED_DIR, ORVOVR_DEMO_MEDIA_DIR};

@@ -1,25 +1,9 @@
 #include "backend/testing/services_test_support.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <fstream>
 #include <stdexcept>
 
 namespace services_testing {
-
-TempFolder::TempFolder() {
-  static std::atomic<int> counter{0};
-  path = std::filesystem::temp_directory_path() /
-         ("orvo-services-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  std::filesystem::remove_all(path);
-  std::filesystem::create_directories(path);
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ec;
-  std::filesystem::remove_all(path, ec);
-}
 
 void WriteJson(const std::filesystem::path& file, const nlohmann::ordered_json& value) {
   std::filesystem::create_directories(file.parent_path());

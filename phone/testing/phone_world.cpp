@@ -1,7 +1,5 @@
 #include "phone/testing/phone_world.h"
 
-#include <unistd.h>
-
 #include <fstream>
 
 #include "backend/database/firebase_database_orvovr.h"
@@ -13,14 +11,9 @@
 
 namespace phone_testing {
 
-namespace fs = std::filesystem;
 using KestrionCommons::Firebase::Database::FirebaseDatabaseOrvovr;
 
 void PhoneWorld::SetUp() {
-  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  root_ = fs::temp_directory_path() / ("orvovr-phone-" + std::to_string(getpid()) + "-" + test->name());
-  fs::remove_all(root_);
-  fs::create_directories(root_);
   localbackend::Options options;
   options.data_dir = root_ / "backend";
   options.seed_dirs = {ORVOVR_DEMO_SEED_DIR, ORVOVR_DEMO_MEDIA_DIR};
@@ -46,7 +39,6 @@ void PhoneWorld::TearDown() {
   headless_.reset();
   window_.reset();
   server_.reset();
-  fs::remove_all(root_);
 }
 
 void PhoneWorld::StartPhone() {

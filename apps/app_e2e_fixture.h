@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-#include "server.h"
+#include "localbackend/testing/test_backend.h"
 #include "testing/scratch_folder.h"
 
 extern char** environ;
@@ -102,12 +102,8 @@ struct RunResult {
 class AppEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    localbackend::Options options;
-    options.data_dir = root_ / "backend";
-    options.seed_dirs = {ORVOVR_DEMO_SEED_DIR, ORVOVR_DEMO_MEDIA_DIR};
-    options.password_hashing = localbackend::PasswordHashing::Minimal;
-    server_ = std::make_unique<localbackend::Server>(options);
-    ASSERT_TRUE(server_->Start()) << server_->LastError();
+    server_ = localbackend::testing::StartTestBackend(
+        localbackend::testing::TestOptions(root_ / "backend", {ORVOVR_DEMO_SEED_DIR, ORVOVR_DEMO_MEDIA_DIR}));
     baseUrl_ = server_->BaseUrl();
   }
   void TearDown() override { server_.reset(); }

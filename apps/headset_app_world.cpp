@@ -18,6 +18,7 @@
 #include "engine/xr/xr_system.h"
 #include "foundation/internet_controller.h"
 #include "headset/headset_types.h"
+#include "localbackend/testing/test_backend.h"
 
 namespace app_testing {
 
@@ -35,12 +36,8 @@ HeadsetAppWorld::~HeadsetAppWorld() {
 }
 
 void HeadsetAppWorld::SetUp() {
-  localbackend::Options options;
-  options.data_dir = root_ / "backend";
-  options.seed_dirs = {ORVOVR_DEMO_SEED_DIR, ORVOVR_DEMO_MEDIA_DIR};
-  options.password_hashing = localbackend::PasswordHashing::Minimal;
-  server_ = std::make_unique<localbackend::Server>(options);
-  ASSERT_TRUE(server_->Start()) << server_->LastError();
+  server_ = localbackend::testing::StartTestBackend(
+      localbackend::testing::TestOptions(root_ / "backend", {ORVOVR_DEMO_SEED_DIR, ORVOVR_DEMO_MEDIA_DIR}));
 
   OrvoVRPlayer::ResetHeadsetStatics();
   using orvovr::app::Front;

@@ -13,6 +13,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "localbackend/testing/test_backend.h"
 #include "server.h"
 #include "testing/scratch_folder.h"
 
@@ -34,9 +35,7 @@ struct ManualClock {
 class ServerTest : public ::testing::Test {
  protected:
   Options DefaultOptions() {
-    Options options;
-    options.data_dir = folder_ / "data";
-    options.password_hashing = PasswordHashing::Minimal;
+    Options options = TestOptions(folder_ / "data");
     options.clock = clock_.AsClock();
     return options;
   }

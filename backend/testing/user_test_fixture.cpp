@@ -4,6 +4,7 @@
 #include "engine/services/app_paths.h"
 #include "engine/services/secret_store.h"
 #include "foundation/remote_task_status.h"
+#include "localbackend/testing/test_backend.h"
 
 namespace user_testing {
 
@@ -13,13 +14,12 @@ UserStateTest::UserStateTest() {
 }
 
 void UserStateTest::StartBackend(std::function<void(localbackend::Options&)> adjust) {
-  localbackend::Options options;
-  options.data_dir = backendData_.path();
-  options.password_hashing = localbackend::PasswordHashing::Minimal;
+  auto options = localbackend::testing::TestOptions(backendData_.path());
   options.clock = [this] { return utc_.Now(); };
   if (adjust) adjust(options);
-  server_ = std::make_unique<localbackend::Server>(options);
-  ASSERT_TRUE(server_->Start()) << server_->LastError();
+  // The server before lets go of the folder before the next one loads it.
+  server_.reset();
+  server_ = localbackend::testing::StartTestBackend(std::move(options));
 }
 
 void UserStateTest::StopBackend() { server_->Stop(); }

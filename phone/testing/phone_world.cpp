@@ -6,6 +6,7 @@
 #include "backend/user/user_controller.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/graphic.h"
+#include "localbackend/testing/test_backend.h"
 #include "phone/app/phone_app.h"
 #include "phone/testing/phone_scene_setup.h"
 
@@ -14,12 +15,8 @@ namespace phone_testing {
 using KestrionCommons::Firebase::Database::FirebaseDatabaseOrvovr;
 
 void PhoneWorld::SetUp() {
-  localbackend::Options options;
-  options.data_dir = root_ / "backend";
-  options.seed_dirs = {ORVOVR_DEMO_SEED_DIR, ORVOVR_DEMO_MEDIA_DIR};
-  options.password_hashing = localbackend::PasswordHashing::Minimal;
-  server_ = std::make_unique<localbackend::Server>(options);
-  ASSERT_TRUE(server_->Start()) << server_->LastError();
+  server_ = localbackend::testing::StartTestBackend(
+      localbackend::testing::TestOptions(root_ / "backend", {ORVOVR_DEMO_SEED_DIR, ORVOVR_DEMO_MEDIA_DIR}));
   if (windowSize_.first > 0) {
     window_ = std::make_unique<testing_support::WindowHarness>(windowSize_.first, windowSize_.second);
     harness_ = &window_->harness();

@@ -6,6 +6,7 @@
 #include "backend/user/user_controller.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/graphic.h"
+#include "foundation/remote_task_status.h"
 #include "localbackend/testing/test_backend.h"
 #include "phone/app/phone_app.h"
 #include "phone/testing/phone_scene_setup.h"
@@ -15,6 +16,8 @@ namespace phone_testing {
 using KestrionCommons::Firebase::Database::FirebaseDatabaseOrvovr;
 
 void PhoneWorld::SetUp() {
+  // A request the previous world left in flight would keep this one's busy indicator on.
+  KestrionCommons::Utils::RemoteTaskStatus::remoteTasks.clear();
   server_ = localbackend::testing::StartTestBackend(
       localbackend::testing::TestOptions(root_ / "backend", {ORVOVR_DEMO_SEED_DIR, ORVOVR_DEMO_MEDIA_DIR}));
   if (windowSize_.first > 0) {

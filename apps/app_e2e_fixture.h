@@ -19,7 +19,8 @@
 
 #include <gtest/gtest.h>
 
-#include "server.h"
+#include "localbackend/testing/test_backend.h"
+#include "testing/scratch_folder.h"
 
 extern char** environ;
 
@@ -101,22 +102,11 @@ struct RunResult {
 class AppEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() / ("orvovr-app-" + std::to_string(getpid()) + "-" + test->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-    localbackend::Options options;
-    options.data_dir = root_ / "backend";
-    options.seed_dirs = {ORVOVR_DEMO_SEED_DIR, ORVOVR_DEMO_MEDIA_DIR};
-    options.password_hashing = localbackend::PasswordHashing::Minimal;
-    server_ = std::make_unique<localbackend::Server>(options);
-    ASSERT_TRUE(server_->Start()) << server_->LastError();
+    server_ = localbackend::testing::StartTestBackend(
+        localbackend::testing::TestOptions(root_ / "backend", {ORVOVR_DEMO_SEED_DIR, ORVOVR_DEMO_MEDIA_DIR}));
     baseUrl_ = server_->BaseUrl();
   }
-  void TearDown() override {
-    server_.reset();
-    fs::remove_all(root_);
-  }
+  void TearDown() override { server_.reset(); }
 
   std::vector<std::string> Args(const fs::path& config = fs::path(APPS_SOURCE_DIR) / "config" / "demo.json") const {
     return {"--config", config.string(), "--backend", baseUrl_, "--home", (root_ / "home").string()};
@@ -136,7 +126,9 @@ class AppEndToEnd : public ::testing::Test {
   }
   fs::path LogFile() const { return root_ / "home" / "cache" / "orvovr.log"; }
 
-  fs::path root_;
+  // First, so it goes last, after the backend that writes into it.
+  const testing_support::ScratchFolder scratch_{"orvovr-app"};
+  const fs::path root_ = scratch_.path();
   std::unique_ptr<localbackend::Server> server_;
   std::string baseUrl_;
   int runs_ = 0;

@@ -1,24 +1,16 @@
 #include "apps/core_objects.h"
 
-#include <unistd.h>
-
 #include <fstream>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "testing/scratch_folder.h"
 
 namespace orvovr::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A folder of its own for a test's files, gone after it.
-struct Folder {
-  fs::path path = fs::temp_directory_path() / ("orvovr-core-objects-" + std::to_string(::getpid()));
-  Folder() { fs::create_directories(path); }
-  ~Folder() { fs::remove_all(path); }
-};
 
 std::vector<std::string> RootNames(const std::string& text) {
   std::vector<std::string> names;
@@ -50,15 +42,15 @@ TEST(CoreObjects, EachFrontEndGetsTheManagersItsScenesLack) {
 }
 
 TEST(CoreObjects, OnlyTheComponentsTheFrontEndLacksAreAddedWhereverItCarriesThem) {
-  const Folder folder;
-  std::ofstream(folder.path / "core.json") << R"({"objects": [
+  const testing_support::ScratchFolder folder("orvovr-core-objects");
+  std::ofstream(folder.path() / "core.json") << R"({"objects": [
       {"name": "A", "components": [{"type": "Alpha"}, {"type": "Beta"}]},
       {"name": "B", "components": [{"type": "Beta"}]},
       {"name": "C", "components": [{"type": "Gamma"}]}]})";
-  std::ofstream(folder.path / "front.json") << R"({"objects": [
+  std::ofstream(folder.path() / "front.json") << R"({"objects": [
       {"name": "Root", "children": [{"name": "Deep", "components": [{"type": "Beta"}]}]}]})";
   std::string error;
-  const auto lacking = CoreObjectsLacking(folder.path / "core.json", {folder.path / "front.json"}, error);
+  const auto lacking = CoreObjectsLacking(folder.path() / "core.json", {folder.path() / "front.json"}, error);
   ASSERT_TRUE(lacking) << error;
   EXPECT_EQ(RootNames(*lacking), (std::vector<std::string>{"A", "C"}));
   EXPECT_EQ(nlohmann::json::parse(*lacking)["objects"][0]["components"],
@@ -66,19 +58,19 @@ TEST(CoreObjects, OnlyTheComponentsTheFrontEndLacksAreAddedWhereverItCarriesThem
 }
 
 TEST(CoreObjects, RefusesFilesThatAreNoScenes) {
-  const Folder folder;
-  std::ofstream(folder.path / "core.json") << R"({"objects": []})";
-  std::ofstream(folder.path / "list.json") << R"([1, 2])";
+  const testing_support::ScratchFolder folder("orvovr-core-objects");
+  std::ofstream(folder.path() / "core.json") << R"({"objects": []})";
+  std::ofstream(folder.path() / "list.json") << R"([1, 2])";
   const struct {
     fs::path front;
     std::string error;
   } cases[] = {
-      {folder.path / "missing.json", "cannot open " + (folder.path / "missing.json").string()},
-      {folder.path / "list.json", (folder.path / "list.json").string() + " is not a scene file"},
+      {folder.path() / "missing.json", "cannot open " + (folder.path() / "missing.json").string()},
+      {folder.path() / "list.json", (folder.path() / "list.json").string() + " is not a scene file"},
   };
   for (const auto& c : cases) {
     std::string error;
-    EXPECT_FALSE(CoreObjectsLacking(folder.path / "core.json", {c.front}, error));
+    EXPECT_FALSE(CoreObjectsLacking(folder.path() / "core.json", {c.front}, error));
     EXPECT_EQ(error, c.error);
   }
 }

@@ -10,8 +10,8 @@
 #include "engine/core/scene.h"
 #include "engine/services/app_paths.h"
 #include "engine/services/secret_store.h"
+#include "localbackend/testing/test_backend.h"
 #include "phone/upload/upload_content.h"
-#include "server.h"
 #include "testing/engine_harness.h"
 
 namespace orvovr::app {
@@ -44,14 +44,11 @@ class FrontEndSettingsTest : public ::testing::Test {
   }
   // A local backend whose mail sink takes mails from its account only.
   localbackend::Server& StartSink() {
-    localbackend::Options options;
-    options.data_dir = harness.dataFolder() / "backend";
+    auto options = localbackend::testing::TestOptions(harness.dataFolder() / "backend");
     options.smtp_port = 0;
     options.smtp_user = "uploads@orvovr.example";
     options.smtp_password = "sink-secret-7";
-    options.password_hashing = localbackend::PasswordHashing::Minimal;
-    sink_ = std::make_unique<localbackend::Server>(options);
-    EXPECT_TRUE(sink_->Start()) << sink_->LastError();
+    sink_ = localbackend::testing::StartTestBackend(std::move(options));
     return *sink_;
   }
   // The settings of the mail block sending to the sink, with `more`.

@@ -1,7 +1,5 @@
 #include "apps/headset_app_world.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <thread>
 
@@ -20,6 +18,7 @@
 #include "engine/xr/xr_system.h"
 #include "foundation/internet_controller.h"
 #include "headset/headset_types.h"
+#include "localbackend/testing/test_backend.h"
 
 namespace app_testing {
 
@@ -34,20 +33,11 @@ HeadsetAppWorld::~HeadsetAppWorld() {
   window.reset();
   headless.reset();
   server_.reset();
-  std::error_code ignored;
-  if (!root_.empty()) fs::remove_all(root_, ignored);
 }
 
 void HeadsetAppWorld::SetUp() {
-  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  root_ = fs::temp_directory_path() / ("orvovr-headset-" + std::to_string(getpid()) + "-" + test->name());
-  fs::remove_all(root_);
-  localbackend::Options options;
-  options.data_dir = root_ / "backend";
-  options.seed_dirs = {ORVOVR_DEMO_SEED_DIR, ORVOVR_DEMO_MEDIA_DIR};
-  options.password_hashing = localbackend::PasswordHashing::Minimal;
-  server_ = std::make_unique<localbackend::Server>(options);
-  ASSERT_TRUE(server_->Start()) << server_->LastError();
+  server_ = localbackend::testing::StartTestBackend(
+      localbackend::testing::TestOptions(root_ / "backend", {ORVOVR_DEMO_SEED_DIR, ORVOVR_DEMO_MEDIA_DIR}));
 
   OrvoVRPlayer::ResetHeadsetStatics();
   using orvovr::app::Front;

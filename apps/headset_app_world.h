@@ -15,6 +15,7 @@
 #include "engine/xr/xr_types.h"
 #include "server.h"
 #include "testing/engine_harness.h"
+#include "testing/scratch_folder.h"
 #include "testing/ui_driver.h"
 #include "testing/window_harness.h"
 
@@ -49,7 +50,9 @@ class HeadsetAppWorld : public ::testing::Test {
   bool Shows(const std::string& text);
   std::string Text(const std::string& path);
 
-  std::filesystem::path root_;
+  // First, so it goes last, after the engine and the backend that write into it.
+  const testing_support::ScratchFolder scratch_{"orvovr-headset"};
+  const std::filesystem::path root_ = scratch_.path();
   std::unique_ptr<localbackend::Server> server_;
   std::unique_ptr<testing_support::WindowHarness> window;
   std::unique_ptr<testing_support::EngineHarness> headless;

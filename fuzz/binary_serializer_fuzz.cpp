@@ -6,10 +6,10 @@
 #include "engine/services/binary_serializer.h"
 #include "fuzz/support/fuzz_target.h"
 #include "fuzz/support/stored_file.h"
-#include "fuzz/support/temp_folder.h"
+#include "testing/scratch_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const fuzz::TempFolder folder("binary-serializer");
+  static const testing_support::ScratchFolder folder("orvo-fuzz-binary-serializer");
   const std::string_view input = fuzz::AsText(data, size);
   const auto file = folder.path() / "stored.bin";
   {

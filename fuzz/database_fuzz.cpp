@@ -6,9 +6,9 @@
 #include "fuzz/support/backend_state.h"
 #include "fuzz/support/fuzz_target.h"
 #include "fuzz/support/request_text.h"
-#include "fuzz/support/temp_folder.h"
 #include "localbackend/database.h"
 #include "localbackend/http_util.h"
+#include "testing/scratch_folder.h"
 
 namespace {
 
@@ -16,9 +16,9 @@ using localbackend::Database;
 using localbackend::Json;
 
 struct State {
-  fuzz::TempFolder accounts{"database-accounts"};
+  testing_support::ScratchFolder accounts{"orvo-fuzz-database-accounts"};
   fuzz::BackendState backend{accounts.path()};
-  fuzz::TempFolder tree{"database"};
+  testing_support::ScratchFolder tree{"orvo-fuzz-database"};
   Json seed;
 
   State() {

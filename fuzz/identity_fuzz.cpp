@@ -6,8 +6,8 @@
 #include "fuzz/support/backend_state.h"
 #include "fuzz/support/fuzz_target.h"
 #include "fuzz/support/request_text.h"
-#include "fuzz/support/temp_folder.h"
 #include "localbackend/http_util.h"
+#include "testing/scratch_folder.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ std::string OperationOf(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const fuzz::TempFolder folder("identity");
+  static const testing_support::ScratchFolder folder("orvo-fuzz-identity");
   folder.Clear();
   fuzz::BackendState state(folder.path());
   auto parsed = fuzz::ParseRequestText(fuzz::AsText(data, size), state.names());

@@ -6,18 +6,18 @@
 #include "fuzz/support/backend_state.h"
 #include "fuzz/support/fuzz_target.h"
 #include "fuzz/support/request_text.h"
-#include "fuzz/support/temp_folder.h"
 #include "localbackend/http_util.h"
 #include "localbackend/storage.h"
+#include "testing/scratch_folder.h"
 
 namespace {
 
 constexpr std::uint64_t kUploadLimit = 1 << 20;
 
 struct State {
-  fuzz::TempFolder accounts{"storage-accounts"};
+  testing_support::ScratchFolder accounts{"orvo-fuzz-storage-accounts"};
   fuzz::BackendState backend{accounts.path()};
-  fuzz::TempFolder objects{"storage"};
+  testing_support::ScratchFolder objects{"orvo-fuzz-storage"};
   std::filesystem::path seedObject = accounts.path() / "photo.jpg";
 
   State() { std::ofstream(seedObject, std::ios::binary) << "0123456789abcdefghijklmnopqrstuvwxyz"; }

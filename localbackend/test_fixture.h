@@ -3,7 +3,6 @@
 // A running server on a free port with its own temporary data folder, and a client for it.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -14,20 +13,13 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "localbackend/testing/test_backend.h"
 #include "server.h"
+#include "testing/scratch_folder.h"
 
 namespace localbackend::testing {
 
 using Json = nlohmann::json;
-
-inline std::filesystem::path MakeTempFolder() {
-  static std::atomic<int> counter{0};
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("localbackend-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
 
 // A clock the test moves by hand.
 struct ManualClock {
@@ -42,16 +34,8 @@ struct ManualClock {
 
 class ServerTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    server_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
-
   Options DefaultOptions() {
-    Options options;
-    options.data_dir = folder_ / "data";
-    options.password_hashing = PasswordHashing::Minimal;
+    Options options = TestOptions(folder_ / "data");
     options.clock = clock_.AsClock();
     return options;
   }
@@ -73,7 +57,9 @@ class ServerTest : public ::testing::Test {
   }
   std::string Key() const { return "?key=" + server_->ApiKey(); }
 
-  std::filesystem::path folder_ = MakeTempFolder();
+  // First, so it goes last, after the server that writes into it.
+  testing_support::ScratchFolder scratch_{"localbackend-test"};
+  const std::filesystem::path folder_ = scratch_.path();
   ManualClock clock_;
   std::unique_ptr<Server> server_;
   std::unique_ptr<httplib::Client> client_;

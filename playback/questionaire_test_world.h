@@ -24,6 +24,7 @@
 #include "playback/questionaire_ui.h"
 #include "playback/ui_kit/popup_types.h"
 #include "testing/engine_harness.h"
+#include "testing/scratch_folder.h"
 #include "testing/ui_driver.h"
 
 namespace questionaire_test {
@@ -112,7 +113,7 @@ class QuestionaireWorld : public ::testing::Test {
     answers.SetActive(false);
     answers.AddComponent<KestrionCommons::Utils::FileController>();
     auto& poster = answers.AddComponent<GoogleSheetOrvoVRManager>();
-    poster.sheetConfigData = services_testing::Settings(folder.path, server.BaseUrl(), server.ApiKey(), "book",
+    poster.sheetConfigData = services_testing::Settings(folder.path(), server.BaseUrl(), server.ApiKey(), "book",
                                                         server.BaseUrl() + "macros/s/answers/exec");
     manager = &answers.AddComponent<QuestionaireManager>();
     answers.SetActive(true);
@@ -151,7 +152,7 @@ class QuestionaireWorld : public ::testing::Test {
     return stored ? *stored : json();
   }
 
-  services_testing::TempFolder folder;
+  testing_support::ScratchFolder folder;
   backend_testing::LocalBackend backend{Catalogue()};
   testing_support::EngineHarness harness;
   testing_support::UiDriver ui{harness, {1000, 1000}};

@@ -9,27 +9,14 @@
 #include <thread>
 
 namespace testing_support {
-namespace {
 
-std::filesystem::path MakeTempRoot() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "orvo-test-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) std::abort();
-  return pattern;
-}
-
-}  // namespace
-
-EngineHarness::EngineHarness() : root_(MakeTempRoot()) {
+EngineHarness::EngineHarness() {
   // Code under test never reaches the developer's own keyring; the keyring test brings its own bus.
   ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
   Start();
 }
 
-EngineHarness::~EngineHarness() {
-  engine_.reset();
-  std::error_code ignored;
-  std::filesystem::remove_all(root_, ignored);
-}
+EngineHarness::~EngineHarness() = default;
 
 void EngineHarness::Start() {
   clock_ = std::make_shared<engine::ManualClock>();

@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "testing/scratch_folder.h"
 
 namespace testing_support {
 
@@ -36,9 +37,9 @@ class EngineHarness {
   engine::LogCapture& Log() { return log_; }
   engine::Scene& scene();
 
-  std::filesystem::path dataFolder() const { return root_ / "data"; }
-  std::filesystem::path cacheFolder() const { return root_ / "cache"; }
-  std::filesystem::path configFolder() const { return root_ / "config"; }
+  std::filesystem::path dataFolder() const { return root_.path() / "data"; }
+  std::filesystem::path cacheFolder() const { return root_.path() / "cache"; }
+  std::filesystem::path configFolder() const { return root_.path() / "config"; }
 
   // A simulated process restart: the engine shuts down and a new one starts over the same folders.
   void Restart();
@@ -46,7 +47,8 @@ class EngineHarness {
  private:
   void Start();
 
-  std::filesystem::path root_;
+  // First, so it goes last: the engine still writes into it while it shuts down.
+  ScratchFolder root_;
   engine::LogCapture log_;
   std::shared_ptr<engine::ManualClock> clock_;
   std::unique_ptr<engine::Engine> engine_;

@@ -11,6 +11,7 @@
 #include "backend/testing/services_test_support.h"
 #include "engine/web/web_request.h"
 #include "testing/engine_harness.h"
+#include "testing/scratch_folder.h"
 #include "testing/test_http_server.h"
 
 using KestrionCommons::GoogleSheets::Connection::GoogleSheetVantelVRManager;
@@ -51,15 +52,15 @@ class VantelTest : public ::testing::Test {
     return reader;
   }
 
-  services_testing::TempFolder folder;
+  testing_support::ScratchFolder folder;
   std::unique_ptr<localbackend::Server> backend;
   testing_support::EngineHarness harness;
   int announced = 0;
 };
 
 TEST_F(VantelTest, ReadsTheWholeSpreadsheetAndLooksRowsUp) {
-  backend = services_testing::StartLocalBackend(folder.path, kQuestions);
-  auto& reader = CreateReader(services_testing::Settings(folder.path, backend->BaseUrl(), backend->ApiKey(), "book"));
+  backend = services_testing::StartLocalBackend(folder.path(), kQuestions);
+  auto& reader = CreateReader(services_testing::Settings(folder.path(), backend->BaseUrl(), backend->ApiKey(), "book"));
   ASSERT_TRUE(harness.RunUntil([&] { return announced > 0; }));
   harness.Step(3);
   EXPECT_EQ(announced, 1);
@@ -88,8 +89,8 @@ TEST_F(VantelTest, ReadsTheWholeSpreadsheetAndLooksRowsUp) {
 }
 
 TEST_F(VantelTest, ChainsEndAtNullAMissingRowOrARowWalkedBefore) {
-  backend = services_testing::StartLocalBackend(folder.path, kQuestions);
-  auto& reader = CreateReader(services_testing::Settings(folder.path, backend->BaseUrl(), backend->ApiKey(), "book"));
+  backend = services_testing::StartLocalBackend(folder.path(), kQuestions);
+  auto& reader = CreateReader(services_testing::Settings(folder.path(), backend->BaseUrl(), backend->ApiKey(), "book"));
   ASSERT_TRUE(harness.RunUntil([&] { return announced > 0; }));
 
   struct Case {
@@ -111,12 +112,12 @@ TEST_F(VantelTest, ChainsEndAtNullAMissingRowOrARowWalkedBefore) {
 }
 
 TEST_F(VantelTest, AFailedSpreadsheetRequestIsLoggedTwiceAndAnnouncesNothing) {
-  backend = services_testing::StartLocalBackend(folder.path, kQuestions);
+  backend = services_testing::StartLocalBackend(folder.path(), kQuestions);
   struct Case {
     std::string key, sheet;
   };
   for (const Case& c : {Case{"wrong-key", "book"}, Case{backend->ApiKey(), "no-such-book"}}) {
-    auto& reader = CreateReader(services_testing::Settings(folder.path, backend->BaseUrl(), c.key, c.sheet));
+    auto& reader = CreateReader(services_testing::Settings(folder.path(), backend->BaseUrl(), c.key, c.sheet));
     ASSERT_TRUE(harness.RunUntil([&] { return harness.Log().Contains("ERROR: "); }));
     harness.Step(3);
     EXPECT_EQ(reader.spreadSheet, nullptr);
@@ -159,7 +160,7 @@ TEST_F(VantelTest, AnnouncesOnceAfterTheLastSheetWhateverTheReplyOrder) {
       });
     }
     announced = 0;
-    auto& reader = CreateReader(services_testing::Settings(folder.path, server.BaseUrl(), "k", "book"));
+    auto& reader = CreateReader(services_testing::Settings(folder.path(), server.BaseUrl(), "k", "book"));
     ASSERT_TRUE(harness.RunUntil([&] { return server.RequestCount() == 4; }));
     for (std::size_t step = 0; step < c.replyOrder.size(); ++step) {
       EXPECT_EQ(announced, 0) << "announced before the last sheet's reply";
@@ -201,12 +202,12 @@ TEST(SheetConfigDataTest, TheRepositoryDefaultPointsAtTheLocalBackend) {
   EXPECT_EQ(settings.WebAppUrl().rfind("http://127.0.0.1:", 0), 0u);
   EXPECT_FALSE(settings.SheetKey().empty());
 
-  services_testing::TempFolder folder;
-  services_testing::WriteJson(folder.path / "bad.json", {{"sheetKey", "x"}});
-  EXPECT_FALSE(settings.LoadSettings(folder.path / "bad.json", error));
+  testing_support::ScratchFolder folder;
+  services_testing::WriteJson(folder.path() / "bad.json", {{"sheetKey", "x"}});
+  EXPECT_FALSE(settings.LoadSettings(folder.path() / "bad.json", error));
   EXPECT_NE(error.find("serviceRoot"), std::string::npos);
   EXPECT_EQ(settings.SheetKey(), "orvovr-demo-questions");  // unchanged
-  EXPECT_FALSE(settings.LoadSettings(folder.path / "absent.json", error));
+  EXPECT_FALSE(settings.LoadSettings(folder.path() / "absent.json", error));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "foundation/file_controller.h"
 #include "foundation/internet_controller.h"
 #include "testing/engine_harness.h"
+#include "testing/scratch_folder.h"
 #include "testing/test_http_server.h"
 
 using KestrionCommons::Firebase::Model::QuestionDataUpload;
@@ -41,7 +42,7 @@ std::shared_ptr<QuestionDataUpload> Answer(const std::string& question) {
 class AnswerQueueTest : public ::testing::Test {
  protected:
   void StartBackend(int refuseEveryNth = 0) {
-    backend = services_testing::StartLocalBackend(folder.path / "backend", nullptr, refuseEveryNth);
+    backend = services_testing::StartLocalBackend(folder.path() / "backend", nullptr, refuseEveryNth);
   }
 
   // The answer scene: file store, connectivity probe (offline until GoOnline), poster and queue.
@@ -54,7 +55,7 @@ class AnswerQueueTest : public ::testing::Test {
     probe->CheckTime = 0.1f;
     if (withPoster) {
       poster = &object.AddComponent<GoogleSheetOrvoVRManager>();
-      poster->sheetConfigData = services_testing::Settings(folder.path, backend->BaseUrl(), backend->ApiKey(), "book",
+      poster->sheetConfigData = services_testing::Settings(folder.path(), backend->BaseUrl(), backend->ApiKey(), "book",
                                                            webAppUrl.empty() ? backend->BaseUrl() + "macros/s/answers/exec" : webAppUrl);
       poster->localClock = [] { return kNow; };
     }
@@ -94,7 +95,7 @@ class AnswerQueueTest : public ::testing::Test {
 
   std::filesystem::path QueueFile() const { return harness.dataFolder() / "files" / "user_survey_answers"; }
 
-  services_testing::TempFolder folder;
+  testing_support::ScratchFolder folder;
   std::string webAppUrl;  // the local backend's web app unless set
   std::unique_ptr<localbackend::Server> backend;
   testing_support::EngineHarness harness;

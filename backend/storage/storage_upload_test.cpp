@@ -16,6 +16,7 @@
 #include "backend/storage/storage_upload_pictures.h"
 #include "backend/user/user_controller.h"
 #include "testing/engine_harness.h"
+#include "testing/scratch_folder.h"
 #include "testing/test_http_server.h"
 
 using KestrionCommons::Controllers::UserController;
@@ -38,7 +39,7 @@ std::shared_ptr<engine::Texture> Picture() {
 class PictureUploadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    backend = services_testing::StartLocalBackend(folder.path);
+    backend = services_testing::StartLocalBackend(folder.path());
     account = backend->CreateAccount("pictures@orvovr.test", "secret-123");
     ASSERT_FALSE(account.local_id.empty());
   }
@@ -103,7 +104,7 @@ class PictureUploadTest : public ::testing::Test {
     return [this](const std::string& text) { failed.push_back(text); };
   }
 
-  services_testing::TempFolder folder;
+  testing_support::ScratchFolder folder;
   std::unique_ptr<localbackend::Server> backend;
   localbackend::TestAccount account;
   testing_support::EngineHarness harness;

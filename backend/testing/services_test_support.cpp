@@ -1,25 +1,12 @@
 #include "backend/testing/services_test_support.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
+
+#include "localbackend/testing/test_backend.h"
 
 namespace services_testing {
-
-TempFolder::TempFolder() {
-  static std::atomic<int> counter{0};
-  path = std::filesystem::temp_directory_path() /
-         ("orvo-services-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  std::filesystem::remove_all(path);
-  std::filesystem::create_directories(path);
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ec;
-  std::filesystem::remove_all(path, ec);
-}
 
 void WriteJson(const std::filesystem::path& file, const nlohmann::ordered_json& value) {
   std::filesystem::create_directories(file.parent_path());
@@ -28,17 +15,13 @@ void WriteJson(const std::filesystem::path& file, const nlohmann::ordered_json& 
 
 std::unique_ptr<localbackend::Server> StartLocalBackend(const std::filesystem::path& folder,
                                                         const nlohmann::ordered_json& sheets, int refuseEveryNthRow) {
-  localbackend::Options options;
-  options.data_dir = folder / "data";
-  options.password_hashing = localbackend::PasswordHashing::Minimal;
+  auto options = localbackend::testing::TestOptions(folder / "data");
   options.refuse_every_nth_row = refuseEveryNthRow;
   if (!sheets.is_null()) {
     WriteJson(folder / "seed" / "sheets.json", sheets);
     options.seed_dirs.push_back(folder / "seed");
   }
-  auto server = std::make_unique<localbackend::Server>(options);
-  if (!server->Start()) throw std::runtime_error("local backend: " + server->LastError());
-  return server;
+  return localbackend::testing::StartTestBackend(std::move(options));
 }
 
 std::shared_ptr<KestrionCommons::GoogleSheets::SerializableObjects::SheetConfigData> Settings(

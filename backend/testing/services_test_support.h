@@ -1,7 +1,7 @@
 #pragma once
 
-// Test support shared by the spreadsheet, answer-queue and upload tests: a temp folder, the local
-// backend seeded from a folder the test writes, and the spreadsheet settings pointing at a server.
+// Test support shared by the spreadsheet, answer-queue and upload tests: the local backend seeded
+// from a folder the test writes, and the spreadsheet settings pointing at a server.
 
 #include <filesystem>
 #include <memory>
@@ -13,14 +13,6 @@
 #include "localbackend/server.h"
 
 namespace services_testing {
-
-struct TempFolder {
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  std::filesystem::path path;
-};
 
 void WriteJson(const std::filesystem::path& file, const nlohmann::ordered_json& value);
 

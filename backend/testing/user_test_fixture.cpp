@@ -1,42 +1,25 @@
 #include "backend/testing/user_test_fixture.h"
 
-#include <cstdlib>
-
 #include "backend/analytics/analytics_client.h"
 #include "engine/services/app_paths.h"
 #include "engine/services/secret_store.h"
 #include "foundation/remote_task_status.h"
+#include "localbackend/testing/test_backend.h"
 
 namespace user_testing {
 
-namespace {
-
-std::filesystem::path MakeTempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "orvo-backend-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) std::abort();
-  return pattern;
-}
-
-}  // namespace
-
-UserStateTest::TempFolder::TempFolder() : path(MakeTempFolder()) {
+UserStateTest::UserStateTest() {
   // The busy register is static: a request cut short by an earlier test in this process stays listed.
   KestrionCommons::Utils::RemoteTaskStatus::remoteTasks.clear();
 }
 
-UserStateTest::TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path, ignored);
-}
-
 void UserStateTest::StartBackend(std::function<void(localbackend::Options&)> adjust) {
-  localbackend::Options options;
-  options.data_dir = backendData_.path;
-  options.password_hashing = localbackend::PasswordHashing::Minimal;
+  auto options = localbackend::testing::TestOptions(backendData_.path());
   options.clock = [this] { return utc_.Now(); };
   if (adjust) adjust(options);
-  server_ = std::make_unique<localbackend::Server>(options);
-  ASSERT_TRUE(server_->Start()) << server_->LastError();
+  // The server before lets go of the folder before the next one loads it.
+  server_.reset();
+  server_ = localbackend::testing::StartTestBackend(std::move(options));
 }
 
 void UserStateTest::StopBackend() { server_->Stop(); }

@@ -20,6 +20,7 @@
 #include "foundation/file_controller.h"
 #include "localbackend/server.h"
 #include "testing/engine_harness.h"
+#include "testing/scratch_folder.h"
 
 namespace user_testing {
 
@@ -81,15 +82,11 @@ class UserStateTest : public ::testing::Test {
   // The token texts held in the secret store (empty when absent).
   std::string StoredSecret(const std::string& name) const;
 
-  // A folder removed with the fixture, after everything that writes into it.
-  struct TempFolder {
-    TempFolder();
-    ~TempFolder();
-    std::filesystem::path path;
-  };
+  UserStateTest();
 
-  // Declared in this order so the engine (and its open connections) goes first, then the backend.
-  TempFolder backendData_;
+  // Declared in this order so the engine (and its open connections) goes first, then the backend,
+  // then the folder they write into.
+  testing_support::ScratchFolder backendData_{"orvo-backend"};
   SharedUtc utc_;
   std::unique_ptr<localbackend::Server> server_;
   testing_support::EngineHarness harness_;

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/media/player_core.h"
 #include "engine/media/subtitles.h"
+#include "testing/scratch_folder.h"
 
 namespace engine {
 namespace {
@@ -80,8 +81,8 @@ TEST(MediaFuzzTest, MutatedVideosOpenPlayOrFailCleanly) {
   LogCapture quiet;  // every broken file logs why
   const std::string seed = ReadFile(kMedia / "tiny.mp4");
   ASSERT_FALSE(seed.empty());
-  const auto folder = std::filesystem::temp_directory_path() / ("orvo_media_fuzz_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
+  const testing_support::ScratchFolder scratch("orvo-media-fuzz");
+  const std::filesystem::path& folder = scratch.path();
   std::mt19937 random(5678);
   constexpr int kInputs = 2000;
   constexpr int kAtOnce = 8;
@@ -124,7 +125,6 @@ TEST(MediaFuzzTest, MutatedVideosOpenPlayOrFailCleanly) {
       }
     }
   }
-  std::filesystem::remove_all(folder);
   // Both outcomes must have been exercised for the test to mean anything.
   EXPECT_GT(played, 0);
   EXPECT_GT(failed, 0);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "testing/scratch_folder.h"
+
 namespace engine {
 
 void PrintTo(const SubtitleCue& cue, std::ostream* os) { *os << cue.startMs << "-" << cue.endMs << " '" << cue.text << "'"; }
@@ -57,7 +59,8 @@ TEST(SubtitlesTest, TextAtShowsTheCuesCoveringThePosition) {
 }
 
 TEST(SubtitlesTest, LoadsFilesAndReportsUnreadableOnes) {
-  const auto path = std::filesystem::temp_directory_path() / "orvo_subtitles_test.srt";
+  const testing_support::ScratchFolder scratch("orvo-subtitles");
+  const auto path = scratch.path() / "cues.srt";
   {
     std::ofstream out(path, std::ios::binary);
     out << "\xEF\xBB\xBF" "1\r\n00:00:00,500 --> 00:00:01,000\r\nHi\r\n";
@@ -67,7 +70,7 @@ TEST(SubtitlesTest, LoadsFilesAndReportsUnreadableOnes) {
   EXPECT_EQ(loaded->TextAt(600), "Hi");
   std::filesystem::remove(path);
   EXPECT_FALSE(Subtitles::LoadSrtFile(path).has_value());
-  EXPECT_FALSE(Subtitles::LoadSrtFile(std::filesystem::temp_directory_path()).has_value());
+  EXPECT_FALSE(Subtitles::LoadSrtFile(scratch.path()).has_value());
 }
 
 TEST(SubtitlesTest, FormattingIsRemovedForTheLabel) {

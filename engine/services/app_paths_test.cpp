@@ -7,6 +7,7 @@
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "testing/engine_harness.h"
+#include "testing/scratch_folder.h"
 
 namespace engine {
 namespace {
@@ -24,9 +25,8 @@ TEST(AppPathsTest, DefaultsFollowTheXdgVariablesAndTheirFallbacks) {
 }
 
 TEST(AppPathsTest, EngineUsesTheXdgFoldersWhenNoneAreGiven) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "orvo-paths-XXXXXX").string();
-  ASSERT_TRUE(mkdtemp(pattern.data()));
-  const std::filesystem::path base = pattern;
+  const testing_support::ScratchFolder scratch("orvo-paths");
+  const std::filesystem::path& base = scratch.path();
   setenv("XDG_DATA_HOME", (base / "d").c_str(), 1);
   setenv("XDG_CACHE_HOME", (base / "c").c_str(), 1);
   setenv("XDG_CONFIG_HOME", (base / "k").c_str(), 1);
@@ -39,7 +39,6 @@ TEST(AppPathsTest, EngineUsesTheXdgFoldersWhenNoneAreGiven) {
     EXPECT_EQ(Application::productName(), "Player");
     EXPECT_EQ(Application::version(), "2.5");
   }
-  std::filesystem::remove_all(base);
 }
 
 TEST(AppPathsTest, HarnessFoldersAreSeparateAndTheConfigIsOutsideTheData) {

@@ -7,21 +7,13 @@
 #include <random>
 
 #include "engine/services/file_io.h"
+#include "testing/scratch_folder.h"
 
 namespace engine {
 namespace {
 
 class BinarySerializerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("orvo-serializer-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
   std::string ReadBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -41,7 +33,8 @@ class BinarySerializerTest : public ::testing::Test {
     return bytes + std::string(reinterpret_cast<const char*>(hash), sizeof hash) + payload;
   }
 
-  std::filesystem::path folder_;
+  const testing_support::ScratchFolder scratch_{"orvo-serializer"};
+  const std::filesystem::path folder_ = scratch_.path();
   nlohmann::json user_ = {{"localId", "u1"},
                           {"favoriteVideos", {{"v1", "v1"}}},
                           {"activityLog", {"a", "b"}},

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "testing/scratch_folder.h"
 
 namespace engine {
 namespace {
@@ -17,8 +18,6 @@ using namespace std::chrono_literals;
 class OpenUrlTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() / ("orvo-open-url-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder_);
     // Stands in for xdg-open: writes each argument it got on a line of its own.
     opener_ = folder_ / "opener";
     std::ofstream(opener_) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << (folder_ / "args").string()
@@ -26,7 +25,6 @@ class OpenUrlTest : public ::testing::Test {
                            << "'\n";
     ::chmod(opener_.c_str(), 0755);
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
 
   std::string ArgumentsSeen() {
     auto file = folder_ / "args";
@@ -35,7 +33,8 @@ class OpenUrlTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  std::filesystem::path folder_;
+  const testing_support::ScratchFolder scratch_{"orvo-open-url"};
+  const std::filesystem::path folder_ = scratch_.path();
   std::filesystem::path opener_;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/services/app_paths.h"
 #include "engine/core/engine.h"
 #include "testing/engine_harness.h"
+#include "testing/scratch_folder.h"
 
 namespace engine {
 namespace {
@@ -66,9 +67,8 @@ TEST_F(PreferencesTest, LargeValuesAndAnUnsavedChangeSurviveAnOrderlyRestart) {
 }
 
 TEST(PreferencesKill, SavedValuesSurviveAKilledProcess) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "orvo-prefs-XXXXXX").string();
-  ASSERT_TRUE(mkdtemp(pattern.data()));
-  const std::filesystem::path folder = pattern;
+  const testing_support::ScratchFolder scratch("orvo-prefs");
+  const std::filesystem::path& folder = scratch.path();
   const std::string big(3 * 1024 * 1024, 'z');
   EngineOptions options;
   options.clock = std::make_shared<ManualClock>();
@@ -98,7 +98,6 @@ TEST(PreferencesKill, SavedValuesSurviveAKilledProcess) {
     EXPECT_EQ(Preferences::GetString("big"), big);
     EXPECT_EQ(Preferences::GetInt("count"), 42);
   }
-  std::filesystem::remove_all(folder);
 }
 
 TEST_F(PreferencesTest, ACorruptStoreIsReportedAndItsFileIsLeftAlone) {

@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/services/desktop_keyring.h"
 #include "engine/services/secret_store.h"
+#include "testing/scratch_folder.h"
 
 extern char** environ;
 
@@ -80,7 +81,7 @@ bool SecretsServiceAnswers() {
 class SecretStoreKeyringTest : public ::testing::Test {
  protected:
   struct Session {
-    std::filesystem::path root;
+    testing_support::ScratchFolder root{"orvo-keyring"};
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;
     std::unique_ptr<Child> bus;
     std::unique_ptr<Child> keyring;
@@ -91,18 +92,17 @@ class SecretStoreKeyringTest : public ::testing::Test {
   static void SetUpTestSuite() {
     session_ = std::make_unique<Session>();
     Session& s = *session_;
-    s.root = std::filesystem::temp_directory_path() / ("orvo-keyring-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(s.root);
-    std::filesystem::create_directories(s.root / "home");
-    std::filesystem::create_directories(s.root / "run");
-    std::filesystem::permissions(s.root / "run", std::filesystem::perms::owner_all);
+    const std::filesystem::path& root = s.root.path();
+    std::filesystem::create_directories(root / "home");
+    std::filesystem::create_directories(root / "run");
+    std::filesystem::permissions(root / "run", std::filesystem::perms::owner_all);
     for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
       const char* value = std::getenv(name);
       s.saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
     }
-    ::setenv("HOME", (s.root / "home").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (s.root / "home" / "data").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", (s.root / "run").c_str(), 1);
+    ::setenv("HOME", (root / "home").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (root / "home" / "data").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
     s.bus = std::make_unique<Child>(std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--print-address=1"}, "");
     const std::string address = s.bus->Running() ? s.bus->FirstLine() : std::string();
     if (address.empty()) {
@@ -131,13 +131,12 @@ class SecretStoreKeyringTest : public ::testing::Test {
         ::unsetenv(name.c_str());
       }
     }
-    std::filesystem::remove_all(s.root);
     session_.reset();
   }
 
   void SetUp() override {
     if (!session_->missing.empty()) GTEST_SKIP() << session_->missing;
-    root_ = session_->root / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    root_ = session_->root.path() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     folder_ = root_ / "config";
   }
 
@@ -177,8 +176,9 @@ TEST_F(SecretStoreKeyringTest, AKeyFileFromBeforeMovesIntoTheKeyring) {
 }
 
 TEST(SecretStoreWithoutKeyring, FallsBackToTheKeyFileAndSaysSoOnce) {
-  const auto folder = std::filesystem::temp_directory_path() / ("orvo-nokeyring-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(folder);
+  const testing_support::ScratchFolder scratch("orvo-nokeyring");
+  // Not there yet: the store makes its own folder.
+  const auto folder = scratch.path() / "config";
   ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
   std::vector<std::string> lines;
   Log::SetSink([&](const LogLine& line) { lines.emplace_back(line.text); });
@@ -191,7 +191,6 @@ TEST(SecretStoreWithoutKeyring, FallsBackToTheKeyFileAndSaysSoOnce) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("keeps its key in a file"), std::string::npos) << lines[0];
   for (const auto& line : lines) EXPECT_EQ(line.find("token"), std::string::npos) << line;
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

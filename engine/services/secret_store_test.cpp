@@ -5,19 +5,13 @@
 
 #include <fstream>
 
+#include "testing/scratch_folder.h"
+
 namespace engine {
 namespace {
 
 class SecretStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("orvo-secrets-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
   std::string ReadBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -27,7 +21,9 @@ class SecretStoreTest : public ::testing::Test {
   }
   std::filesystem::path EntryFile(const char* name) { return folder_ / "secrets" / name; }
 
-  std::filesystem::path folder_;
+  const testing_support::ScratchFolder scratch_{"orvo-secrets"};
+  // Not there yet: the store makes its own folder.
+  const std::filesystem::path folder_ = scratch_.path() / "store";
   const std::string token_ = R"({"token":"eyJhbGciOi.secret-id-token","timestamp":"2026-12-26T03:00:00Z"})";
 };
 

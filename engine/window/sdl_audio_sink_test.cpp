@@ -15,6 +15,7 @@
 #include "engine/media/audio_output.h"
 #include "engine/media/audio_source.h"
 #include "testing/engine_harness.h"
+#include "testing/scratch_folder.h"
 
 namespace {
 
@@ -22,11 +23,9 @@ namespace {
 class DiskSound : public ::testing::Test {
  protected:
   DiskSound() {
-    std::filesystem::create_directories(folder_);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", (folder_ / "out.raw").c_str(), 1);
   }
-  ~DiskSound() override { std::filesystem::remove_all(folder_); }
 
   std::shared_ptr<engine::SdlAudioSink> Open() {
     std::string error;
@@ -55,7 +54,8 @@ class DiskSound : public ::testing::Test {
     return at;
   }
 
-  const std::filesystem::path folder_ = std::filesystem::temp_directory_path() / ("orvo-audio-" + std::to_string(getpid()));
+  const testing_support::ScratchFolder scratch_{"orvo-audio"};
+  const std::filesystem::path folder_ = scratch_.path();
 };
 
 TEST_F(DiskSound, PlaysWithTheMasterVolumeAndMute) {

@@ -1,32 +1,25 @@
 #include "phone/testing/phone_world.h"
 
-#include <unistd.h>
-
 #include <fstream>
 
 #include "backend/database/firebase_database_orvovr.h"
 #include "backend/user/user_controller.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/graphic.h"
+#include "foundation/remote_task_status.h"
+#include "localbackend/testing/test_backend.h"
 #include "phone/app/phone_app.h"
 #include "phone/testing/phone_scene_setup.h"
 
 namespace phone_testing {
 
-namespace fs = std::filesystem;
 using KestrionCommons::Firebase::Database::FirebaseDatabaseOrvovr;
 
 void PhoneWorld::SetUp() {
-  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  root_ = fs::temp_directory_path() / ("orvovr-phone-" + std::to_string(getpid()) + "-" + test->name());
-  fs::remove_all(root_);
-  fs::create_directories(root_);
-  localbackend::Options options;
-  options.data_dir = root_ / "backend";
-  options.seed_dirs = {ORVOVR_DEMO_SEED_DIR, ORVOVR_DEMO_MEDIA_DIR};
-  options.password_hashing = localbackend::PasswordHashing::Minimal;
-  server_ = std::make_unique<localbackend::Server>(options);
-  ASSERT_TRUE(server_->Start()) << server_->LastError();
+  // A request the previous world left in flight would keep this one's busy indicator on.
+  KestrionCommons::Utils::RemoteTaskStatus::remoteTasks.clear();
+  server_ = localbackend::testing::StartTestBackend(
+      localbackend::testing::TestOptions(root_ / "backend", {ORVOVR_DEMO_SEED_DIR, ORVOVR_DEMO_MEDIA_DIR}));
   if (windowSize_.first > 0) {
     window_ = std::make_unique<testing_support::WindowHarness>(windowSize_.first, windowSize_.second);
     harness_ = &window_->harness();
@@ -46,7 +39,6 @@ void PhoneWorld::TearDown() {
   headless_.reset();
   window_.reset();
   server_.reset();
-  fs::remove_all(root_);
 }
 
 void PhoneWorld::StartPhone() {

@@ -12,6 +12,7 @@
 #include "engine/services/share.h"
 #include "localbackend/server.h"
 #include "testing/engine_harness.h"
+#include "testing/scratch_folder.h"
 #include "testing/ui_driver.h"
 #include "testing/window_harness.h"
 
@@ -39,7 +40,9 @@ class PhoneWorld : public ::testing::Test {
   bool Shows(const std::string& text) { return driver_->ScreenText().find(text) != std::string::npos; }
   nlohmann::json UserRecord(const std::string& localId) const;
 
-  std::filesystem::path root_;
+  // First, so it goes last, after the engine and the backend that write into it.
+  const testing_support::ScratchFolder scratch_{"orvovr-phone"};
+  const std::filesystem::path root_ = scratch_.path();
   std::unique_ptr<localbackend::Server> server_;
   std::unique_ptr<testing_support::EngineHarness> headless_;
   std::unique_ptr<testing_support::WindowHarness> window_;

@@ -14,6 +14,7 @@
 #include "engine/services/texture.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll.h"
+#include "localbackend/testing/test_backend.h"
 #include "phone/accounts/profile_ui.h"
 #include "phone/testing/phone_world.h"
 #include "phone/upload/upload_content.h"
@@ -109,15 +110,12 @@ class Uploads : public phone_testing::PhoneWorld {
   }
   // A local backend whose only use is its mail sink.
   localbackend::Server& MailSink(int refuseFirst) {
-    localbackend::Options options;
-    options.data_dir = root_ / "mail";
+    auto options = localbackend::testing::TestOptions(root_ / "mail");
     options.smtp_port = 0;
     options.smtp_user = "uploads@orvovr.example";
     options.smtp_password = "mail-secret";
     options.smtp_refuse_first = refuseFirst;
-    options.password_hashing = localbackend::PasswordHashing::Minimal;
-    mail_ = std::make_unique<localbackend::Server>(options);
-    EXPECT_TRUE(mail_->Start()) << mail_->LastError();
+    mail_ = localbackend::testing::StartTestBackend(std::move(options));
     return *mail_;
   }
   std::string PublishedId(const std::string& title) {
@@ -289,12 +287,9 @@ TEST_F(Uploads, TheSameMailsReachAnIndependentMailServer) {
   const auto maildir = root_ / "maildir";
   int port = 0;
   {
-    localbackend::Options probe;
-    probe.data_dir = root_ / "probe";
+    auto probe = localbackend::testing::TestOptions(root_ / "probe");
     probe.smtp_port = 0;
-    localbackend::Server free(probe);
-    ASSERT_TRUE(free.Start());
-    port = free.SmtpPort();
+    port = localbackend::testing::StartTestBackend(std::move(probe))->SmtpPort();
   }
   const std::string command = "/usr/bin/python3 -m aiosmtpd -n -l 127.0.0.1:" + std::to_string(port) +
                               " -c aiosmtpd.handlers.Mailbox " + maildir.string() + " & echo $! > " +

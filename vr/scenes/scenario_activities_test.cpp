@@ -19,6 +19,7 @@
 #include "engine/xr/xr_settings.h"
 #include "engine/xr/xr_system.h"
 #include "playback/tdo_activity_scenes.h"
+#include "testing/scratch_folder.h"
 #include "vr/activities/boards/activity_sign.h"
 #include "vr/activities/carry/activity_drop.h"
 #include "vr/activities/game/vantel_game_manager.h"
@@ -62,8 +63,8 @@ class ScenarioActivitiesTest : public user_testing::UserStateTest {
   void SetUp() override {
     Reset();
     StartBackend([this](localbackend::Options& options) {
-      services_testing::WriteJson(seed_.path / "sheets.json", kSheets);
-      options.seed_dirs.push_back(seed_.path);
+      services_testing::WriteJson(seed_.path() / "sheets.json", kSheets);
+      options.seed_dirs.push_back(seed_.path());
     });
     BuildScene();
     Step();
@@ -85,7 +86,7 @@ class ScenarioActivitiesTest : public user_testing::UserStateTest {
     engine::SceneObject& reader = harness_.scene().CreateObject("Sheets");
     reader.SetActive(false);
     reader.AddComponent<GoogleSheets::Connection::GoogleSheetVantelVRManager>().sheetConfigData =
-        services_testing::Settings(sheetSettings_.path, server_->BaseUrl(), server_->ApiKey(), "book");
+        services_testing::Settings(sheetSettings_.path(), server_->BaseUrl(), server_->ApiKey(), "book");
     reader.SetActive(true);
     RegisterVrTypes(engine::TypeRegistry::Current());
     std::string error;
@@ -171,8 +172,8 @@ class ScenarioActivitiesTest : public user_testing::UserStateTest {
   }
   json StoredScenario() const { return server_->ReadDatabase(UserPath(localId) + "/scenarios/" + kKey); }
 
-  TempFolder seed_;
-  TempFolder sheetSettings_;
+  testing_support::ScratchFolder seed_;
+  testing_support::ScratchFolder sheetSettings_;
   std::string localId;
 };
 

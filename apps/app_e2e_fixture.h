@@ -30,7 +30,9 @@ namespace fs = std::filesystem;
 
 inline constexpr const char* kDemoUser = "demoUser0000000000000000000";
 inline constexpr const char* kContent = "flamelink/environments/production/content/";
-inline constexpr int kRunSeconds = 120;
+// A guard against a run that hangs, not a measure: the headset's tour in a window draws both eyes at
+// twice their size with four samples a pixel in software, and takes 50-120 s on a loaded machine.
+inline constexpr int kRunSeconds = 240;
 
 inline std::string ReadAll(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);

@@ -17,6 +17,7 @@
 #include "engine/xr/simulated_headset.h"
 #include "engine/xr/xr_system.h"
 #include "foundation/internet_controller.h"
+#include "foundation/remote_task_status.h"
 #include "headset/headset_types.h"
 #include "localbackend/testing/test_backend.h"
 
@@ -40,6 +41,8 @@ void HeadsetAppWorld::SetUp() {
       localbackend::testing::TestOptions(root_ / "backend", {ORVOVR_DEMO_SEED_DIR, ORVOVR_DEMO_MEDIA_DIR}));
 
   OrvoVRPlayer::ResetHeadsetStatics();
+  // A request the previous world left in flight would keep this one's busy indicator on.
+  KestrionCommons::Utils::RemoteTaskStatus::remoteTasks.clear();
   using orvovr::app::Front;
   std::string error;
   orvovr::app::AppConfiguration configuration;

@@ -196,7 +196,8 @@ engine::Routine ImageManager::Requesting(std::shared_ptr<ImageQueueItem> item, S
   request->SendWebRequest();
   co_await request;
   if (Common::Failed(*request)) {
-    item->DeleteData();
+    // A file is only ever written whole, so a failed download leaves one behind only if it was listed.
+    if (Listed(*item)) item->DeleteData();
     List(*item, false);
     if (failure) failure("Error downloading " + request->error());
     co_return;

@@ -85,7 +85,7 @@ void ImageManager::Awake() {
 }
 
 void ImageManager::OnDestroy() {
-  for (const auto& url : std::exchange(inFlight_, {})) RemoteTaskStatus::OnRemoteTaskEnded(url);
+  for (const auto& item : std::exchange(inFlight_, {})) RemoteTaskStatus::OnRemoteTaskEnded(item->Url);
 }
 
 bool ImageManager::IsFileCached(const std::string& url) const { return ImageQueueItem(url, nullptr, nullptr).IsCached(); }
@@ -166,7 +166,7 @@ template <class Picture>
 void ImageManager::Download(std::shared_ptr<ImageQueueItem> item, std::function<void(std::shared_ptr<Picture>)> onSuccess,
                             std::function<void(std::string)> onFailure) {
   RemoteTaskStatus::OnRemoteTaskStarted(item->Url);
-  inFlight_.insert(item->Url);
+  inFlight_.insert(item);
   StartRoutine(Requesting(
       item,
       // Hands over the picture read back from the file just written; one that does not decode is deleted.
@@ -178,17 +178,17 @@ void ImageManager::Download(std::shared_ptr<ImageQueueItem> item, std::function<
           List(*item, false);
           if (onFailure) onFailure("Error decoding the picture of " + engine::Log::Url(item->Url));
         }
-        EndTask(item->Url);
+        EndTask(item);
       },
       [this, item, onFailure](std::string message) {
         if (onFailure) onFailure(std::move(message));
-        EndTask(item->Url);
+        EndTask(item);
       }));
 }
 
-void ImageManager::EndTask(const std::string& url) {
-  if (auto it = inFlight_.find(url); it != inFlight_.end()) inFlight_.erase(it);
-  RemoteTaskStatus::OnRemoteTaskEnded(url);
+void ImageManager::EndTask(const std::shared_ptr<ImageQueueItem>& item) {
+  inFlight_.erase(item);
+  RemoteTaskStatus::OnRemoteTaskEnded(item->Url);
 }
 
 engine::Routine ImageManager::Requesting(std::shared_ptr<ImageQueueItem> item, Success success, Failure failure) {
@@ -196,7 +196,8 @@ engine::Routine ImageManager::Requesting(std::shared_ptr<ImageQueueItem> item, S
   request->SendWebRequest();
   co_await request;
   if (Common::Failed(*request)) {
-    item->DeleteData();
+    // A file is only ever written whole, so a failed download leaves one behind only if it was listed.
+    if (Listed(*item)) item->DeleteData();
     List(*item, false);
     if (failure) failure("Error downloading " + request->error());
     co_return;

@@ -86,7 +86,7 @@ class ImageManager : public engine::Component {
                 std::function<void(std::string)> onFailure);
   engine::Routine Requesting(std::shared_ptr<ImageQueueItem> item, Success success, Failure failure);
   engine::Routine QueueLoop();
-  void EndTask(const std::string& url);
+  void EndTask(const std::shared_ptr<ImageQueueItem>& item);
 
   // Whether the item's cache file exists, from the list of cache files: the folder is listed at the first
   // question and the list kept up to date with every file written or deleted here, so a gallery's
@@ -97,8 +97,9 @@ class ImageManager : public engine::Component {
 
   std::deque<std::shared_ptr<ImageQueueItem>> _imageQueue;
   engine::RoutineHandle _queueRoutine;
-  // One entry per download running, a URL asked twice twice; a gallery runs thousands at once.
-  std::unordered_multiset<std::string> inFlight_;
+  // One entry per download running, a URL asked twice twice; a gallery runs thousands at once, so an
+  // entry is its item, not a copy of its long URL.
+  std::unordered_set<std::shared_ptr<ImageQueueItem>> inFlight_;
   // Downloads of the queued form still running.
   std::size_t queuedDownloads_ = 0;
   std::optional<std::unordered_set<std::int32_t>> cacheFiles_;

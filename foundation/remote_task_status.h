@@ -24,8 +24,9 @@ class RemoteTaskStatus {
   static constinit inline CustomEvent<> RemoteTaskEnded;
 
  private:
-  // The URLs of remoteTasks, so a start or an end need not search the list (a gallery starts thousands).
-  // Rebuilt when it no longer matches the list, which tests clear directly.
+  // The URLs of remoteTasks, so a start need not search the list (a gallery starts thousands), and their
+  // hashes in the list's order, so an end finds its place without comparing long texts with a common
+  // start. Both rebuilt when they no longer match the list, which tests clear directly.
   struct UrlHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view url) const { return std::hash<std::string_view>{}(url); }
@@ -33,6 +34,7 @@ class RemoteTaskStatus {
   using UrlSet = std::unordered_set<std::string, UrlHash, std::equal_to<>>;
   static UrlSet& Listed();
   static inline UrlSet listed_;
+  static inline std::vector<std::size_t> hashes_;
 };
 
 }  // namespace KestrionCommons::Utils

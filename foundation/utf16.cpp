@@ -1,5 +1,7 @@
 #include "foundation/utf16.h"
 
+#include <algorithm>
+
 namespace orvo::utf16 {
 namespace {
 
@@ -113,18 +115,29 @@ std::string Substring(std::string_view utf8, std::size_t start, std::size_t coun
   return ToUtf8(std::u16string_view(units).substr(start, count));
 }
 
-std::int32_t StringHash(std::u16string_view units) {
+namespace {
+
+template <class Unit>
+std::int32_t HashOfUnits(std::basic_string_view<Unit> units) {
   std::uint32_t h1 = 5381;
   std::uint32_t h2 = 5381;
   for (std::size_t i = 0; i < units.size(); i += 2) {
     if (units[i] == 0) break;
-    h1 = (h1 * 33u) ^ units[i];
+    h1 = (h1 * 33u) ^ static_cast<std::uint16_t>(units[i]);
     if (i + 1 >= units.size() || units[i + 1] == 0) break;
-    h2 = (h2 * 33u) ^ units[i + 1];
+    h2 = (h2 * 33u) ^ static_cast<std::uint16_t>(units[i + 1]);
   }
   return static_cast<std::int32_t>(h1 + h2 * 1566083941u);
 }
 
-std::int32_t StringHash(std::string_view utf8) { return StringHash(FromUtf8(utf8)); }
+}  // namespace
+
+std::int32_t StringHash(std::u16string_view units) { return HashOfUnits(units); }
+
+std::int32_t StringHash(std::string_view utf8) {
+  // Addresses are ASCII nearly always, and an ASCII byte is its own UTF-16 unit: no copy is needed.
+  const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return ascii ? HashOfUnits(utf8) : HashOfUnits(std::u16string_view(FromUtf8(utf8)));
+}
 
 }  // namespace orvo::utf16

@@ -1,6 +1,7 @@
 #include "backend/database/storage_urls.h"
 
-#include <cstdio>
+#include <array>
+#include <initializer_list>
 
 #include "backend/database/firebase_database_orvovr.h"
 #include "engine/core/log.h"
@@ -11,10 +12,39 @@ namespace {
 
 using Client = FirebaseDatabaseOrvovr;
 
-bool Reserved(unsigned char c) {
-  // "+" among them: the storage service takes a plus in a path as itself, never as a space.
-  static constexpr std::string_view kReserved = "@&;:<>=?\"'/\\!#%+$,{}|^[]`";
-  return kReserved.find(static_cast<char>(c)) != std::string_view::npos;
+// The bytes a path keeps as they are: printable ASCII but the reserved characters ("+" among them: the
+// storage service takes a plus in a path as itself, never as a space).
+constexpr std::array<bool, 256> kKept = [] {
+  std::array<bool, 256> kept{};
+  for (int c = 0x21; c <= 0x7E; ++c) kept[static_cast<std::size_t>(c)] = true;
+  for (const char c : std::string_view("@&;:<>=?\"'/\\!#%+$,{}|^[]`")) kept[static_cast<unsigned char>(c)] = false;
+  return kept;
+}();
+
+// Every tile of a gallery asks for several addresses, so a path is escaped straight onto its address.
+void AppendEscaped(std::string& out, std::string_view path) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (const char ch : path) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (kKept[c]) {
+      out += ch;
+    } else {
+      const char code[3] = {'%', kHex[c >> 4], kHex[c & 0xF]};
+      out.append(code, sizeof code);
+    }
+  }
+}
+
+// The parts joined and escaped as one path, between `prefix` and `suffix` (taken as they are).
+std::string Escaped(std::string_view prefix, std::initializer_list<std::string_view> parts, std::string_view suffix = {}) {
+  std::size_t size = prefix.size() + suffix.size();
+  for (const std::string_view part : parts) size += part.size();
+  std::string out;
+  out.reserve(size + size / 2);
+  out += prefix;
+  for (const std::string_view part : parts) AppendEscaped(out, part);
+  out += suffix;
+  return out;
 }
 
 std::shared_ptr<Model::Media> MediaOf(const std::optional<std::string>& mediaId) {
@@ -41,30 +71,19 @@ std::optional<std::string> FirstId(const Model::OptionalTextList& list) {
 
 }  // namespace
 
-std::string EscapeObjectPath(std::string_view path) {
-  std::string escaped;
-  escaped.reserve(path.size() * 3 / 2);
-  for (const char ch : path) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c <= 0x20 || c > 0x7E || Reserved(c)) {
-      char hex[4];
-      std::snprintf(hex, sizeof hex, "%%%02x", c);
-      escaped += hex;
-    } else {
-      escaped += ch;
-    }
-  }
-  return escaped;
-}
+std::string EscapeObjectPath(std::string_view path) { return Escaped({}, {path}); }
 
 std::optional<std::string> FullSizeObjectPath(const std::optional<std::string>& mediaId) {
   const auto media = MediaOf(mediaId);
   if (!media || !media->File) return std::nullopt;
-  return EscapeObjectPath(Client::DB_MEDIA_PATH + *media->File);
+  return Escaped({}, {Client::DB_MEDIA_PATH, media->File.view()});
 }
 
+// The media path is never empty, so an address always has a path.
 std::optional<std::string> FullSizeUrl(const std::optional<std::string>& mediaId) {
-  return WithRoot(FullSizeObjectPath(mediaId));
+  const auto media = MediaOf(mediaId);
+  if (!media || !media->File) return std::nullopt;
+  return Escaped(Client::DB_STORAGE_BASE, {Client::DB_MEDIA_PATH, media->File.view()}, Model::Media::MEDIA_ALT_PARAM);
 }
 
 std::optional<std::string> SizedUrl(const std::optional<std::string>& mediaId) {
@@ -72,7 +91,9 @@ std::optional<std::string> SizedUrl(const std::optional<std::string>& mediaId) {
   if (!media || !media->File || !media->Sizes || media->Sizes->size() < 2 || !(*media->Sizes)[1].Path) {
     return std::nullopt;
   }
-  return WithRoot(EscapeObjectPath(Client::DB_MEDIA_PATH + "sized/" + *(*media->Sizes)[1].Path + "/" + *media->File));
+  const std::string_view folder = (*media->Sizes)[1].Path.view();
+  return Escaped(Client::DB_STORAGE_BASE, {Client::DB_MEDIA_PATH, "sized/", folder, "/", media->File.view()},
+                 Model::Media::MEDIA_ALT_PARAM);
 }
 
 // --- Look-ups of the client.
@@ -183,8 +204,8 @@ std::optional<std::string> TrackerImage::ImageUrl() const { return SizedUrl(Data
 
 std::optional<std::string> Video::MediaFileHD() const { return FullSizeObjectPath(FirstId(hdVideo)); }
 std::optional<std::string> Video::MediaFileSD() const { return FullSizeObjectPath(FirstId(sdVideo)); }
-std::optional<std::string> Video::HDUrl() const { return Database::WithRoot(MediaFileHD()); }
-std::optional<std::string> Video::SDUrl() const { return Database::WithRoot(MediaFileSD()); }
+std::optional<std::string> Video::HDUrl() const { return FullSizeUrl(FirstId(hdVideo)); }
+std::optional<std::string> Video::SDUrl() const { return FullSizeUrl(FirstId(sdVideo)); }
 std::shared_ptr<VideoMetadata> Video::VideoMetadataHD() const { return MetadataOf(MediaFileHD()); }
 std::shared_ptr<VideoMetadata> Video::VideoMetadataSD() const { return MetadataOf(MediaFileSD()); }
 int32_t Video::FilesizeHD() const { return Mebibytes(VideoMetadataHD()); }

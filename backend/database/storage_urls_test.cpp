@@ -31,6 +31,7 @@ TEST(ObjectPathEscaping, EscapesByteByByte) {
       {"1+1 maths.png", "1%2b1%20maths.png"},
       {"@&;:<>=?\"'/\\!#%+$,{}|^[]`", "%40%26%3b%3a%3c%3e%3d%3f%22%27%2f%5c%21%23%25%2b%24%2c%7b%7d%7c%5e%5b%5d%60"},
       {"a\nb\x7f", "a%0ab%7f"},
+      {std::string("\x00\x20\x41\x7e\x80\xff", 6), "%00%20A~%80%ff"},
       {"Az09-_.~*()", "Az09-_.~*()"},
       {"", ""},
   };

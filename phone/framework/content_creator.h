@@ -1,6 +1,7 @@
 // Makes list items from a template under a container.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,12 @@ namespace OrvoMobilePlayer::UI {
 class ContentCreator {
  public:
   // `amountToCreate` copies of the template under the parent, named prefix + position, each with the
-  // component of type T it carries (an item without one is left out of the result).
+  // component of type T it carries (an item without one is left out of the result). `made` sees each
+  // such component with its position as soon as it exists, while the new item is still warm in memory.
   template <class T>
   static std::vector<T*> CreateContent(engine::SceneObject* parent, int amountToCreate, engine::SceneObject& contentTemplate,
-                                       const std::string& namePrefix, bool destroyPrevious) {
+                                       const std::string& namePrefix, bool destroyPrevious,
+                                       const std::function<void(T&, int)>& made = {}) {
     if (destroyPrevious) {
       if (parent == nullptr) engine::Log::Info("Null parent ");
       DestroyPreviousInParent(parent);
@@ -29,7 +32,10 @@ class ContentCreator {
       item.transform().SetLocalScale({1, 1, 1});
       item.SetName(namePrefix + std::to_string(i));
       item.SetActive(true);
-      if (T* component = item.GetComponent<T>()) created.push_back(component);
+      T* component = item.GetComponent<T>();
+      if (component == nullptr) continue;
+      created.push_back(component);
+      if (made) made(*component, i);
     }
     engine::Log::Info("Load performed " + parent->name());
     return created;

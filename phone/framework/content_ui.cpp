@@ -14,15 +14,16 @@ void ContentUI::Initialize(const List<Model>& models) {
     ContentCreator::DestroyPreviousInParent(Parent.Get());
     return;
   }
-  const auto items = ContentCreator::CreateContent<Interfaces::IContent>(
-      Parent.Get(), static_cast<int>(models.size()), *contentTemplate, "Content_", true);
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    Interfaces::IContent* item = items[i];
-    item->Initialize(models[i]);
-    item->GetEvent().AddListener(*this, [this](std::shared_ptr<Model> model) { OnContentClicked.Invoke(model); });
-    createdContent.push_back({item, engine::Ref<engine::Object>(dynamic_cast<engine::Object*>(item))});
-    ContentInstantiated.Invoke(&item->GetSceneObject());
-  }
+  createdContent.reserve(models.size());
+  // Each item is set up and announced as soon as it is made, while its objects are still in the cache.
+  ContentCreator::CreateContent<Interfaces::IContent>(
+      Parent.Get(), static_cast<int>(models.size()), *contentTemplate, "Content_", true,
+      [this, &models](Interfaces::IContent& item, int i) {
+        item.Initialize(models[static_cast<std::size_t>(i)]);
+        item.GetEvent().AddListener(*this, [this](std::shared_ptr<Model> model) { OnContentClicked.Invoke(model); });
+        createdContent.push_back({&item, engine::Ref<engine::Object>(dynamic_cast<engine::Object*>(&item))});
+        ContentInstantiated.Invoke(&item.GetSceneObject());
+      });
 }
 
 std::vector<Interfaces::IContent*> ContentUI::GetContent() const {

@@ -31,6 +31,12 @@ bool FontInstalled() {
   return installed;
 }
 
+// One font for every icon, as the file is: a font is only a name and a file, never changed once made.
+const std::shared_ptr<engine::Font>& IconFont() {
+  static const auto font = std::make_shared<engine::Font>("materialdesignicons", IconGlyph::kFontFile);
+  return font;
+}
+
 }  // namespace
 
 std::string IconGlyph::Glyph(std::string_view name) {
@@ -48,7 +54,7 @@ void IconGlyph::Awake() {
     engine::Log::Warning("No icon \"" + icon + "\" here; the label keeps its caption");
     return;
   }
-  text->font = std::make_shared<engine::Font>("materialdesignicons", kFontFile);
+  text->font = IconFont();
   text->SetText(glyph);
 }
 

@@ -1,5 +1,7 @@
 #include "phone/framework/widgets.h"
 
+#include <utility>
+
 #include "foundation/image_manager.h"
 
 namespace OrvoMobilePlayer::UI {
@@ -29,22 +31,20 @@ void OnClick(const engine::Ref<engine::Button>& button, engine::Object& owner, s
   if (auto* b = button.Get()) b->onClick.AddListener(owner, std::move(action));
 }
 
-void LoadPicture(const std::optional<std::string>& url, engine::Ref<engine::Image> image,
+void LoadPicture(std::optional<std::string> url, engine::Ref<engine::Image> image,
                  std::function<void()> shown, std::function<void(std::string)> failed) {
   auto* cache = KestrionCommons::Utils::ImageManager::Instance();
   if (cache == nullptr || !url || url->empty()) return;
   cache->GetImageFromUrl(
-      *url,
-      [image, shown = std::move(shown)](std::shared_ptr<engine::Sprite> sprite) {
+      std::move(*url),
+      [image = std::move(image), shown = std::move(shown)](std::shared_ptr<engine::Sprite> sprite) {
         if (auto* i = image.Get()) {
           i->sprite = std::move(sprite);
           i->color = engine::Color::white();  // the placeholder's tint is not the picture's
           if (shown) shown();
         }
       },
-      [failed = std::move(failed)](std::string error) {
-        if (failed) failed(std::move(error));
-      });
+      std::move(failed));
 }
 
 }  // namespace OrvoMobilePlayer::UI

@@ -28,7 +28,7 @@ void OnClick(const engine::Ref<engine::Button>& button, engine::Object& owner, s
 
 // Asks the picture cache for the picture of the address and shows it in `image` when it arrives and the
 // image still exists; `shown` runs after that. Nothing without an address or a picture cache.
-void LoadPicture(const std::optional<std::string>& url, engine::Ref<engine::Image> image,
+void LoadPicture(std::optional<std::string> url, engine::Ref<engine::Image> image,
                  std::function<void()> shown = {}, std::function<void(std::string)> failed = {});
 
 }  // namespace OrvoMobilePlayer::UI

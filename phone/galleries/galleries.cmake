@@ -7,3 +7,6 @@ target_sources(phone PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/picture_tiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/video_button.cpp
 )
+list(APPEND PHONE_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/video_tile_test.cpp
+)

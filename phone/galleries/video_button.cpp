@@ -36,6 +36,8 @@ void VideoButton::Initialize(std::shared_ptr<Model> model) {
     if (auto* viewer = VideoViewerUI::Instance()) SetSprite(AuthorLogo, viewer->DefaultSprite);
   }
   currentVideo_ = video;
+  const auto* panel = DownloadingPanel.Get();
+  downloadingShown_ = panel != nullptr && panel->activeSelf();
   hdUrl_ = video->HDUrl().value_or("");
   sdUrl_ = video->SDUrl().value_or("");
   SetText(Description, video->description.value_or(""));
@@ -57,7 +59,11 @@ void VideoButton::Update() {
   if (!currentVideo_ || files == nullptr) return;
   const std::string& hd = hdUrl_;
   const std::string& sd = sdUrl_;
-  SetShown(DownloadingPanel, (!hd.empty() && files->IsDownloadingFile(hd)) || (!sd.empty() && files->IsDownloadingFile(sd)));
+  const bool downloading = (!hd.empty() && files->IsDownloadingFile(hd)) || (!sd.empty() && files->IsDownloadingFile(sd));
+  if (downloading != downloadingShown_) {
+    SetShown(DownloadingPanel, downloading);
+    downloadingShown_ = downloading;
+  }
   const float h = hd.empty() ? 0 : files->GetProgressForUrl(hd);
   const float s = sd.empty() ? 0 : files->GetProgressForUrl(sd);
   if (h > 0) ShowProgress(h);

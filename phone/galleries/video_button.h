@@ -46,6 +46,9 @@ class VideoButton : public CustomButton {
   std::shared_ptr<Video> currentVideo_;
   // The video's download addresses, worked out once per video: every tile asks the file store each frame.
   std::string hdUrl_, sdUrl_;
+  // The panel's state as last set: the file store is asked every frame, the panel touched only when its
+  // answer changes (thousands of tiles run each frame).
+  bool downloadingShown_ = false;
   bool cancelBound_ = false;
 };
 

@@ -53,9 +53,13 @@ void ThemeMeta::ApplyTheme(engine::SceneObject* root) {
 }
 
 void ThemeMeta::ThemeHierarchy(engine::SceneObject& root) {
-  std::vector<IThemed*> found;
+  // Every new list item comes here: the list of its widgets reuses one buffer, taken for the call so
+  // that a theme applied meanwhile gets a fresh one.
+  std::vector<IThemed*> found = std::move(hierarchyBuffer_);
+  found.clear();
   CollectThemedBelow(root, found);
   ThemeTargets(found);
+  hierarchyBuffer_ = std::move(found);
 }
 
 void ThemeMeta::ThemeScene(engine::Scene& scene) {
@@ -73,7 +77,16 @@ void ThemeMeta::ThemeAllScenes() {
 }
 
 void ThemeMeta::ThemeTargets(const std::vector<IThemed*>& targets) {
-  for (IThemed* target : targets) ApplyTheme(*target);
+  if (targets.empty()) return;
+  ThemeMeta* meta = Instance();
+  if (meta == nullptr) return;
+  if (!meta->_theme) {
+    engine::Log::Warning("ThemeMeta has no theme to apply.");
+    return;
+  }
+  // One theme for the whole call, looked up once and held while it is applied.
+  const std::shared_ptr<Theme> theme = meta->_theme;
+  for (IThemed* target : targets) target->ApplyTheme(*theme);
 }
 
 void ThemeMeta::Fields(engine::FieldVisitor& v) { v.Field("_theme", _theme); }

@@ -32,6 +32,9 @@ class ThemeMeta : public KRCommonLib::SingletonAsset<ThemeMeta> {
 
  protected:
   void OnEnable() override;
+
+ private:
+  std::vector<IThemed*> hierarchyBuffer_;
 };
 
 }  // namespace KRThemeLib

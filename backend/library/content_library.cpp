@@ -1,6 +1,6 @@
 #include "backend/library/content_library.h"
 
-#include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/log.h"
 #include "foundation/scene_component_extensions.h"
@@ -40,9 +40,10 @@ void SortWhen(bool sorted, std::vector<std::shared_ptr<R>>& list) {
 template <class R>
 std::vector<std::shared_ptr<R>> InCategory(const std::vector<std::shared_ptr<R>>& items, const Model::Category& category) {
   std::vector<std::shared_ptr<R>> found;
+  std::unordered_set<const R*> seen;  // a category of thousands is not searched once per item
   for (const auto& item : items) {
     if (!FirebaseDatabaseOrvovr::HasCategory(*item, category)) continue;
-    if (std::find(found.begin(), found.end(), item) == found.end()) found.push_back(item);
+    if (seen.insert(item.get()).second) found.push_back(item);
   }
   return found;
 }

@@ -82,10 +82,10 @@ SceneObject& Instantiate(SceneObject& original, Transform* parent) {
             [](const auto& a, const auto& b) { return std::less<const Object*>{}(a.first, b.first); });
   for (const Pair& p : lists.pairs) {
     if (!buffers.byTape.empty() && buffers.byTape.contains(p.type)) {
-      CopyByTape(*p.from, *p.to, remap, lists.tape, true);
+      CopyByTape(*p.from, *p.to, remap, lists.tape);
     } else if (!CopyDirect(*p.from, *p.to, p.type->size, remap, lists.tape)) {
-      // What lay outside is copied again with the rest; the listeners are in already.
-      CopyByTape(*p.from, *p.to, remap, lists.tape, false);
+      // What lay outside is copied again with the rest; the listeners of the object's own events are in.
+      CopyByTape(*p.from, *p.to, remap, lists.tape, p.type->size);
       buffers.byTape.insert(p.type);
     }
   }

@@ -53,7 +53,8 @@ class Capture final : public FieldVisitor {
 // Writes a recorded tape into a copy of the same class, taking the recorded values over.
 class Apply final : public FieldVisitor {
  public:
-  Apply(Tape& tape, const Remap& remap, bool withListeners) : tape_(tape), remap_(remap), withListeners_(withListeners) {}
+  Apply(Tape& tape, const Remap& remap, const void* done, std::size_t doneSize)
+      : tape_(tape), remap_(remap), done_(reinterpret_cast<std::uintptr_t>(done)), doneSize_(doneSize) {}
 
   void OnValue(std::string_view, FieldValue value) override {
     Captured* c = Next(Captured::Kind::Value);
@@ -100,7 +101,7 @@ class Apply final : public FieldVisitor {
   }
   void OnEvent(std::string_view, EventSlot& slot) override {
     Captured* c = Next(Captured::Kind::Event);
-    if (c && withListeners_) CopyPersistentCalls(c->calls, slot, remap_);
+    if (c && reinterpret_cast<std::uintptr_t>(&slot) - done_ >= doneSize_) CopyPersistentCalls(c->calls, slot, remap_);
   }
 
  private:
@@ -111,7 +112,8 @@ class Apply final : public FieldVisitor {
 
   Tape& tape_;
   const Remap& remap_;
-  bool withListeners_;
+  std::uintptr_t done_;  // where the events whose listeners are in already lie
+  std::size_t doneSize_;
   std::size_t at_ = 0;
 };
 
@@ -135,11 +137,11 @@ class OtherList final : public ListSlot {
 
 }  // namespace
 
-void CopyByTape(Component& from, Component& to, const Remap& remap, Tape& tape, bool withListeners) {
+void CopyByTape(Component& from, Component& to, const Remap& remap, Tape& tape, std::size_t listenersDone) {
   tape.clear();
   Capture capture(tape);
   from.Fields(capture);
-  Apply apply(tape, remap, withListeners);
+  Apply apply(tape, remap, dynamic_cast<void*>(&to), listenersDone);
   to.Fields(apply);
   tape.clear();  // no asset or listener stays held by a list kept for later
 }
@@ -149,7 +151,7 @@ void CopyListByTape(const void* fromList, ListSlot& to, const Remap& remap, Tape
   OtherList from(to, fromList);
   Capture capture(tape);
   capture.OnList("", from);
-  Apply apply(tape, remap, true);
+  Apply apply(tape, remap, nullptr, 0);
   apply.OnList("", to);
   tape.clear();
 }

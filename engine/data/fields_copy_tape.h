@@ -2,6 +2,7 @@
 // outside their objects, and for classes whose Fields hand over values kept elsewhere.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,9 +30,10 @@ struct Captured {
 };
 using Tape = std::vector<Captured>;
 
-// Every field of `from` into `to`, a component of the same class; the listeners set in scene data too
-// unless they are already there. The tape is working space, left empty.
-void CopyByTape(Component& from, Component& to, const Remap& remap, Tape& tape, bool withListeners);
+// Every field of `from` into `to`, a component of the same class, with the listeners set in scene data
+// except on events within the first `listenersDone` bytes of `to`'s object (copied already). The tape
+// is working space, left empty.
+void CopyByTape(Component& from, Component& to, const Remap& remap, Tape& tape, std::size_t listenersDone = 0);
 
 // The list at `fromList` (the same list of another object of the class) into the list of `to`.
 void CopyListByTape(const void* fromList, ListSlot& to, const Remap& remap, Tape& tape);

@@ -2,7 +2,10 @@
 target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/assets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fields.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/copy_links.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fields_copy.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fields_copy_direct.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fields_copy_tape.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fields_json.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/type_registry.cpp

@@ -54,6 +54,15 @@ class ReferenceSlot {
   // its first component of that type. Null clears the slot. False when the target does not fit.
   virtual bool Set(Object* target) = 0;
   virtual std::string ExpectedType() const = 0;  // for messages
+  // The handle itself, and what the same handle of another object of the class points at: a copy reads
+  // its template's fields where its own are.
+  virtual const void* Address() const = 0;
+  virtual Object* GetAt(const void* handle) const = 0;
+  // Takes over the same handle of another object as it is, target unchanged.
+  virtual void CopyFrom(const void* handle) = 0;
+  // Points at `target`, an object of exactly the class of the live one the same handle of another
+  // object points at (its copy), with no look-up of the type.
+  virtual void SetLike(const void* handle, Object* target) = 0;
 };
 
 // One loaded asset, as the asset registry keeps it.
@@ -72,6 +81,9 @@ class AssetSlot {
   virtual bool Assign(const AssetEntry& entry) = 0;  // false when the asset is not a T
   virtual std::shared_ptr<void> Raw() const = 0;
   virtual void SetRaw(std::shared_ptr<void> asset) = 0;  // an asset of exactly Type() (copies)
+  // The pointer itself; the same pointer of another object of the class is taken over as it is.
+  virtual const void* Address() const = 0;
+  virtual void CopyFrom(const void* pointer) = 0;
 };
 
 // A nested record with its own Fields function.
@@ -88,6 +100,10 @@ class ListSlot {
   virtual std::size_t Size() const = 0;
   virtual void Resize(std::size_t size) = 0;
   virtual void VisitElement(std::size_t index, FieldVisitor& visitor) = 0;
+  // The list itself, and the same list of another object of the class read through this slot.
+  virtual const void* Address() const = 0;
+  virtual std::size_t SizeAt(const void* list) const = 0;
+  virtual void VisitElementAt(const void* list, std::size_t index, FieldVisitor& visitor) const = 0;
 };
 
 // A listener set in scene data: an operation of a target object called by name, with no argument, a
@@ -216,6 +232,15 @@ template <class T> class RefSlot final : public ReferenceSlot {
     return false;
   }
   std::string ExpectedType() const override { return ShortTypeName(typeid(T)); }
+  const void* Address() const override { return &ref_; }
+  Object* GetAt(const void* handle) const override { return static_cast<const Ref<T>*>(handle)->Get(); }
+  void CopyFrom(const void* handle) override { ref_ = *static_cast<const Ref<T>*>(handle); }
+  void SetLike(const void* handle, Object* target) override {
+    // Objects of one class keep their T part at the same distance from their Object part.
+    T* other = static_cast<const Ref<T>*>(handle)->Get();
+    const std::ptrdiff_t at = reinterpret_cast<const char*>(other) - reinterpret_cast<const char*>(static_cast<Object*>(other));
+    ref_ = Ref<T>(reinterpret_cast<T*>(reinterpret_cast<char*>(target) + at));
+  }
 
  private:
   Ref<T>& ref_;
@@ -240,6 +265,8 @@ template <class T> class SharedSlot final : public AssetSlot {
   }
   std::shared_ptr<void> Raw() const override { return asset_; }
   void SetRaw(std::shared_ptr<void> asset) override { asset_ = std::static_pointer_cast<T>(asset); }
+  const void* Address() const override { return &asset_; }
+  void CopyFrom(const void* pointer) override { asset_ = *static_cast<const std::shared_ptr<T>*>(pointer); }
 
  private:
   std::shared_ptr<T>& asset_;
@@ -267,6 +294,13 @@ template <class E> class VectorSlot final : public ListSlot {
     } else {
       visitor.Field("", list_[index]);
     }
+  }
+  const void* Address() const override { return &list_; }
+  std::size_t SizeAt(const void* list) const override { return static_cast<const std::vector<E>*>(list)->size(); }
+  // For reading the other list: a visitor that writes would change it.
+  void VisitElementAt(const void* list, std::size_t index, FieldVisitor& visitor) const override {
+    auto& other = *const_cast<std::vector<E>*>(static_cast<const std::vector<E>*>(list));
+    VectorSlot(other).VisitElement(index, visitor);
   }
 
  private:

@@ -150,6 +150,72 @@ TEST_F(TemplateCopy, NestedRecordsAndListsCopyWholeAndInOrder) {
   EXPECT_EQ(original.entries[0].label, "first") << "the original keeps its values";
 }
 
+TEST_F(TemplateCopy, EachCopyTakesItsOwnTemplatesValuesWhenTemplatesOfAClassDiffer) {
+  auto& objectA = harness_.scene().CreateObject("A");
+  auto& a = objectA.AddComponent<Nested>();
+  a.entries = {{"first", {1, 2, 3}, engine::Ref<engine::SceneObject>(&objectA)}, {"second", {}, {}}};
+  a.flags = {true, false, true};
+  a.after = "a";
+  auto& objectB = harness_.scene().CreateObject("B");
+  auto& b = objectB.AddComponent<Nested>();
+  b.entries = {{"only", {4}, {}}};
+  b.flags = {false};
+  b.after = "b, a text too long to sit inside a string object";
+  struct Case {
+    Nested* original;
+    std::vector<std::size_t> marks;  // of each entry
+  };
+  const Case cases[] = {{&a, {3, 0}}, {&b, {1}}, {&a, {3, 0}}, {&b, {1}}};
+  for (const Case& c : cases) {
+    Nested& copy = engine::Instantiate(*c.original);
+    SCOPED_TRACE(c.original->after);
+    ASSERT_EQ(copy.entries.size(), c.marks.size());
+    for (std::size_t i = 0; i < c.marks.size(); ++i) {
+      EXPECT_EQ(copy.entries[i].label, c.original->entries[i].label);
+      EXPECT_EQ(copy.entries[i].marks, c.original->entries[i].marks);
+    }
+    EXPECT_EQ(copy.entries[0].where.Get(), c.original == &a ? &copy.sceneObject() : nullptr);
+    EXPECT_EQ(copy.flags, c.original->flags);
+    EXPECT_EQ(copy.after, c.original->after);
+  }
+}
+
+// Hands its value over through a local: the field is not inside the object.
+class Relayed : public engine::Component {
+ public:
+  int kept = 0;
+  engine::UiEvent<> onPing;
+  int pings = 0;
+  void Ping() { ++pings; }
+  void Fields(engine::FieldVisitor& v) override {
+    std::int32_t value = kept;
+    v.Field("value", value);
+    kept = value;
+    v.Field("onPing", onPing);
+    v.Operation("Ping", this, &Relayed::Ping);
+  }
+};
+
+TEST_F(TemplateCopy, AValueHandedOverFromOutsideTheObjectIsCopiedAndListenersOnce) {
+  engine::TypeRegistry::Current().RegisterComponent<Relayed>("Relayed");
+  auto& object = harness_.scene().CreateObject("Relay");
+  auto& original = object.AddComponent<Relayed>();
+  original.kept = 42;
+  engine::PersistentCall call;
+  call.target = engine::Ref<engine::Object>(&original);
+  call.method = "Ping";
+  std::string why;
+  ASSERT_TRUE(engine::BindPersistentCall(call, engine::ValueKind::None, why)) << why;
+  original.onPing.AddPersistentCall(std::move(call));
+  for (int round = 0; round < 2; ++round) {
+    Relayed& copy = engine::Instantiate(original);
+    EXPECT_EQ(copy.kept, 42) << "copy " << round;
+    copy.onPing.Invoke();
+    EXPECT_EQ(copy.pings, 1) << "copy " << round << ": the scene listener is copied once";
+  }
+  EXPECT_EQ(original.pings, 0);
+}
+
 class Unlisted : public engine::Component {
  public:
   int count = 0;

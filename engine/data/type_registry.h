@@ -1,6 +1,7 @@
 // Component classes by the names scene data uses.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@ struct ComponentType {
   std::type_index type = typeid(void);
   Component& (*add)(SceneObject&) = nullptr;  // null for abstract classes (they can still be looked up)
   bool (*isInstance)(const Component&) = nullptr;
+  std::size_t size = 0;  // of a whole object of the class; set with `add`
 };
 
 // A settings-asset class as asset files name it.
@@ -47,6 +49,7 @@ class TypeRegistry : public EngineExtension {
                        [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }};
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
       type.add = [](SceneObject& o) -> Component& { return o.AddComponent<T>(); };
+      type.size = sizeof(T);
     }
     Add(std::move(type));
   }

@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,16 @@ const std::vector<std::string> kChainPaths = {
     kContent + "trackerImage/.json", kContent + "videos360/.json",     kContent + "categories/.json",
 };
 
+// The stored copy of every collection the chain reads.
+constexpr const char* kStoredKeys[] = {
+    Constants::LOCAL_KEY_COUNTRIES,   Constants::LOCAL_KEY_AUTHORS, Constants::LOCAL_KEY_MAPCATEGORY,
+    Constants::LOCAL_KEY_TAGS,        Constants::LOCAL_KEY_QUESTIONAIRES, Constants::LOCAL_KEY_MEDIA,
+    Constants::LOCAL_KEY_EXPERIENCES, Constants::LOCAL_KEY_IMAGES, Constants::LOCAL_KEY_MESH3D,
+    Constants::LOCAL_KEY_TRACKERIMAGE, Constants::LOCAL_KEY_VIDEOS, Constants::LOCAL_KEY_CATEGORIES};
+bool AllStored() {
+  return std::all_of(std::begin(kStoredKeys), std::end(kStoredKeys), [](const char* key) { return engine::Preferences::HasKey(key); });
+}
+
 std::vector<std::string> Ids(const auto& records) {
   std::vector<std::string> ids;
   for (const auto& record : records) ids.push_back(record->id.value_or("?"));
@@ -41,10 +52,6 @@ std::vector<std::string> Ids(const auto& records) {
 std::vector<std::string> Sorted(std::vector<std::string> paths) {
   std::sort(paths.begin(), paths.end());
   return paths;
-}
-
-std::vector<std::string> Slice(const std::vector<std::string>& paths, std::size_t from, std::size_t to) {
-  return {paths.begin() + static_cast<std::ptrdiff_t>(from), paths.begin() + static_cast<std::ptrdiff_t>(to)};
 }
 
 struct Events {
@@ -131,17 +138,28 @@ TEST_F(CatalogueOnLocalBackend, AnOnlineStartRunsTheChainOnceInItsOrder) {
   events.Listen(*scene.client);
   ASSERT_TRUE(harness.RunUntil([&] { return scene.client->isInitialized; }));
   ASSERT_TRUE(harness.RunUntil([&] { return BackendRequests().size() >= kChainPaths.size() + 3; }));
+  // The server has seen every read; the client has handled the last replies once all copies are stored.
+  ASSERT_TRUE(harness.RunUntil([] { return AllStored(); }));
   KestrionCommons::Utils::RemoteTaskStatus::RemoteTaskStared.RemoveListener(listener);
   EXPECT_EQ(made, kChainPaths);
 
-  // What the server saw: each group only after the one before it completed, then the categories
-  // and one metadata read per video file (HD and SD of v1, HD of v2).
+  // What the server saw: every read once, with one metadata read per video file (HD and SD of v1, HD
+  // of v2); the second group only after the media reply that starts it, the categories and the
+  // metadata only after the videos reply. A group's reads run side by side on several connections,
+  // so the next group may overtake the rest of the one that started it.
   const auto requests = BackendRequests();
-  ASSERT_EQ(requests.size(), kChainPaths.size() + 3);
-  EXPECT_EQ(Sorted(Slice(requests, 0, 6)), Sorted(Slice(kChainPaths, 0, 6)));
-  EXPECT_EQ(Sorted(Slice(requests, 6, 11)), Sorted(Slice(kChainPaths, 6, 11)));
-  EXPECT_EQ(Sorted(Slice(requests, 11, 15)),
-            Sorted({kChainPaths.back(), "storage", "storage", "storage"}));
+  std::vector<std::string> every = kChainPaths;
+  every.insert(every.end(), 3, "storage");
+  ASSERT_EQ(Sorted(requests), Sorted(every));
+  const auto at = [&](const std::string& path) { return std::find(requests.begin(), requests.end(), path) - requests.begin(); };
+  const std::string& media = kChainPaths[5];
+  const std::string& videos = kChainPaths[10];
+  for (std::size_t i = 6; i < 11; ++i) EXPECT_LT(at(media), at(kChainPaths[i])) << kChainPaths[i];
+  for (std::ptrdiff_t i = 0; i < static_cast<std::ptrdiff_t>(requests.size()); ++i) {
+    if (requests[i] == "storage" || requests[i] == kChainPaths.back()) {
+      EXPECT_LT(at(videos), i) << requests[i];
+    }
+  }
 
   EXPECT_EQ(events.order, (std::vector<std::string>{"categories", "videos"}));
   EXPECT_FALSE(events.initializedAtCategories);
@@ -149,12 +167,7 @@ TEST_F(CatalogueOnLocalBackend, AnOnlineStartRunsTheChainOnceInItsOrder) {
   EXPECT_EQ(Ids(scene.client->Videos()), (std::vector<std::string>{"v1", "v2"}));
   EXPECT_EQ(events.images + events.meshes + events.trackers + events.experiences, 4);
 
-  for (const char* key : {Constants::LOCAL_KEY_COUNTRIES, Constants::LOCAL_KEY_AUTHORS, Constants::LOCAL_KEY_MAPCATEGORY,
-                          Constants::LOCAL_KEY_TAGS, Constants::LOCAL_KEY_QUESTIONAIRES, Constants::LOCAL_KEY_MEDIA,
-                          Constants::LOCAL_KEY_EXPERIENCES, Constants::LOCAL_KEY_IMAGES, Constants::LOCAL_KEY_MESH3D,
-                          Constants::LOCAL_KEY_TRACKERIMAGE, Constants::LOCAL_KEY_VIDEOS, Constants::LOCAL_KEY_CATEGORIES}) {
-    EXPECT_TRUE(engine::Preferences::HasKey(key)) << key;
-  }
+  for (const char* key : kStoredKeys) EXPECT_TRUE(engine::Preferences::HasKey(key)) << key;
   EXPECT_TRUE(scene.client->DataDownloaded());
 
   // Connectivity changes after the load start nothing.
@@ -175,7 +188,10 @@ TEST_F(CatalogueOnLocalBackend, AnOnlineStartRunsTheChainOnceInItsOrder) {
 TEST_F(CatalogueOnLocalBackend, AStartWithoutNetworkIsServedFromTheOfflineCopy) {
   {
     auto scene = backend_testing::CreateBackendScene(harness.scene(), Online());
-    ASSERT_TRUE(harness.RunUntil([&] { return scene.client->isInitialized; }));
+    // Ready comes with the videos and categories; the other groups' copies may still be on their way.
+    ASSERT_TRUE(harness.RunUntil([&] {
+      return scene.client->isInitialized && AllStored();
+    }));
   }
   harness.Restart();
   server->ClearRequests();

@@ -59,17 +59,6 @@ bool Wait(pid_t child) {
 
 bool RunTool(std::vector<std::string> args, ToolOutput output) { return Wait(Spawn(std::move(args), output)); }
 
-ScratchFolder::ScratchFolder(const std::string& prefix)
-    : path_(std::filesystem::temp_directory_path() / (prefix + std::to_string(::getpid()))) {
-  std::filesystem::remove_all(path_);
-  std::filesystem::create_directories(path_);
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
   for (const Run& run : runs) {
     times_[run.benchmark_name()] = run.GetAdjustedRealTime();

@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -37,19 +36,6 @@ pid_t Spawn(std::vector<std::string> args, ToolOutput output = ToolOutput::Shown
 // Waits for a spawned tool; true when it exited with status 0.
 bool Wait(pid_t child);
 bool RunTool(std::vector<std::string> args, ToolOutput output = ToolOutput::Shown);
-
-// A fresh folder in the temp folder, named after this process, removed with everything in it.
-class ScratchFolder {
- public:
-  explicit ScratchFolder(const std::string& prefix);
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // Prints every run as usual and keeps each one's time, so that cases can be set against their baselines.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -39,6 +39,7 @@
 #include "foundation/constants.h"
 #include "foundation/remote_task_status.h"
 #include "http_batch.h"
+#include "testing/scratch_folder.h"
 
 namespace {
 
@@ -204,7 +205,7 @@ class App {
   }
 
  private:
-  bench_support::ScratchFolder folder_{"orvo-bench-catalogue-app-"};
+  testing_support::ScratchFolder folder_{"orvo-bench-catalogue-app"};
   std::unique_ptr<engine::Engine> engine_;
 };
 

@@ -9,6 +9,7 @@
 
 #include "bench_support.h"
 #include "engine/services/texture.h"
+#include "testing/scratch_folder.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ bool MakePicture(const std::filesystem::path& ppm, const std::filesystem::path& 
 }
 
 void BM_DecodeJpeg(benchmark::State& state) {
-  const bench_support::ScratchFolder folder("orvo-bench-jpeg-");
+  const testing_support::ScratchFolder folder("orvo-bench-jpeg");
   auto jpeg = folder.path() / "picture.jpg";
   if (!MakePicture(folder.path() / "picture.ppm", jpeg)) {
     state.SkipWithError("cjpeg could not make the test picture");

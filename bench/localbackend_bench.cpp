@@ -31,6 +31,7 @@
 
 #include "bench_support.h"
 #include "server.h"
+#include "testing/scratch_folder.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ struct Servers {
     backend.reset();
   }
 
-  bench_support::ScratchFolder folder{"bench-localbackend-"};
+  testing_support::ScratchFolder folder{"bench-localbackend"};
   std::unique_ptr<localbackend::Server> backend;
   double tree_bytes = 0;
   long resident_kb = 0;

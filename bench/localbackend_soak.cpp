@@ -25,6 +25,7 @@
 
 #include "bench_support.h"
 #include "server.h"
+#include "testing/scratch_folder.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ class Soak {
     return true;
   }
 
-  bench_support::ScratchFolder folder_{"bench-soak-"};
+  testing_support::ScratchFolder folder_{"bench-soak"};
   localbackend::Options options_;
   std::unique_ptr<localbackend::Server> server_;
   std::vector<Account> accounts_;

@@ -30,6 +30,7 @@
 #include "phone/hub/video_player_ui_manager.h"
 #include "phone/testing/phone_scene_setup.h"
 #include "testing/engine_harness.h"
+#include "testing/scratch_folder.h"
 #include "testing/ui_driver.h"
 
 namespace {
@@ -47,7 +48,7 @@ int Videos() { return static_cast<int>(bench_support::EnvNumber("ORVO_BENCH_VIDE
 struct Phone {
   backend_testing::Catalogue catalogue = backend_testing::GeneratedCatalogue(Videos(), 0, 1);
   backend_testing::LocalBackend backend{catalogue};
-  bench_support::ScratchFolder folder{"orvo-bench-phone-"};
+  testing_support::ScratchFolder folder{"orvo-bench-phone"};
   testing_support::EngineHarness harness;
   testing_support::UiDriver driver{harness};
   bool ready = false;

@@ -6,6 +6,7 @@
 
 #include "bench_support.h"
 #include "engine/core/engine.h"
+#include "testing/scratch_folder.h"
 
 namespace bench_support {
 
@@ -29,7 +30,7 @@ class ScratchEngine {
   engine::Scene& scene() { return engine::SceneManager::GetActiveScene(); }
 
  private:
-  ScratchFolder root_{"orvo-bench-engine-"};
+  testing_support::ScratchFolder root_{"orvo-bench-engine"};
   std::shared_ptr<engine::ManualClock> clock_;
   std::unique_ptr<engine::Engine> engine_;
 };

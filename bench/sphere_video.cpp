@@ -26,6 +26,7 @@ extern "C" {
 #include "engine/world/builtin_meshes.h"
 #include "engine/world/camera.h"
 #include "engine/world/mesh_renderer.h"
+#include "testing/scratch_folder.h"
 #include "testing/xvfb_server.h"
 
 namespace {
@@ -90,7 +91,7 @@ void BM_SphereVideoInWindow(benchmark::State& state) {
   }
   Playback p;
   for (auto _ : state) {
-    bench_support::ScratchFolder folder("orvo-bench-sphere-");
+    testing_support::ScratchFolder folder("orvo-bench-sphere");
     engine::EngineOptions options;
     options.dataFolder = folder.path() / "data";
     options.cacheFolder = folder.path() / "cache";

@@ -39,6 +39,7 @@
 #include "synchost/rooms/overridden_network_discovery.h"
 #include "synchost/rooms/sync_host_room_manager.h"
 #include "testing/engine_harness.h"
+#include "testing/scratch_folder.h"
 
 extern char** environ;
 
@@ -285,7 +286,7 @@ struct Schedule {
 struct Run {
   int headsets = static_cast<int>(bench_support::EnvNumber("SYNC_BENCH_HEADSETS", 30));
   double seconds = static_cast<double>(bench_support::EnvNumber("SYNC_BENCH_SECONDS", 60));
-  bench_support::ScratchFolder folder{"orvo-bench-sync-"};
+  testing_support::ScratchFolder folder{"orvo-bench-sync"};
   std::string file = (folder.path() / "arrived").string();
 };
 

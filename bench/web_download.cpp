@@ -10,6 +10,7 @@
 
 #include "bench_support.h"
 #include "engine/web/web_request.h"
+#include "testing/scratch_folder.h"
 #include "testing/test_http_server.h"
 
 namespace {
@@ -22,7 +23,7 @@ void BM_DownloadToFile(benchmark::State& state) {
   const std::uint64_t size = bench_support::EnvMegabytes("ORVO_BENCH_DOWNLOAD_MB", 1024);
   testing_support::TestHttpServer server;
   server.Script("/big", testing_support::ScriptedReply::Generated(size));
-  const bench_support::ScratchFolder folder("orvo-bench-download-");
+  const testing_support::ScratchFolder folder("orvo-bench-download");
   auto file = folder.path() / "body.bin";
   engine::WebRequestService service;
 

@@ -1,6 +1,7 @@
 // UserController: the activity log of the signed-in user.
 #include <algorithm>
-#include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "backend/activity/activity_logger.h"
@@ -91,9 +92,10 @@ void UserController::GetActivitiesRecursive(std::vector<std::string> remaining, 
   }
   const std::string key = remaining[index];
   engine::Ref<UserController> self(this);
-  // A chain belongs to the user it was started for: an entry arriving after a sign-out (or another
-  // sign-in) is neither cached nor shown on the next user's screens.
-  std::weak_ptr<User> owner = currentUser;
+  // A chain belongs to the account it was started for: an entry arriving after a sign-out (or another
+  // account's sign-in) is neither cached nor shown on the next user's screens. The same account's record
+  // read again meanwhile keeps it.
+  const std::optional<std::string> owner = currentUser ? currentUser->LocalId : std::nullopt;
   auto next = [self, remaining, index]() {
     if (auto* me = self.Get()) me->GetActivitiesRecursive(remaining, index + 1);
   };
@@ -102,7 +104,7 @@ void UserController::GetActivitiesRecursive(std::vector<std::string> remaining, 
       [self, key, owner, next](std::shared_ptr<Activity> entry) {
         auto* me = self.Get();
         if (me == nullptr) return;
-        if (owner.expired() || owner.lock() != me->currentUser) {
+        if (!me->currentUser || me->currentUser->LocalId != owner) {
           engine::Log::Info("Activity " + key + " arrived after its user signed out; dropped");
           return;
         }

@@ -13,6 +13,7 @@
 namespace {
 
 using KestrionCommons::Firebase::Model::Activity;
+using KestrionCommons::Firebase::Model::User;
 using KestrionCommons::Utils::Constants;
 
 class ActivityLog : public user_testing::UserStateTest {
@@ -193,6 +194,15 @@ TEST_F(ActivityLog, AnEntryArrivingAfterTheSignOutIsNeitherShownNorCached) {
   EXPECT_TRUE(users->userActivities.empty());
   EXPECT_EQ(ActivityReads(), 1u) << "the chain ends with the dropped entry";
   EXPECT_FALSE(CacheFileExists());
+}
+
+TEST_F(ActivityLog, TheSameAccountsRecordReadAgainMeanwhileKeepsTheListing) {
+  SignUp("ada@example.com", "secret-1");
+  Write("Played Video: Reef", 42);
+  users->GetUserActivityLog();
+  users->currentUser = std::make_shared<User>(*users->currentUser);  // as a fresh read of the record leaves it
+  ASSERT_TRUE(RunUntil([&] { return announced.size() == 2; }));
+  EXPECT_EQ(announced, (std::vector<std::string>{"Logged in to OrvoVR", "Played Video: Reef"}));
 }
 
 }  // namespace

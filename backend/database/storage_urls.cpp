@@ -35,14 +35,14 @@ void AppendEscaped(std::string& out, std::string_view path) {
   }
 }
 
-// The parts joined and escaped as one path, between `prefix` and `suffix` (taken as they are).
-std::string Escaped(std::string_view prefix, std::initializer_list<std::string_view> parts, std::string_view suffix = {}) {
+// The pieces joined and escaped as one path, between `prefix` and `suffix` (taken as they are).
+std::string Escaped(std::string_view prefix, std::initializer_list<std::string_view> pieces, std::string_view suffix = {}) {
   std::size_t size = prefix.size() + suffix.size();
-  for (const std::string_view part : parts) size += part.size();
+  for (const std::string_view piece : pieces) size += piece.size();
   std::string out;
   out.reserve(size + size / 2);
   out += prefix;
-  for (const std::string_view part : parts) AppendEscaped(out, part);
+  for (const std::string_view piece : pieces) AppendEscaped(out, piece);
   out += suffix;
   return out;
 }

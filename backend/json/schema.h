@@ -259,30 +259,42 @@ struct Codec<std::shared_ptr<R>> {
   }
 };
 
+// The lists' shared steps: only an array reads as a list, an entry's error names its position, and
+// each item is written into a new entry of one array.
+inline void RequireList(const Value& json) {
+  if (!json.is_array()) throw ReadError("Cannot read a JSON " + std::string(json.type_name()) + " into a list.");
+}
+template <class ReadOne>
+void ReadEntries(Value& json, ReadOne read) {
+  std::size_t index = 0;
+  for (auto& entry : json) {
+    try {
+      read(entry, index);
+    } catch (ReadError& error) {
+      error.Within("[" + std::to_string(index) + "]");
+      throw;
+    }
+    ++index;
+  }
+}
+template <class Items, class WriteOne>
+void WriteEntries(Value& out, const Items& items, WriteOne write) {
+  out = Value::array();
+  auto& array = out.get_ref<Value::array_t&>();
+  array.reserve(items.size());
+  for (const auto& item : items) write(array.emplace_back(), item);
+}
+
 template <class X>
 struct Codec<std::vector<X>> {
   static void Read(Value& json, std::vector<X>& out) {
-    if (!json.is_array()) {
-      throw ReadError("Cannot read a JSON " + std::string(json.type_name()) + " into a list.");
-    }
+    RequireList(json);
     out.clear();
     out.reserve(json.size());
-    std::size_t index = 0;
-    for (auto& entry : json) {
-      try {
-        Codec<X>::Read(entry, out.emplace_back());
-      } catch (ReadError& error) {
-        error.Within("[" + std::to_string(index) + "]");
-        throw;
-      }
-      ++index;
-    }
+    ReadEntries(json, [&](Value& entry, std::size_t) { Codec<X>::Read(entry, out.emplace_back()); });
   }
   static void Write(Value& out, const std::vector<X>& value, WriteMode mode) {
-    out = Value::array();
-    auto& array = out.get_ref<Value::array_t&>();
-    array.reserve(value.size());
-    for (const auto& entry : value) Codec<X>::Write(array.emplace_back(), entry, mode);
+    WriteEntries(out, value, [mode](Value& entry, const X& item) { Codec<X>::Write(entry, item, mode); });
   }
 };
 

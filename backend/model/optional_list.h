@@ -149,20 +149,9 @@ struct Codec<Model::OptionalList<X>> {
       out.reset();
       return;
     }
-    if (!json.is_array()) {
-      throw ReadError("Cannot read a JSON " + std::string(json.type_name()) + " into a list.");
-    }
+    RequireList(json);
     auto list = Model::OptionalList<X>::WithCount(json.size());
-    std::size_t index = 0;
-    for (auto& entry : json) {
-      try {
-        Codec<X>::Read(entry, (*list)[index]);
-      } catch (ReadError& error) {
-        error.Within("[" + std::to_string(index) + "]");
-        throw;
-      }
-      ++index;
-    }
+    ReadEntries(json, [&](Value& entry, std::size_t index) { Codec<X>::Read(entry, (*list)[index]); });
     out = std::move(list);
   }
   static void Write(Value& out, const Model::OptionalList<X>& value, WriteMode mode) {
@@ -170,10 +159,7 @@ struct Codec<Model::OptionalList<X>> {
       out = nullptr;
       return;
     }
-    out = Value::array();
-    auto& array = out.get_ref<Value::array_t&>();
-    array.reserve(value->size());
-    for (const auto& entry : *value) Codec<X>::Write(array.emplace_back(), entry, mode);
+    WriteEntries(out, *value, [mode](Value& entry, const X& item) { Codec<X>::Write(entry, item, mode); });
   }
 };
 

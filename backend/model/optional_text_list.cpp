@@ -66,30 +66,21 @@ void Codec<Model::OptionalTextList>::Read(Value& json, Model::OptionalTextList& 
     out.reset();
     return;
   }
-  if (!json.is_array()) {
-    throw ReadError("Cannot read a JSON " + std::string(json.type_name()) + " into a list.");
-  }
+  RequireList(json);
   // Entries that are not texts become their text form in the document first (a null an empty
   // text, as in a list of strings), so the block is sized once and filled from the document.
   std::size_t bytes = 0;
-  std::size_t index = 0;
-  for (auto& entry : json) {
-    try {
-      if (entry.is_null()) {
-        entry = std::string();
-      } else if (!entry.is_string()) {
-        entry = ReadText(entry);
-      }
-    } catch (ReadError& error) {
-      error.Within("[" + std::to_string(index) + "]");
-      throw;
+  ReadEntries(json, [&bytes](Value& entry, std::size_t) {
+    if (entry.is_null()) {
+      entry = std::string();
+    } else if (!entry.is_string()) {
+      entry = ReadText(entry);
     }
     bytes += entry.get_ref<const std::string&>().size();
-    ++index;
-  }
+  });
   Model::OptionalTextList list;
   list.block_ = Model::OptionalTextList::Allocate(json.size(), bytes);
-  index = 0;
+  std::size_t index = 0;
   for (const auto& entry : json) {
     Model::OptionalTextList::Append(list.block_, index++, entry.get_ref<const std::string&>());
   }
@@ -101,10 +92,7 @@ void Codec<Model::OptionalTextList>::Write(Value& out, const Model::OptionalText
     out = nullptr;
     return;
   }
-  out = Value::array();
-  auto& array = out.get_ref<Value::array_t&>();
-  array.reserve(value->size());
-  for (const std::string_view text : *value) array.emplace_back(std::string(text));
+  WriteEntries(out, *value, [](Value& entry, std::string_view text) { entry = std::string(text); });
 }
 
 }  // namespace KestrionCommons::Firebase::Json

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <list>
 #include <string>
 #include <string_view>
-#include <unordered_set>
-#include <vector>
+#include <unordered_map>
 
 #include "foundation/custom_event.h"
 
@@ -19,22 +19,21 @@ class RemoteTaskStatus {
   // Unlists the URL; raises RemoteTaskEnded whenever the list is then empty.
   static void OnRemoteTaskEnded(std::string_view url);
 
-  static constinit inline std::vector<std::string> remoteTasks;
+  // A linked list, so a task ending anywhere is taken out at once: a gallery lists thousands.
+  using TaskList = std::list<std::string>;
+  static inline TaskList remoteTasks;
   static constinit inline CustomEvent<> RemoteTaskStared;
   static constinit inline CustomEvent<> RemoteTaskEnded;
 
  private:
-  // The URLs of remoteTasks, so a start need not search the list (a gallery starts thousands), and their
-  // hashes in the list's order, so an end finds its place without comparing long texts with a common
-  // start. Both rebuilt when they no longer match the list, which tests clear directly.
+  // Each listed URL's place in remoteTasks, so neither a start nor an end searches the list. Rebuilt
+  // when its size no longer matches the list's, which tests clear directly.
   struct UrlHash {
-    using is_transparent = void;
     std::size_t operator()(std::string_view url) const { return std::hash<std::string_view>{}(url); }
   };
-  using UrlSet = std::unordered_set<std::string, UrlHash, std::equal_to<>>;
-  static UrlSet& Listed();
-  static inline UrlSet listed_;
-  static inline std::vector<std::size_t> hashes_;
+  using Places = std::unordered_map<std::string_view, TaskList::iterator, UrlHash>;
+  static Places& Listed();
+  static inline Places places_;
 };
 
 }  // namespace KestrionCommons::Utils

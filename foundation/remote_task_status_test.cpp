@@ -27,7 +27,7 @@ class RemoteTaskStatusTest : public ::testing::Test {
 TEST_F(RemoteTaskStatusTest, SameUrlTwiceEndsOnce) {
   RemoteTaskStatus::OnRemoteTaskStarted("http://a/x");
   RemoteTaskStatus::OnRemoteTaskStarted("http://a/x");
-  EXPECT_EQ(RemoteTaskStatus::remoteTasks, (std::vector<std::string>{"http://a/x"}));
+  EXPECT_EQ(RemoteTaskStatus::remoteTasks, (RemoteTaskStatus::TaskList{"http://a/x"}));
   RemoteTaskStatus::OnRemoteTaskEnded("http://a/x");
   EXPECT_EQ(starts, 2);
   EXPECT_EQ(ends, 1);
@@ -49,7 +49,7 @@ TEST_F(RemoteTaskStatusTest, AListClearedFromOutsideIsTakenAsItIs) {
   RemoteTaskStatus::OnRemoteTaskStarted("http://a/2");
   RemoteTaskStatus::remoteTasks.clear();
   RemoteTaskStatus::OnRemoteTaskStarted("http://a/1");
-  EXPECT_EQ(RemoteTaskStatus::remoteTasks, (std::vector<std::string>{"http://a/1"})) << "listed again after the clear";
+  EXPECT_EQ(RemoteTaskStatus::remoteTasks, (RemoteTaskStatus::TaskList{"http://a/1"})) << "listed again after the clear";
   RemoteTaskStatus::OnRemoteTaskEnded("http://a/2");
   EXPECT_EQ(ends, 0) << "a cleared task is no longer known";
   RemoteTaskStatus::OnRemoteTaskEnded("http://a/1");
@@ -60,9 +60,9 @@ TEST_F(RemoteTaskStatusTest, TasksEndInAnyOrderAndTheRestKeepTheirs) {
   for (const char* url : {"http://a/1", "http://a/2", "http://a/3", "http://a/4"}) RemoteTaskStatus::OnRemoteTaskStarted(url);
   RemoteTaskStatus::OnRemoteTaskEnded("http://a/3");
   RemoteTaskStatus::OnRemoteTaskEnded("http://a/1");
-  EXPECT_EQ(RemoteTaskStatus::remoteTasks, (std::vector<std::string>{"http://a/2", "http://a/4"}));
+  EXPECT_EQ(RemoteTaskStatus::remoteTasks, (RemoteTaskStatus::TaskList{"http://a/2", "http://a/4"}));
   RemoteTaskStatus::OnRemoteTaskStarted("http://a/3");
-  EXPECT_EQ(RemoteTaskStatus::remoteTasks, (std::vector<std::string>{"http://a/2", "http://a/4", "http://a/3"}));
+  EXPECT_EQ(RemoteTaskStatus::remoteTasks, (RemoteTaskStatus::TaskList{"http://a/2", "http://a/4", "http://a/3"}));
 }
 
 TEST_F(RemoteTaskStatusTest, EmptyUrls) {

@@ -53,7 +53,7 @@ TEST_F(RestLayer, ReadsCarryATokenOnlyWhenOneIsGivenAndReportTheUrlAsSent) {
         },
         [&](const std::string&) { done = true; }, std::nullopt, c.token);
     const std::string sent = server.Url("/db/videos360/.json") + (c.query.empty() ? "" : "?" + c.query);
-    EXPECT_EQ(RemoteTaskStatus::remoteTasks, std::vector<std::string>{sent});
+    EXPECT_EQ(RemoteTaskStatus::remoteTasks, RemoteTaskStatus::TaskList{sent});
     ASSERT_TRUE(Wait(done));
     harness.Step();
     EXPECT_TRUE(RemoteTaskStatus::remoteTasks.empty());

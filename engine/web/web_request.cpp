@@ -198,7 +198,9 @@ WebRequestService::WebRequestService(WebRequestSettings settings)
 WebRequestService::~WebRequestService() {
   // Every transfer ends (aborted where still running) before the requests learn of it.
   transport_.reset();
-  while (!active_.empty()) active_.back()->Detach();
+  for (std::size_t i = 0; i < active_.size(); ++i) {
+    if (active_[i] != nullptr) active_[i]->Detach();
+  }
 }
 
 WebRequestService& WebRequestService::Current() { return Engine::Current().Extension<WebRequestService>(); }
@@ -211,14 +213,25 @@ void WebRequestService::SetSettings(const WebRequestSettings& settings) {
 }
 
 void WebRequestService::PreFrame() {
-  // Refresh may finish a request, which takes it out of the list.
-  std::vector<WebRequest*> requests = active_;
-  for (WebRequest* request : requests) request->Refresh();
+  // Refresh may finish a request, which leaves a hole in its place.
+  for (std::size_t i = 0; i < active_.size(); ++i) {
+    if (active_[i] != nullptr) active_[i]->Refresh();
+  }
+  if (forgotten_ == 0) return;
+  std::size_t kept = 0;
+  for (WebRequest* request : active_) {
+    if (request == nullptr) continue;
+    request->activeAt_ = kept;
+    active_[kept++] = request;
+  }
+  active_.resize(kept);
+  forgotten_ = 0;
 }
 
 void WebRequestService::Start(WebRequest& request) {
   request.service_ = this;
   request.transfer_ = std::make_shared<detail::CurlTransfer>();
+  request.activeAt_ = active_.size();
   active_.push_back(&request);
   transport_->Start(request, request.transfer_, settings_);
 }
@@ -226,7 +239,8 @@ void WebRequestService::Start(WebRequest& request) {
 void WebRequestService::Cancel(WebRequest& request) { transport_->Cancel(request.transfer_); }
 
 void WebRequestService::Forget(WebRequest& request) {
-  active_.erase(std::remove(active_.begin(), active_.end(), &request), active_.end());
+  active_[request.activeAt_] = nullptr;
+  ++forgotten_;
 }
 
 }  // namespace engine

@@ -98,6 +98,7 @@ class WebRequest {
   std::shared_ptr<DownloadHandler> handler_;
 
   WebRequestService* service_ = nullptr;
+  std::size_t activeAt_ = 0;  // its place in the service's list while in flight
   std::shared_ptr<detail::CurlTransfer> transfer_;
   bool sent_ = false;
 
@@ -136,7 +137,7 @@ class WebRequestService : public EngineExtension {
   const WebRequestSettings& settings() const { return settings_; }
 
   void PreFrame() override;
-  std::size_t InFlight() const { return active_.size(); }
+  std::size_t InFlight() const { return active_.size() - forgotten_; }
 
   // The running engine's service.
   static WebRequestService& Current();
@@ -150,7 +151,10 @@ class WebRequestService : public EngineExtension {
 
   WebRequestSettings settings_;
   std::unique_ptr<detail::CurlTransport> transport_;
+  // In the order sent; an ended request leaves a hole until the next frame, so that ending one of
+  // thousands costs nothing.
   std::vector<WebRequest*> active_;
+  std::size_t forgotten_ = 0;
 };
 
 }  // namespace engine

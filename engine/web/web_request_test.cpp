@@ -236,6 +236,31 @@ TEST_F(WebRequestTest, AbortEndsATransferAtOnceAndRemovesItsFile) {
   EXPECT_EQ(orphan->error(), "Request aborted");
 }
 
+// Requests end in any order, between frames or within them: the count of those in flight follows,
+// and the others still deliver their own replies.
+TEST_F(WebRequestTest, RequestsEndingInAnyOrderLeaveTheOthersRunning) {
+  server_.Script("/never", ScriptedReply::Never());
+  server_.Script("/a", ScriptedReply::Text(200, "reply a"));
+  std::vector<std::shared_ptr<WebRequest>> requests;
+  for (const char* path : {"/never", "/never", "/never", "/never", "/a"}) {
+    requests.push_back(WebRequest::Get(server_.Url(path)));
+    requests.back()->SendWebRequest(*service_);
+  }
+  EXPECT_EQ(service_->InFlight(), 5u);
+  requests[1]->Abort();
+  requests[0]->Abort();
+  EXPECT_EQ(service_->InFlight(), 3u);
+  service_->PreFrame();  // the ended ones' places are given up
+  requests[3]->Abort();  // a place that moved
+  EXPECT_EQ(service_->InFlight(), 2u);
+  ASSERT_TRUE(Run(*requests[4]));
+  EXPECT_EQ(requests[4]->downloadHandler()->text(), "reply a");
+  EXPECT_EQ(service_->InFlight(), 1u);
+  EXPECT_FALSE(requests[2]->IsDone());
+  requests[2]->Abort();
+  EXPECT_EQ(service_->InFlight(), 0u);
+}
+
 TEST_F(WebRequestTest, ProgressRisesWhileTheBodyArrives) {
   server_.Script("/chunks", ScriptedReply::Chunked(std::string(20000, 'c'), 2000, 40ms));
   auto request = WebRequest::Get(server_.Url("/chunks"));

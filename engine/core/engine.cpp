@@ -282,6 +282,8 @@ void Engine::StopTask(detail::RoutineTask& task) {
 template <class Due>
 void Engine::RunWaits(TaskList& list, Due due) {
   processing_.swap(list);
+  // The buffers go round the lists: one as long as the longest soon serves every list without growing.
+  list.reserve(processing_.size());
   for (auto& task : processing_) {
     if (!task->running) continue;
     if (!due(*task)) {

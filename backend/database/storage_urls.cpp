@@ -47,9 +47,12 @@ std::string Escaped(std::string_view prefix, std::initializer_list<std::string_v
   return out;
 }
 
-std::shared_ptr<Model::Media> MediaOf(const std::optional<std::string>& mediaId) {
+// The media record of an id, found without a copy of the id: every tile asks for several.
+const Model::Media* MediaOf(std::optional<std::string_view> mediaId) {
   Client* client = Client::Instance();
-  return client ? client->GetMedia(mediaId) : nullptr;
+  if (client == nullptr || !mediaId || mediaId->empty()) return nullptr;
+  const auto* found = client->MediaCollection().Find(*mediaId);
+  return found ? found->get() : nullptr;
 }
 
 std::optional<std::string> WithRoot(const std::optional<std::string>& escapedPath) {
@@ -57,13 +60,13 @@ std::optional<std::string> WithRoot(const std::optional<std::string>& escapedPat
   return Client::DB_STORAGE_BASE + *escapedPath + Model::Media::MEDIA_ALT_PARAM;
 }
 
-std::optional<std::string> First(const Model::OptionalTextList& list) {
+std::optional<std::string_view> First(const Model::OptionalTextList& list) {
   if (!list || list->empty()) return std::nullopt;
-  return std::string(list->front());
+  return list->front();
 }
 
 // First entry of an id list, nothing when the list is absent or its first entry is empty.
-std::optional<std::string> FirstId(const Model::OptionalTextList& list) {
+std::optional<std::string_view> FirstId(const Model::OptionalTextList& list) {
   auto first = First(list);
   if (!first || first->empty()) return std::nullopt;
   return first;
@@ -73,21 +76,21 @@ std::optional<std::string> FirstId(const Model::OptionalTextList& list) {
 
 std::string EscapeObjectPath(std::string_view path) { return Escaped({}, {path}); }
 
-std::optional<std::string> FullSizeObjectPath(const std::optional<std::string>& mediaId) {
-  const auto media = MediaOf(mediaId);
+std::optional<std::string> FullSizeObjectPath(std::optional<std::string_view> mediaId) {
+  const auto* media = MediaOf(mediaId);
   if (!media || !media->File) return std::nullopt;
   return Escaped({}, {Client::DB_MEDIA_PATH, media->File.view()});
 }
 
 // The media path is never empty, so an address always has a path.
-std::optional<std::string> FullSizeUrl(const std::optional<std::string>& mediaId) {
-  const auto media = MediaOf(mediaId);
+std::optional<std::string> FullSizeUrl(std::optional<std::string_view> mediaId) {
+  const auto* media = MediaOf(mediaId);
   if (!media || !media->File) return std::nullopt;
   return Escaped(Client::DB_STORAGE_BASE, {Client::DB_MEDIA_PATH, media->File.view()}, Model::Media::MEDIA_ALT_PARAM);
 }
 
-std::optional<std::string> SizedUrl(const std::optional<std::string>& mediaId) {
-  const auto media = MediaOf(mediaId);
+std::optional<std::string> SizedUrl(std::optional<std::string_view> mediaId) {
+  const auto* media = MediaOf(mediaId);
   if (!media || !media->File || !media->Sizes || media->Sizes->size() < 2 || !(*media->Sizes)[1].Path) {
     return std::nullopt;
   }
@@ -175,7 +178,7 @@ std::optional<std::vector<std::string>> AudioVisual::ThumbnailgalleryUrl() const
   std::vector<std::string> urls;
   urls.reserve(thumbnail->size());
   for (const std::string_view id : *thumbnail) {
-    auto url = SizedUrl(std::string(id));
+    auto url = SizedUrl(id);
     if (!url) return std::nullopt;
     urls.push_back(std::move(*url));
   }
@@ -192,8 +195,7 @@ std::optional<std::string> Image360::ImagemonoUrl() const { return FullSizeUrl(F
 std::optional<std::string> Mesh3D::MediaFile() const {
   const auto id = FirstId(assetsBundleIds);
   if (!id) return std::nullopt;
-  Client* client = Client::Instance();
-  const auto media = client ? client->GetMedia(id) : nullptr;
+  const auto* media = Database::MediaOf(id);
   if (media && media->File) engine::Log::Info(*media->File);
   return FullSizeObjectPath(id);
 }

@@ -12,8 +12,8 @@ std::string EscapeObjectPath(std::string_view path);
 
 // Addresses of a media id's files, through the catalogue client's media map; nothing while the
 // client, the media record or its sized copy is missing.
-std::optional<std::string> FullSizeObjectPath(const std::optional<std::string>& mediaId);  // escaped
-std::optional<std::string> FullSizeUrl(const std::optional<std::string>& mediaId);
-std::optional<std::string> SizedUrl(const std::optional<std::string>& mediaId);
+std::optional<std::string> FullSizeObjectPath(std::optional<std::string_view> mediaId);  // escaped
+std::optional<std::string> FullSizeUrl(std::optional<std::string_view> mediaId);
+std::optional<std::string> SizedUrl(std::optional<std::string_view> mediaId);
 
 }  // namespace KestrionCommons::Firebase::Database

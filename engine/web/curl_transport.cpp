@@ -148,8 +148,9 @@ void CurlTransport::Start(const WebRequest& request, const std::shared_ptr<CurlT
   bool wake;
   {
     std::lock_guard lock(mutex_);
-    // A transfer already waiting has woken the network thread, which takes all waiting ones at once.
-    wake = toAdd_.empty();
+    // Only a thread gone to wait is woken, once; a busy one looks for new transfers before it waits.
+    wake = polling_;
+    polling_ = false;
     toAdd_.push_back(transfer);
   }
   if (wake) curl_multi_wakeup(multi_);
@@ -279,8 +280,15 @@ void CurlTransport::Run() {
       Conclude(*transfer, code, false);
       Vacate(transfer->host);
     }
+    {
+      std::lock_guard lock(mutex_);
+      if (!toAdd_.empty()) continue;
+      polling_ = true;
+    }
     // A transfer handed over just now is due at once, so the wait returns at once.
     curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+    std::lock_guard lock(mutex_);
+    polling_ = false;
   }
 }
 

@@ -107,6 +107,7 @@ class CurlTransport {
   std::mutex mutex_;
   std::condition_variable released_;
   bool stopping_ = false;
+  bool polling_ = false;  // the network thread waits in libcurl's poll, or is about to
   std::vector<std::shared_ptr<CurlTransfer>> toAdd_;
   std::vector<std::shared_ptr<CurlTransfer>> toCancel_;
   long maxPerHost_ = 0;

@@ -28,10 +28,7 @@ class RemoteTaskStatus {
  private:
   // Each listed URL's place in remoteTasks, so neither a start nor an end searches the list. Rebuilt
   // when its size no longer matches the list's, which tests clear directly.
-  struct UrlHash {
-    std::size_t operator()(std::string_view url) const { return std::hash<std::string_view>{}(url); }
-  };
-  using Places = std::unordered_map<std::string_view, TaskList::iterator, UrlHash>;
+  using Places = std::unordered_map<std::string_view, TaskList::iterator>;
   static Places& Listed();
   static inline Places places_;
 };

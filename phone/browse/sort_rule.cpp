@@ -11,10 +11,10 @@ unsigned char Lower(unsigned char c) { return static_cast<unsigned char>(std::to
 
 }  // namespace
 
-int CompareTitles(const std::optional<std::string>& a, const std::optional<std::string>& b) {
+int CompareTitles(std::optional<std::string_view> a, std::optional<std::string_view> b) {
   if (!a || !b) return a ? 1 : (b ? -1 : 0);
-  const std::string& x = *a;
-  const std::string& y = *b;
+  const std::string_view x = *a;
+  const std::string_view y = *b;
   const std::size_t n = std::min(x.size(), y.size());
   for (std::size_t i = 0; i < n; ++i) {
     const unsigned char cx = Lower(static_cast<unsigned char>(x[i]));
@@ -31,7 +31,7 @@ int CompareTitles(const std::optional<std::string>& a, const std::optional<std::
   return 0;
 }
 
-long long ViewCount(const std::optional<std::string>& views) {
+long long ViewCount(std::optional<std::string_view> views) {
   if (!views || views->empty()) return -1;
   long long count = 0;
   const char* begin = views->data();

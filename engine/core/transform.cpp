@@ -33,6 +33,14 @@ void Transform::SetLocalRotation(Quaternion rotation) {
   Invalidate();
 }
 
+void Transform::SetLocalPose(const Transform& other) {
+  localPosition_ = other.localPosition_;
+  localRotation_ = other.localRotation_;
+  localScale_ = other.localScale_;
+  localDirty_ = true;
+  Invalidate();
+}
+
 void Transform::SetLocalScale(Vector3 scale) {
   localScale_ = scale;
   localDirty_ = true;

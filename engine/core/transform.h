@@ -50,6 +50,8 @@ class Transform {
   void SetLocalRotation(Quaternion rotation);
   void SetLocalScale(Vector3 scale);
   void SetLocalEulerAngles(Vector3 angles) { SetLocalRotation(Quaternion::Euler(angles)); }
+  // Another transform's local pose taken over as it is: its rotation is normalized already (copies).
+  void SetLocalPose(const Transform& other);
 
   Vector3 position() const { return localToWorldMatrix().GetPosition(); }
   Quaternion rotation() const;

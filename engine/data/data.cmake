@@ -5,7 +5,9 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/copy_links.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fields_copy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fields_copy_direct.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fields_copy_plan.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fields_copy_tape.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fields_copy_ways.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fields_json.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/type_registry.cpp

@@ -24,6 +24,10 @@ namespace engine {
 class FieldVisitor;
 class Component;
 
+// Visits the field at `field` with `visitor`: a field's kind kept apart from any one object, so the same
+// field of another object of the class can be visited without that object's Fields.
+using FieldAt = void (*)(void* field, FieldVisitor& visitor);
+
 // A C++ type's name without its namespaces ("Button" for engine::Button).
 std::string ShortTypeName(const std::type_info& type);
 std::string ShortTypeName(std::type_index type);
@@ -63,6 +67,7 @@ class ReferenceSlot {
   // Points at `target`, an object of exactly the class of the live one the same handle of another
   // object points at (its copy), with no look-up of the type.
   virtual void SetLike(const void* handle, Object* target) = 0;
+  virtual FieldAt At() const = 0;
 };
 
 // One loaded asset, as the asset registry keeps it.
@@ -84,6 +89,7 @@ class AssetSlot {
   // The pointer itself; the same pointer of another object of the class is taken over as it is.
   virtual const void* Address() const = 0;
   virtual void CopyFrom(const void* pointer) = 0;
+  virtual FieldAt At() const = 0;
 };
 
 // A nested record with its own Fields function.
@@ -104,6 +110,7 @@ class ListSlot {
   virtual const void* Address() const = 0;
   virtual std::size_t SizeAt(const void* list) const = 0;
   virtual void VisitElementAt(const void* list, std::size_t index, FieldVisitor& visitor) const = 0;
+  virtual FieldAt At() const = 0;
 };
 
 // A listener set in scene data: an operation of a target object called by name, with no argument, a
@@ -160,7 +167,8 @@ template <class A> constexpr ValueKind ArgKind() {
 // A component's (or settings asset's, or record's) declaration of what scene data may set and call:
 // `void Fields(FieldVisitor& v) override { v.Field("text", text_); v.Operation("OnClose", this, &Popup::OnClose); }`.
 // The same declaration loads scenes, copies templates and loads settings assets, so it must visit the same
-// names in the same order whatever the values are.
+// names in the same order whatever the values are, and change nothing: a template's copy may replay the
+// places its class's first copy visited instead of calling it.
 class FieldVisitor {
  public:
   virtual ~FieldVisitor() = default;
@@ -208,6 +216,8 @@ class FieldVisitor {
 
 namespace fields_detail {
 
+template <class F> void VisitAt(void* field, FieldVisitor& visitor) { visitor.Field("", *static_cast<F*>(field)); }
+
 template <class T> class RefSlot final : public ReferenceSlot {
  public:
   explicit RefSlot(Ref<T>& ref) : ref_(ref) {}
@@ -241,6 +251,7 @@ template <class T> class RefSlot final : public ReferenceSlot {
     const std::ptrdiff_t at = reinterpret_cast<const char*>(other) - reinterpret_cast<const char*>(static_cast<Object*>(other));
     ref_ = Ref<T>(reinterpret_cast<T*>(reinterpret_cast<char*>(target) + at));
   }
+  FieldAt At() const override { return &VisitAt<Ref<T>>; }
 
  private:
   Ref<T>& ref_;
@@ -267,6 +278,7 @@ template <class T> class SharedSlot final : public AssetSlot {
   void SetRaw(std::shared_ptr<void> asset) override { asset_ = std::static_pointer_cast<T>(asset); }
   const void* Address() const override { return &asset_; }
   void CopyFrom(const void* pointer) override { asset_ = *static_cast<const std::shared_ptr<T>*>(pointer); }
+  FieldAt At() const override { return &VisitAt<std::shared_ptr<T>>; }
 
  private:
   std::shared_ptr<T>& asset_;
@@ -302,6 +314,7 @@ template <class E> class VectorSlot final : public ListSlot {
     auto& other = *const_cast<std::vector<E>*>(static_cast<const std::vector<E>*>(list));
     VectorSlot(other).VisitElement(index, visitor);
   }
+  FieldAt At() const override { return &VisitAt<std::vector<E>>; }
 
  private:
   std::vector<E>& list_;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -10,8 +9,8 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/data/copy_links.h"
-#include "engine/data/fields_copy_direct.h"
 #include "engine/data/fields_copy_tape.h"
+#include "engine/data/fields_copy_ways.h"
 #include "engine/data/type_registry.h"
 
 namespace engine {
@@ -28,9 +27,7 @@ void CopyTree(const SceneObject& from, SceneObject& to, TypeRegistry& registry, 
   remap.emplace_back(&from, &to);
   to.tag = from.tag;
   to.layer = from.layer;
-  to.transform().SetLocalPosition(from.transform().localPosition());
-  to.transform().SetLocalRotation(from.transform().localRotation());
-  to.transform().SetLocalScale(from.transform().localScale());
+  to.transform().SetLocalPose(from.transform());
   for (Component* component : from.components()) {
     const ComponentType* type = registry.FindComponent(typeid(*component));
     if (type == nullptr || type->add == nullptr) {
@@ -60,8 +57,7 @@ struct CopyLists {
 class CopyBuffers final : public EngineExtension {
  public:
   CopyLists lists;
-  // Classes with a field outside their objects, copied through the tape from the first one met on.
-  std::unordered_set<const ComponentType*> byTape;
+  CopyWays ways;
 };
 
 }  // namespace
@@ -80,15 +76,7 @@ SceneObject& Instantiate(SceneObject& original, Transform* parent) {
   CopyTree(original, copy, engine.Extension<TypeRegistry>(), remap, lists.pairs);
   std::sort(remap.begin(), remap.end(),
             [](const auto& a, const auto& b) { return std::less<const Object*>{}(a.first, b.first); });
-  for (const Pair& p : lists.pairs) {
-    if (!buffers.byTape.empty() && buffers.byTape.contains(p.type)) {
-      CopyByTape(*p.from, *p.to, remap, lists.tape);
-    } else if (!CopyDirect(*p.from, *p.to, p.type->size, remap, lists.tape)) {
-      // What lay outside is copied again with the rest; the listeners of the object's own events are in.
-      CopyByTape(*p.from, *p.to, remap, lists.tape, p.type->size);
-      buffers.byTape.insert(p.type);
-    }
-  }
+  for (const Pair& p : lists.pairs) buffers.ways.Copy(*p.from, *p.to, *p.type, remap, lists.tape);
   copy.SetActive(original.activeSelf());
   buffers.lists = std::move(lists);
   return copy;

@@ -17,9 +17,10 @@ namespace engine {
 // Fields is copied; references that point inside the original point at the matching object or component
 // of the copy, the others stay as they are; listeners set in scene data are copied the same way, listeners
 // added in code are not. The copy is placed under `parent` (a root of the active scene when null),
-// named like the original with "(Clone)", and wakes once it is complete. A record or list that visits
-// differently from one object to the next is copied as the original's values make it visit; a Fields
-// function may hand over a value kept outside its object (a local), at the price of a slower copy.
+// named like the original with "(Clone)", and wakes once it is complete. Lists are copied whole, each
+// element as the original's values make it visit; a class whose visit goes by its values or sets up
+// what it visits is copied through its own Fields, which is slower, and so is one whose Fields hands
+// over a value kept outside its object (a local).
 SceneObject& Instantiate(SceneObject& original, Transform* parent = nullptr);
 
 // The same for the object of a component; returns the copy's matching component.

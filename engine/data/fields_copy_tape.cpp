@@ -129,6 +129,7 @@ class OtherList final : public ListSlot {
   void VisitElementAt(const void* list, std::size_t index, FieldVisitor& visitor) const override {
     slot_.VisitElementAt(list, index, visitor);
   }
+  FieldAt At() const override { return slot_.At(); }
 
  private:
   const ListSlot& slot_;

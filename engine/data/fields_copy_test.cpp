@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
 #include "engine/ui/rect_transform.h"
 #include "engine/core/scene.h"
 #include "engine/data/scene_file.h"
@@ -101,6 +105,23 @@ TEST_F(TemplateCopy, CopiesAreIndependent) {
   second.onClose.Invoke();
   EXPECT_EQ(second.closes, 1);
   EXPECT_EQ(roots_["Container"]->transform().childCount(), 1);
+}
+
+TEST_F(TemplateCopy, EachObjectOfTheCopyTakesItsOriginalsLocalPoseUnderItsNewParent) {
+  engine::Transform& title = popup_->transform().GetChild(0);
+  title.SetLocalPosition({1, 2, 3});
+  title.SetLocalRotation(engine::Quaternion::Euler({0, 0, 90}));
+  title.SetLocalScale({2, 2, 2});
+  (void)title.localToWorldMatrix();  // the original's world pose is worked out before the copy
+  engine::Transform& container = roots_["Container"]->transform();
+  container.SetLocalPosition({10, 0, 0});
+  engine::Transform& copy = engine::Instantiate(*popup_, &container).transform().GetChild(0);
+  EXPECT_EQ(copy.localPosition(), title.localPosition());
+  EXPECT_EQ(copy.localRotation(), title.localRotation());
+  EXPECT_EQ(copy.localScale(), title.localScale());
+  const engine::Vector3 expected = title.position() + engine::Vector3{10, 0, 0};
+  EXPECT_NEAR(copy.position().x, expected.x, 1e-4f);
+  EXPECT_NEAR(copy.TransformPoint({1, 0, 0}).y, title.TransformPoint({1, 0, 0}).y, 1e-4f) << "turned and scaled";
 }
 
 TEST_F(TemplateCopy, WithoutParentTheCopyIsARootOfTheActiveScene) {
@@ -214,6 +235,147 @@ TEST_F(TemplateCopy, AValueHandedOverFromOutsideTheObjectIsCopiedAndListenersOnc
     EXPECT_EQ(copy.pings, 1) << "copy " << round << ": the scene listener is copied once";
   }
   EXPECT_EQ(original.pings, 0);
+}
+
+// Every kind of plain value, side by side and apart, with an enumeration, an asset and a reference.
+class Mixed : public engine::Component {
+ public:
+  enum class Mode : std::uint8_t { Off, Low, High };
+  bool on = false;
+  std::int32_t count = 0;
+  std::int64_t big = 0;
+  std::string label;
+  float ratio = 0;
+  double precise = 0;
+  Mode mode = Mode::Off;
+  engine::Color tint;
+  engine::Vector2 size;
+  engine::Vector3 where;
+  engine::Quaternion turn;
+  std::shared_ptr<std::string> asset;
+  engine::Ref<engine::SceneObject> pointsAt;
+  void Fields(engine::FieldVisitor& v) override {
+    v.Field("on", on);
+    v.Field("count", count);
+    v.Field("big", big);
+    v.Field("label", label);
+    v.Field("precise", precise);  // out of the order of the members
+    v.Field("ratio", ratio);
+    v.Field("mode", mode);
+    v.Field("tint", tint);
+    v.Field("size", size);
+    v.Field("where", where);
+    v.Field("turn", turn);
+    v.Field("asset", asset);
+    v.Field("pointsAt", pointsAt);
+  }
+};
+
+TEST_F(TemplateCopy, TemplatesOfOneClassCopiedInTurnsEachGiveTheirOwnValues) {
+  auto& objectA = harness_.scene().CreateObject("A");
+  auto& a = objectA.AddComponent<Mixed>();
+  a.on = true;
+  a.count = -7;
+  a.big = 1LL << 40;
+  a.label = "a label long enough to live outside its string object";
+  a.precise = 0.125;
+  a.ratio = 2.5f;
+  a.mode = Mixed::Mode::High;
+  a.tint = {0.1f, 0.2f, 0.3f, 0.4f};
+  a.size = {3, 4};
+  a.where = {5, 6, 7};
+  a.turn = engine::Quaternion::Euler({0, 90, 0});
+  a.asset = std::make_shared<std::string>("shared");
+  a.pointsAt = engine::Ref<engine::SceneObject>(&objectA);  // inside the template
+  auto& objectB = harness_.scene().CreateObject("B");
+  auto& b = objectB.AddComponent<Mixed>();
+  b.count = 9;
+  b.label = "b";
+  b.mode = Mixed::Mode::Low;
+  b.pointsAt = engine::Ref<engine::SceneObject>(roots_["Outside"]);
+  for (Mixed* original : {&a, &b, &a, &b}) {
+    SCOPED_TRACE(original->label);
+    Mixed& copy = engine::Instantiate(*original);
+    EXPECT_EQ(copy.on, original->on);
+    EXPECT_EQ(copy.count, original->count);
+    EXPECT_EQ(copy.big, original->big);
+    EXPECT_EQ(copy.label, original->label);
+    EXPECT_EQ(copy.precise, original->precise);
+    EXPECT_EQ(copy.ratio, original->ratio);
+    EXPECT_EQ(copy.mode, original->mode);
+    EXPECT_EQ(copy.tint, original->tint);
+    EXPECT_EQ(copy.size, original->size);
+    EXPECT_EQ(copy.where, original->where);
+    EXPECT_EQ(copy.turn, original->turn);
+    EXPECT_EQ(copy.asset, original->asset);
+    EXPECT_EQ(copy.pointsAt.Get(), original == &a ? &copy.sceneObject() : roots_["Outside"]);
+  }
+}
+
+// Visits a field only when another has some value.
+class Conditional : public engine::Component {
+ public:
+  bool withNote = false;
+  std::string note;
+  void Fields(engine::FieldVisitor& v) override {
+    v.Field("withNote", withNote);
+    if (withNote) v.Field("note", note);
+  }
+};
+
+// Makes the record it visits on first use.
+class LazyRecord : public engine::Component {
+ public:
+  struct Entry {
+    std::string label;
+    void Fields(engine::FieldVisitor& v) { v.Field("label", label); }
+  };
+  std::optional<Entry> entry;
+  void Fields(engine::FieldVisitor& v) override {
+    if (!entry) entry.emplace();
+    v.Field("entry", *entry);
+  }
+};
+
+// Works out a lookup from its list after every visit.
+class Indexed : public engine::Component {
+ public:
+  std::vector<std::string> names;
+  std::unordered_map<std::string, std::size_t> index;
+  void Fields(engine::FieldVisitor& v) override {
+    v.Field("names", names);
+    index.clear();
+    for (std::size_t i = 0; i < names.size(); ++i) index[names[i]] = i;
+  }
+};
+
+TEST_F(TemplateCopy, AClassWhoseVisitIsNotTheSameEveryTimeIsCopiedAsItsVisitGoes) {
+  engine::TypeRegistry::Current().RegisterComponent<Conditional>("Conditional");
+  auto& conditional = harness_.scene().CreateObject("Conditional");
+  auto& withNote = conditional.AddComponent<Conditional>();
+  withNote.withNote = true;
+  withNote.note = "kept";
+  auto& withoutNote = conditional.AddComponent<Conditional>();
+  withoutNote.note = "not visited";
+  auto& lazy = harness_.scene().CreateObject("Lazy").AddComponent<LazyRecord>();
+  lazy.entry = LazyRecord::Entry{"made"};
+  auto& indexed = harness_.scene().CreateObject("Indexed").AddComponent<Indexed>();
+  indexed.names = {"x", "y"};
+  indexed.index = {{"x", 0}, {"y", 1}};
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    engine::SceneObject& copy = engine::Instantiate(conditional);
+    const auto notes = copy.GetComponents<Conditional>();
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0]->note, "kept");
+    EXPECT_EQ(notes[1]->note, "") << "a field the original's values do not visit is not copied";
+    LazyRecord& lazyCopy = engine::Instantiate(lazy);
+    ASSERT_TRUE(lazyCopy.entry.has_value());
+    EXPECT_EQ(lazyCopy.entry->label, "made");
+    Indexed& indexedCopy = engine::Instantiate(indexed);
+    EXPECT_EQ(indexedCopy.names, indexed.names);
+    EXPECT_EQ(indexedCopy.index, indexed.index);
+  }
 }
 
 class Unlisted : public engine::Component {

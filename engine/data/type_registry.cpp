@@ -14,6 +14,7 @@ void TypeRegistry::Add(ComponentType type) {
     Log::Error("The component type name \"" + type.name + "\" is registered twice; the first stays.");
     return;
   }
+  type.index = components_.size();
   components_.push_back(std::make_unique<ComponentType>(std::move(type)));
   const ComponentType* added = components_.back().get();
   componentsByName_.emplace(added->name, added);

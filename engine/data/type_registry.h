@@ -27,6 +27,7 @@ struct ComponentType {
   Component& (*add)(SceneObject&) = nullptr;  // null for abstract classes (they can still be looked up)
   bool (*isInstance)(const Component&) = nullptr;
   std::size_t size = 0;  // of a whole object of the class; set with `add`
+  std::size_t index = 0;  // its place among its registry's classes, for lists kept per class
 };
 
 // A settings-asset class as asset files name it.

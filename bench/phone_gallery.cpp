@@ -5,7 +5,10 @@
 //   replaced) and runs the frame, against the same number of tiles made by a plain loop of the engine's
 //   widget creation in place of its previous ones, and the same frame. The plain tile has the phone
 //   tile's objects and the engine widgets they draw with (pictures, labels, buttons), without the
-//   phone's behaviours, theming or thumbnail requests. Both lists sit in a masked viewport of the same size. Aim: within 2x of the plain loop.
+//   phone's behaviours, theming or thumbnail requests. Both lists sit in a masked viewport of the same
+//   size. The first open has no tiles to replace, the later ones do (destroying the previous tiles costs
+//   both sides alike), so the first is reported apart (first_*) from the later ones. Aim: within 2x of
+//   the plain loop.
 // - Scroll: one screen further down per frame once the thumbnails have answered, against the same scroll
 //   over the plain loop's tiles. Aim: under 16 ms a frame headless and within 2x of the plain loop.
 // Every timed part starts with nothing in flight (no thumbnail queued or downloading, no other request)
@@ -179,7 +182,8 @@ void BM_PhoneCategoryGalleryOpen(benchmark::State& state) {
   auto category = FirebaseDatabaseOrvovr::Instance()->CategoriesWithVideos().front();
   const PlainList plain = PlainCanvas(phone.harness.scene());
   plain.canvas->SetActive(false);
-  double openTotal = 0, plainTotal = 0;
+  // The first open's times, then the sums of the later ones.
+  double firstOpen = 0, firstPlain = 0, openTotal = 0, plainTotal = 0;
   for (auto _ : state) {
     LeaveGallery(phone);
     const auto start = Clock::now();
@@ -192,13 +196,22 @@ void BM_PhoneCategoryGalleryOpen(benchmark::State& state) {
     plain.canvas->SetActive(true);
     PlainTiles(*plain.content, Videos());
     phone.harness.Step();
-    plainTotal += SecondsSince(plainStart);
+    const double plainOpen = SecondsSince(plainStart);
     plain.canvas->SetActive(false);
 
     state.SetIterationTime(open);
-    openTotal += open;
+    if (firstOpen == 0) {
+      firstOpen = open;
+      firstPlain = plainOpen;
+    } else {
+      openTotal += open;
+      plainTotal += plainOpen;
+    }
   }
-  const double n = static_cast<double>(state.iterations());
+  const double n = static_cast<double>(state.iterations() - 1);
+  state.counters["first_open_ms"] = firstOpen * 1000;
+  state.counters["first_plain_loop_ms"] = firstPlain * 1000;
+  state.counters["first_ratio"] = firstOpen / firstPlain;
   state.counters["open_ms"] = openTotal / n * 1000;
   state.counters["plain_loop_ms"] = plainTotal / n * 1000;
   state.counters["ratio"] = openTotal / plainTotal;
@@ -251,7 +264,7 @@ void BM_PhoneCategoryGalleryScroll(benchmark::State& state) {
   state.counters["ratio"] = frameTotal / plainTotal;
 }
 
-BENCHMARK(BM_PhoneCategoryGalleryOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PhoneCategoryGalleryOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_PhoneCategoryGalleryScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace

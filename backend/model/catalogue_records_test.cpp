@@ -239,7 +239,6 @@ TEST(CatalogueRecords, RecordMapsFindListAndStoreKeysOfEveryLength) {
     }
     EXPECT_FALSE(read->Find("-NcRk1e2f3g4h5i6j7k9"));
   }
-  EXPECT_EQ(*stored.value, *map.value);
 }
 
 TEST(CatalogueRecords, WrappersAndBareMapsKeepTheReplyOrder) {

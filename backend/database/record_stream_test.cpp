@@ -18,7 +18,7 @@ std::string Outcome(const Json::Parsed<Model::RecordMap<R>>& parsed) {
   if (!parsed.value) return "nothing";
   std::string out;
   for (const auto& [id, record] : *parsed.value) {
-    out += id + "=" + Json::Dump(Json::ToValue(*record, Json::WriteMode::Stored)) + ";";
+    out += std::string(id) + "=" + Json::Dump(Json::ToValue(*record, Json::WriteMode::Stored)) + ";";
   }
   return out;
 }

@@ -12,11 +12,12 @@ namespace KestrionCommons::Firebase::Json {
 
 // A map from text keys that keeps its entries in insertion order: catalogue collections are
 // listed in the order the database reply gives them. Look-ups go through a hash index of entry
-// positions (open addressing), so a key is kept once, in its entry.
-template <class V>
+// positions (open addressing), so a key is kept once, in its entry. `K` holds the key: a
+// std::string, or a compact text type that converts to std::string_view and is made from one.
+template <class V, class K = std::string>
 class OrderedMap {
  public:
-  using Entry = std::pair<std::string, V>;
+  using Entry = std::pair<K, V>;
   using iterator = typename std::vector<Entry>::iterator;
   using const_iterator = typename std::vector<Entry>::const_iterator;
 
@@ -52,8 +53,8 @@ class OrderedMap {
   bool Contains(std::string_view key) const { return Position(key) != kMissing; }
 
   // Replaces the value of an existing key in place (its position is kept) or appends.
-  V& Set(const std::string& key, V value) { return Put(std::string(key), std::move(value)); }
-  V& Set(std::string&& key, V value) { return Put(std::move(key), std::move(value)); }
+  V& Set(const std::string& key, V value) { return Put(K(key), std::move(value)); }
+  V& Set(std::string&& key, V value) { return Put(K(std::move(key)), std::move(value)); }
 
   V& operator[](const std::string& key) {
     if (V* found = Find(key)) return *found;
@@ -92,7 +93,7 @@ class OrderedMap {
   }
   void Index(std::size_t position) {
     const std::size_t mask = slots_.size() - 1;
-    std::size_t slot = Hash(entries_[position].first) & mask;
+    std::size_t slot = Hash(std::string_view(entries_[position].first)) & mask;
     while (slots_[slot] != 0) slot = (slot + 1) & mask;
     slots_[slot] = static_cast<std::uint32_t>(position + 1);
   }
@@ -100,8 +101,8 @@ class OrderedMap {
     slots_.assign(slots, 0);
     for (std::size_t i = 0; i < entries_.size(); ++i) Index(i);
   }
-  V& Put(std::string&& key, V value) {
-    if (V* found = Find(key)) {
+  V& Put(K&& key, V value) {
+    if (V* found = Find(std::string_view(key))) {
       *found = std::move(value);
       return *found;
     }

@@ -303,9 +303,9 @@ inline constexpr bool kIsRecordPointer = false;
 template <class R>
 inline constexpr bool kIsRecordPointer<std::shared_ptr<R>> = true;
 
-template <class X>
-struct Codec<OrderedMap<X>> {
-  static void Read(Value& json, OrderedMap<X>& out) {
+template <class X, class K>
+struct Codec<OrderedMap<X, K>> {
+  static void Read(Value& json, OrderedMap<X, K>& out) {
     out.clear();
     if (json.is_object()) {
       auto& object = json.get_ref<Value::object_t&>();
@@ -324,11 +324,11 @@ struct Codec<OrderedMap<X>> {
     }
     throw ReadError("Cannot read a JSON " + std::string(json.type_name()) + " into a map.");
   }
-  static void Write(Value& out, const OrderedMap<X>& value, WriteMode mode) {
+  static void Write(Value& out, const OrderedMap<X, K>& value, WriteMode mode) {
     if (mode == WriteMode::Stored) {
       out = Value::array();
       for (const auto& [key, entry] : value) {
-        Value pair = Value::array({key, nullptr});
+        Value pair = Value::array({std::string_view(key), nullptr});
         Codec<X>::Write(pair[1], entry, mode);
         out.push_back(std::move(pair));
       }
@@ -338,13 +338,13 @@ struct Codec<OrderedMap<X>> {
     auto& object = out.get_ref<Value::object_t&>();
     object.reserve(value.size());
     for (const auto& [key, entry] : value) {
-      object.emplace_back(key, nullptr);
+      object.emplace_back(std::string(std::string_view(key)), nullptr);
       Codec<X>::Write(object.back().second, entry, mode);
     }
   }
 
  private:
-  static void ReadEntry(const std::string& key, Value& value, OrderedMap<X>& out) {
+  static void ReadEntry(const std::string& key, Value& value, OrderedMap<X, K>& out) {
     // A record map never holds an empty slot: the lists built from it would hand it on.
     if constexpr (kIsRecordPointer<X>) {
       if (value.is_null()) return;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "backend/json/schema.h"
 #include "backend/model/responses.h"
@@ -217,11 +218,34 @@ TEST(CatalogueRecords, OtherRecordsReadTheirOwnKeys) {
   EXPECT_EQ(metadata->size, "1048576");
 }
 
+// Database ids run to 20 characters, past what a key keeps inline; short ones are kept inline.
+TEST(CatalogueRecords, RecordMapsFindListAndStoreKeysOfEveryLength) {
+  const std::vector<std::string> keys = {"", "v", "fifteen-chars-k", "sixteen-chars-ke", "-NcRk1e2f3g4h5i6j7k8"};
+  Json::Value reply = Json::Value::object();
+  for (const auto& key : keys) reply[key] = {{"id", key}};
+  auto map = Json::FromValue<RecordMap<Video>>(reply);
+  ASSERT_FALSE(map.failed()) << map.error;
+  ASSERT_TRUE(map.value);
+  auto stored = Json::FromStored<RecordMap<Video>>(Json::ToStored(*map.value));
+  ASSERT_TRUE(stored.value) << stored.error;
+  for (const RecordMap<Video>* read : {&*map.value, &*stored.value}) {
+    std::vector<std::string> listed;
+    for (const auto& [key, video] : *read) listed.push_back(key);
+    EXPECT_EQ(listed, keys);
+    for (const auto& key : keys) {
+      const auto* found = read->Find(key);
+      ASSERT_TRUE(found) << key;
+      EXPECT_EQ((*found)->id, key);
+    }
+    EXPECT_FALSE(read->Find("-NcRk1e2f3g4h5i6j7k9"));
+  }
+}
+
 TEST(CatalogueRecords, WrappersAndBareMapsKeepTheReplyOrder) {
   auto videos = Json::Deserialize<VideosResponse>(R"({"en-US":{"zz":{"id":"zz"},"aa":{"id":"aa"},"mm":{"id":"mm"}}})");
   ASSERT_TRUE(videos.value && videos.value->Videos);
   std::vector<std::string> ids;
-  for (const auto& [key, video] : *videos.value->Videos) ids.push_back(key + "=" + video->id.value_or(""));
+  for (const auto& [key, video] : *videos.value->Videos) ids.push_back(std::string(key) + "=" + video->id.value_or(""));
   EXPECT_EQ(ids, (std::vector<std::string>{"zz=zz", "aa=aa", "mm=mm"}));
 
   auto other = Json::Deserialize<CategoriesResponse>(R"({"de-DE":{"c":{}}})");

@@ -10,6 +10,7 @@
 #include "backend/model/media.h"
 #include "backend/model/mesh3d.h"
 #include "backend/model/questionaire.h"
+#include "backend/model/record_key.h"
 #include "backend/model/tracker_image.h"
 #include "backend/model/video.h"
 
@@ -17,7 +18,7 @@ namespace KestrionCommons::Firebase::Model {
 
 // A collection read above its locale: one key, "en-US", holding the map from record id to record.
 template <class R>
-using RecordMap = OrderedMap<std::shared_ptr<R>>;
+using RecordMap = OrderedMap<std::shared_ptr<R>, RecordKey>;
 
 struct VideosResponse {
   std::optional<RecordMap<Video>> Videos;

@@ -15,7 +15,8 @@ namespace {
 enum class Kind : int { String = 0, Int = 1, Float = 2 };
 
 // Values stay in SQLite, not in memory: the stored catalogue copies run to megabytes, and each is read
-// once at start and written once per load, so a page cache of 64 KiB is enough. Changes go into
+// once at start and written once per load, so the page cache holds only what one look-up or write
+// walks (the key index and the table, root and leaf, and the page at hand): 32 KiB. Changes go into
 // one open transaction that Save() commits, so a save lands whole or not at all and a crash before it
 // loses only what was not saved yet.
 class PreferenceStore : public EngineExtension {
@@ -87,9 +88,12 @@ class PreferenceStore : public EngineExtension {
 
  private:
   bool Open(const char* path) {
+    // Else SQLite gives each connection 20 pages up front, more than the cache it is then given.
+    // The setting takes only before SQLite's first use in the process; later it is refused, harmlessly.
+    sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
     if (sqlite3_open_v2(path, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) return false;
     sqlite3_busy_timeout(db_, 2000);
-    return Exec("PRAGMA cache_size=-64") &&
+    return Exec("PRAGMA cache_size=-32") &&
            Exec("CREATE TABLE IF NOT EXISTS preferences(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)") &&
            Prepare("SELECT kind, value FROM preferences WHERE key = ?", select_) &&
            Prepare("INSERT OR REPLACE INTO preferences(key, kind, value) VALUES(?, ?, ?)", upsert_) &&

@@ -215,7 +215,7 @@ class FirebaseDatabaseOrvovr : public FirebaseDatabaseManager {
   void GetVideo(std::string id, std::function<void(std::shared_ptr<Model::Video>)> onSuccess, OnText onFailure);
 
   // --- Storage look-ups.
-  std::shared_ptr<Model::Media> GetMedia(const std::optional<std::string>& mediaId);
+  std::shared_ptr<Model::Media> GetMedia(std::optional<std::string_view> mediaId);
   std::string GetAuthorFileUrl(const std::optional<std::string>& id);
   std::string GetMapCategoryFileUrl(const std::optional<std::string>& id);
   std::shared_ptr<Model::VideoMetadata> GetLocalVideoMetadata(const std::string& url);

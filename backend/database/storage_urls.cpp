@@ -47,12 +47,9 @@ std::string Escaped(std::string_view prefix, std::initializer_list<std::string_v
   return out;
 }
 
-// The media record of an id, found without a copy of the id: every tile asks for several.
-const Model::Media* MediaOf(std::optional<std::string_view> mediaId) {
+std::shared_ptr<Model::Media> MediaOf(std::optional<std::string_view> mediaId) {
   Client* client = Client::Instance();
-  if (client == nullptr || !mediaId || mediaId->empty()) return nullptr;
-  const auto* found = client->MediaCollection().Find(*mediaId);
-  return found ? found->get() : nullptr;
+  return client ? client->GetMedia(mediaId) : nullptr;
 }
 
 std::optional<std::string> WithRoot(const std::optional<std::string>& escapedPath) {
@@ -77,20 +74,20 @@ std::optional<std::string_view> FirstId(const Model::OptionalTextList& list) {
 std::string EscapeObjectPath(std::string_view path) { return Escaped({}, {path}); }
 
 std::optional<std::string> FullSizeObjectPath(std::optional<std::string_view> mediaId) {
-  const auto* media = MediaOf(mediaId);
+  const auto media = MediaOf(mediaId);
   if (!media || !media->File) return std::nullopt;
   return Escaped({}, {Client::DB_MEDIA_PATH, media->File.view()});
 }
 
 // The media path is never empty, so an address always has a path.
 std::optional<std::string> FullSizeUrl(std::optional<std::string_view> mediaId) {
-  const auto* media = MediaOf(mediaId);
+  const auto media = MediaOf(mediaId);
   if (!media || !media->File) return std::nullopt;
   return Escaped(Client::DB_STORAGE_BASE, {Client::DB_MEDIA_PATH, media->File.view()}, Model::Media::MEDIA_ALT_PARAM);
 }
 
 std::optional<std::string> SizedUrl(std::optional<std::string_view> mediaId) {
-  const auto* media = MediaOf(mediaId);
+  const auto media = MediaOf(mediaId);
   if (!media || !media->File || !media->Sizes || media->Sizes->size() < 2 || !(*media->Sizes)[1].Path) {
     return std::nullopt;
   }
@@ -101,7 +98,8 @@ std::optional<std::string> SizedUrl(std::optional<std::string_view> mediaId) {
 
 // --- Look-ups of the client.
 
-std::shared_ptr<Model::Media> FirebaseDatabaseOrvovr::GetMedia(const std::optional<std::string>& mediaId) {
+// Takes a view, so an address made for every tile of a gallery copies no id.
+std::shared_ptr<Model::Media> FirebaseDatabaseOrvovr::GetMedia(std::optional<std::string_view> mediaId) {
   if (!mediaId || mediaId->empty()) return nullptr;
   const auto* found = MediaCollection().Find(*mediaId);
   return found ? *found : nullptr;
@@ -195,7 +193,7 @@ std::optional<std::string> Image360::ImagemonoUrl() const { return FullSizeUrl(F
 std::optional<std::string> Mesh3D::MediaFile() const {
   const auto id = FirstId(assetsBundleIds);
   if (!id) return std::nullopt;
-  const auto* media = Database::MediaOf(id);
+  const auto media = Database::MediaOf(id);
   if (media && media->File) engine::Log::Info(*media->File);
   return FullSizeObjectPath(id);
 }

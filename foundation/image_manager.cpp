@@ -1,5 +1,6 @@
 #include "foundation/image_manager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <system_error>
@@ -85,7 +86,8 @@ void ImageManager::Awake() {
 }
 
 void ImageManager::OnDestroy() {
-  for (const auto& item : std::exchange(inFlight_, {})) RemoteTaskStatus::OnRemoteTaskEnded(item->Url);
+  for (const auto& item : std::exchange(running_, {})) RemoteTaskStatus::OnRemoteTaskEnded(item->Url);
+  for (const auto& waiting : std::exchange(waiting_, {})) RemoteTaskStatus::OnRemoteTaskEnded(waiting.item->Url);
 }
 
 bool ImageManager::IsFileCached(const std::string& url) const { return ImageQueueItem(url, nullptr, nullptr).IsCached(); }
@@ -166,8 +168,7 @@ template <class Picture>
 void ImageManager::Download(std::shared_ptr<ImageQueueItem> item, std::function<void(std::shared_ptr<Picture>)> onSuccess,
                             std::function<void(std::string)> onFailure) {
   RemoteTaskStatus::OnRemoteTaskStarted(item->Url);
-  inFlight_.insert(item);
-  StartRoutine(Requesting(
+  waiting_.push_back(WaitingDownload{
       item,
       // Hands over the picture read back from the file just written; one that does not decode is deleted.
       [this, item, onSuccess = std::move(onSuccess), onFailure](std::string_view) {
@@ -183,12 +184,23 @@ void ImageManager::Download(std::shared_ptr<ImageQueueItem> item, std::function<
       [this, item, onFailure](std::string message) {
         if (onFailure) onFailure(std::move(message));
         EndTask(item);
-      }));
+      }});
+  StartWaiting();
+}
+
+void ImageManager::StartWaiting() {
+  while (running_.size() < kDownloadsAtOnce && !waiting_.empty()) {
+    WaitingDownload next = std::move(waiting_.front());
+    waiting_.pop_front();
+    running_.push_back(next.item);
+    StartRoutine(Requesting(std::move(next.item), std::move(next.success), std::move(next.failure)));
+  }
 }
 
 void ImageManager::EndTask(const std::shared_ptr<ImageQueueItem>& item) {
-  inFlight_.erase(item);
+  if (const auto at = std::find(running_.begin(), running_.end(), item); at != running_.end()) running_.erase(at);
   RemoteTaskStatus::OnRemoteTaskEnded(item->Url);
+  StartWaiting();
 }
 
 engine::Routine ImageManager::Requesting(std::shared_ptr<ImageQueueItem> item, Success success, Failure failure) {

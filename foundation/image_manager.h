@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
@@ -53,8 +54,14 @@ class ImageManager : public engine::Component {
   static std::string CacheDir();
 
   bool IsFileCached(const std::string& url) const;
-  // Pictures asked for and not answered yet: queued items and downloads still running.
-  std::size_t PendingPictures() const { return _imageQueue.size() + inFlight_.size() + queuedDownloads_; }
+  // Downloads of GetImageFromUrl that run at once; later ones wait their turn in the order asked. A
+  // gallery asks for thousands of pictures in one call, and a host serves a few at a time anyway.
+  static constexpr std::size_t kDownloadsAtOnce = 32;
+
+  // Pictures asked for and not answered yet: queued items, downloads waiting their turn and running.
+  std::size_t PendingPictures() const {
+    return _imageQueue.size() + waiting_.size() + running_.size() + queuedDownloads_;
+  }
   // The picture at once when cached, else after its download. A failed download, a picture that does
   // not decode (its cache file is deleted) and an empty URL call `onFailure`.
   void GetImageFromUrl(std::string url, std::function<void(SpritePtr)> onSuccess,
@@ -85,6 +92,8 @@ class ImageManager : public engine::Component {
   void Download(std::shared_ptr<ImageQueueItem> item, std::function<void(std::shared_ptr<Picture>)> onSuccess,
                 std::function<void(std::string)> onFailure);
   engine::Routine Requesting(std::shared_ptr<ImageQueueItem> item, Success success, Failure failure);
+  // Starts waiting downloads while fewer than kDownloadsAtOnce run.
+  void StartWaiting();
   engine::Routine QueueLoop();
   void EndTask(const std::shared_ptr<ImageQueueItem>& item);
 
@@ -97,9 +106,15 @@ class ImageManager : public engine::Component {
 
   std::deque<std::shared_ptr<ImageQueueItem>> _imageQueue;
   engine::RoutineHandle _queueRoutine;
-  // One entry per download running, a URL asked twice twice; a gallery runs thousands at once, so an
-  // entry is its item, not a copy of its long URL.
-  std::unordered_set<std::shared_ptr<ImageQueueItem>> inFlight_;
+  // The downloads reported to the busy register, one entry per request (a URL asked twice is there
+  // twice): those waiting their turn, in the order asked, and the few running.
+  struct WaitingDownload {
+    std::shared_ptr<ImageQueueItem> item;
+    Success success;
+    Failure failure;
+  };
+  std::deque<WaitingDownload> waiting_;
+  std::vector<std::shared_ptr<ImageQueueItem>> running_;
   // Downloads of the queued form still running.
   std::size_t queuedDownloads_ = 0;
   std::optional<std::unordered_set<std::int32_t>> cacheFiles_;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/web/web_request.h"
 #include "foundation/remote_task_status.h"
 #include "foundation/utf16.h"
 #include "testing/engine_harness.h"
@@ -187,13 +188,38 @@ TEST_F(ImageManagerTest, PendingPicturesLastUntilEveryAnswerWasGiven) {
   EXPECT_EQ(answers, (std::vector<std::string>{"cached", "downloaded", "failed", "queued"}));
 }
 
-TEST_F(ImageManagerTest, DestroyedMidDownloadEndsTheTask) {
-  server.Script("/never.png", ScriptedReply::Never());
-  images->GetImageFromUrl(server.Url("/never.png"), [](ImageManager::TexturePtr) {}, nullptr);
+TEST_F(ImageManagerTest, AGalleryOfPicturesDownloadsAFewAtATime) {
+  constexpr std::size_t kAsked = ImageManager::kDownloadsAtOnce + 3;
+  std::vector<std::size_t> answered;
+  for (std::size_t i = 0; i < kAsked; ++i) {
+    const std::string path = "/g" + std::to_string(i) + ".png";
+    server.Script(path, ScriptedReply::Text(200, Png(1, 1)));
+    images->GetImageFromUrl(server.Url(path), [&answered, i](ImageManager::TexturePtr t) { if (t) answered.push_back(i); }, nullptr);
+  }
+  EXPECT_EQ(engine::WebRequestService::Current().InFlight(), ImageManager::kDownloadsAtOnce);
+  EXPECT_EQ(images->PendingPictures(), kAsked);
+  EXPECT_EQ(RemoteTaskStatus::remoteTasks.size(), kAsked);  // every one is busy from the moment it is asked
+  ASSERT_TRUE(harness.RunUntil([&] { return answered.size() == kAsked; }));
+  EXPECT_EQ(server.RequestCount(), kAsked);
+  EXPECT_EQ(images->PendingPictures(), 0u);
+  EXPECT_TRUE(RemoteTaskStatus::remoteTasks.empty());
+}
+
+TEST_F(ImageManagerTest, DestroyedMidDownloadEndsTheTasks) {
+  // One download more than run at once: the last one waits its turn when the component goes.
+  constexpr std::size_t kAsked = ImageManager::kDownloadsAtOnce + 1;
+  for (std::size_t i = 0; i < kAsked; ++i) {
+    const std::string path = "/never" + std::to_string(i) + ".png";
+    server.Script(path, ScriptedReply::Never());
+    images->GetImageFromUrl(server.Url(path), [](ImageManager::TexturePtr) {}, nullptr);
+  }
   ASSERT_TRUE(server.WaitForRequests(1) || harness.RunUntil([&] { return server.RequestCount() == 1; }));
   engine::DestroyImmediate(images->sceneObject());
   EXPECT_TRUE(RemoteTaskStatus::remoteTasks.empty());
-  EXPECT_EQ(busy, (std::vector<std::string>{"+", "-"}));
+  std::vector<std::string> expected(kAsked, "+");
+  expected.push_back("-");  // the register says it ended once it is empty
+  EXPECT_EQ(busy, expected);
+  EXPECT_EQ(engine::WebRequestService::Current().InFlight(), 0u);
 }
 
 }  // namespace

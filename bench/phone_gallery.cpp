@@ -1,14 +1,14 @@
 // The phone's list of one category's videos, with a generated catalogue of 5,000 videos in one category
 // on the loopback local backend (ORVO_BENCH_VIDEOS changes the size), each against its baseline in
 // the same run:
-// - Open: the hub opens the category (every tile built, its thumbnail requested, the previous tiles
-//   replaced) and runs the frame, against the same number of tiles made by a plain loop of the engine's
-//   widget creation in place of its previous ones, and the same frame. The plain tile has the phone
-//   tile's objects and the engine widgets they draw with (pictures, labels, buttons), without the
-//   phone's behaviours, theming or thumbnail requests. Both lists sit in a masked viewport of the same
-//   size. The first open has no tiles to replace, the later ones do (destroying the previous tiles costs
-//   both sides alike), so the first is reported apart (first_*) from the later ones. Aim: within 2x of
-//   the plain loop.
+// - Open: the hub opens the category (every tile built, its thumbnail asked of the picture cache, which
+//   starts a few downloads and keeps the rest waiting, the previous tiles replaced) and runs the frame,
+//   against the same number of tiles made by a plain loop of the engine's widget creation in place of
+//   its previous ones, and the same frame. The plain tile has the phone tile's objects and the engine
+//   widgets they draw with (pictures, labels, buttons), without the phone's behaviours, theming or
+//   thumbnail requests. Both lists sit in a masked viewport of the same size. The first open has no
+//   tiles to replace, the later ones do (destroying the previous tiles costs both sides alike), so the
+//   first is reported apart (first_*) from the later ones. Aim: within 2x of the plain loop.
 // - Scroll: one screen further down per frame once the thumbnails have answered, against the same scroll
 //   over the plain loop's tiles. Aim: under 16 ms a frame headless and within 2x of the plain loop.
 // Every timed part starts with nothing in flight (no thumbnail queued or downloading, no other request)

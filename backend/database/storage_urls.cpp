@@ -57,14 +57,9 @@ std::optional<std::string> WithRoot(const std::optional<std::string>& escapedPat
   return Client::DB_STORAGE_BASE + *escapedPath + Model::Media::MEDIA_ALT_PARAM;
 }
 
-std::optional<std::string_view> First(const Model::OptionalTextList& list) {
-  if (!list || list->empty()) return std::nullopt;
-  return list->front();
-}
-
 // First entry of an id list, nothing when the list is absent or its first entry is empty.
 std::optional<std::string_view> FirstId(const Model::OptionalTextList& list) {
-  auto first = First(list);
+  auto first = list.first();
   if (!first || first->empty()) return std::nullopt;
   return first;
 }
@@ -169,7 +164,7 @@ std::string AudioVisual::PinCategory() const {
   return client->GetMapCategoryFileUrl(categories->front().category);
 }
 
-std::optional<std::string> AudioVisual::ThumbnailUrl() const { return SizedUrl(Database::First(thumbnail)); }
+std::optional<std::string> AudioVisual::ThumbnailUrl() const { return SizedUrl(thumbnail.first()); }
 
 std::optional<std::vector<std::string>> AudioVisual::ThumbnailgalleryUrl() const {
   if (!thumbnail || thumbnail->empty()) return std::nullopt;
@@ -183,9 +178,9 @@ std::optional<std::vector<std::string>> AudioVisual::ThumbnailgalleryUrl() const
   return urls;
 }
 
-std::optional<std::string> Author::LogoUrl() const { return SizedUrl(Database::First(Logo)); }
-std::optional<std::string> MapCategory::LogoUrl() const { return SizedUrl(Database::First(Logo)); }
-std::optional<std::string> Category::mapmarkerUrl() const { return SizedUrl(Database::First(mapmarker)); }
+std::optional<std::string> Author::LogoUrl() const { return SizedUrl(Logo.first()); }
+std::optional<std::string> MapCategory::LogoUrl() const { return SizedUrl(Logo.first()); }
+std::optional<std::string> Category::mapmarkerUrl() const { return SizedUrl(mapmarker.first()); }
 
 std::optional<std::string> Image360::ImageUrl() const { return FullSizeUrl(FirstId(imageId)); }
 std::optional<std::string> Image360::ImagemonoUrl() const { return FullSizeUrl(FirstId(imagemonoId)); }
@@ -199,8 +194,8 @@ std::optional<std::string> Mesh3D::MediaFile() const {
 }
 
 std::optional<std::string> Mesh3D::Url() const { return Database::WithRoot(MediaFile()); }
-std::optional<std::string> Mesh3D::infoPanelImageUrl() const { return SizedUrl(Database::First(infoPanelImage)); }
-std::optional<std::string> TrackerImage::ImageUrl() const { return SizedUrl(Database::First(trackerImage)); }
+std::optional<std::string> Mesh3D::infoPanelImageUrl() const { return SizedUrl(infoPanelImage.first()); }
+std::optional<std::string> TrackerImage::ImageUrl() const { return SizedUrl(trackerImage.first()); }
 
 std::optional<std::string> Video::MediaFileHD() const { return FullSizeObjectPath(FirstId(hdVideo)); }
 std::optional<std::string> Video::MediaFileSD() const { return FullSizeObjectPath(FirstId(sdVideo)); }

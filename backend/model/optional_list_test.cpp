@@ -4,6 +4,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -48,6 +50,10 @@ Texts Held(const List& list) {
 template <class List>
 void ExpectHolds(const List& list, const Texts& expected) {
   EXPECT_EQ(list.has_value(), expected.has_value());
+  if constexpr (std::is_same_v<List, OptionalTextList>) {
+    const bool entries = expected && !expected->empty();
+    EXPECT_EQ(list.first(), entries ? std::optional<std::string_view>(expected->front()) : std::nullopt);
+  }
   EXPECT_EQ(Held(list), expected);
   if (!expected) return;
   ASSERT_EQ(list->size(), expected->size());

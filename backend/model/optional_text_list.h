@@ -114,6 +114,11 @@ class OptionalTextList {
   // As std::optional: only when present.
   const Texts& operator*() const noexcept { return *block_; }
   const Texts* operator->() const noexcept { return block_; }
+  // The first text; nothing when the list is absent or empty.
+  std::optional<std::string_view> first() const noexcept {
+    if (!block_ || block_->empty()) return std::nullopt;
+    return block_->front();
+  }
 
   friend bool operator==(const OptionalTextList& a, const OptionalTextList& b) noexcept;
   // A present list with these texts: an absent one equals no list of texts.

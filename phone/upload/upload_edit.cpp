@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <charconv>
+#include <optional>
+#include <string_view>
 
 #include "backend/database/firebase_database_orvovr.h"
 #include "backend/database/storage_urls.h"
@@ -16,11 +18,6 @@ using KestrionCommons::Firebase::Database::FullSizeUrl;
 
 namespace {
 
-std::optional<std::string> First(const KestrionCommons::Firebase::Model::OptionalTextList& ids) {
-  if (!ids || ids->empty()) return std::nullopt;
-  return std::string(ids->front());
-}
-
 // The shortest text that reads back as the same number, in the C locale's form.
 std::string NumberText(float value) {
   char text[32];
@@ -28,7 +25,7 @@ std::string NumberText(float value) {
   return ec == std::errc() ? std::string(text, end) : std::string("0");
 }
 
-bool InMediaIndex(const std::optional<std::string>& id) {
+bool InMediaIndex(std::optional<std::string_view> id) {
   auto* client = FirebaseDatabaseOrvovr::Instance();
   return client != nullptr && id && client->GetMedia(id) != nullptr;
 }
@@ -72,20 +69,20 @@ engine::Routine UploadContent::InitializeImagedata(std::shared_ptr<Image360> ite
   if (auto* f = Longitude.Get()) f->SetText(NumberText(item->Longitude()));
   if (auto* t = isstereo.Get()) t->SetIsOn(item->Stereoscopic());
   // A picture whose media left the catalogue (the item was deleted from it) is uploaded again.
-  thumbnailimage_added = InMediaIndex(First(item->thumbnail));
-  image_360_added = InMediaIndex(First(item->imageId));
-  image_360_mono_added = InMediaIndex(First(item->imagemonoId));
+  thumbnailimage_added = InMediaIndex(item->thumbnail.first());
+  image_360_added = InMediaIndex(item->imageId.first());
+  image_360_mono_added = InMediaIndex(item->imagemonoId.first());
 
   auto loading = std::make_shared<int>(0);
-  const auto load = [&loading](const std::optional<std::string>& mediaId, const engine::Ref<engine::Image>& slot) {
+  const auto load = [&loading](std::optional<std::string_view> mediaId, const engine::Ref<engine::Image>& slot) {
     const auto url = FullSizeUrl(mediaId);
     if (!url) return;
     ++*loading;
     LoadPicture(url, slot, [loading] { --*loading; }, [loading](std::string) { --*loading; });
   };
-  load(First(item->thumbnail), Thumbnail);
-  load(First(item->imageId), Image_360);
-  if (item->Stereoscopic()) load(First(item->imagemonoId), Image360mono);
+  load(item->thumbnail.first(), Thumbnail);
+  load(item->imageId.first(), Image_360);
+  if (item->Stereoscopic()) load(item->imagemonoId.first(), Image360mono);
   co_await engine::NextFrame();
 
   if (item->categories && !item->categories->empty()) {
@@ -144,8 +141,8 @@ void UploadContent::OnDeletefromDatabase() {
         f->getdata();
         // Each media record once (a mono item names its 360 picture twice).
         std::vector<std::string> ids;
-        for (const auto& id : {First(item->imageId), First(item->imagemonoId), First(item->thumbnail)}) {
-          if (id && !id->empty() && std::find(ids.begin(), ids.end(), *id) == ids.end()) ids.push_back(*id);
+        for (const auto& id : {item->imageId.first(), item->imagemonoId.first(), item->thumbnail.first()}) {
+          if (id && !id->empty() && std::find(ids.begin(), ids.end(), *id) == ids.end()) ids.emplace_back(*id);
         }
         auto left = std::make_shared<std::size_t>(ids.size());
         const auto finished = [self, item, left] {

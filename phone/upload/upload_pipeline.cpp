@@ -16,10 +16,6 @@ namespace ModelNs = KestrionCommons::Firebase::Model;
 
 namespace {
 
-std::string First(const ModelNs::OptionalTextList& ids) {
-  return ids && !ids->empty() ? std::string(ids->front()) : std::string();
-}
-
 std::shared_ptr<ModelNs::Media> MediaWithId(const std::string& id) {
   auto media = std::make_shared<ModelNs::Media>();
   media->id = id;
@@ -157,15 +153,15 @@ std::shared_ptr<Image360> UploadContent::BuildRecord(const std::optional<float>&
   if (editing) {
     // Pictures not uploaded anew in this edit keep the item's own media.
     if (!image_360_updated) {
-      selectedimage_360 = MediaWithId(First(initializedImageData->imageId));
+      selectedimage_360 = MediaWithId(std::string(initializedImageData->imageId.first().value_or("")));
       engine::Log::Info("Image 360 updated");
     }
     if (!thumbnailimage_updated) {
-      thumbnailselected = MediaWithId(First(initializedImageData->thumbnail));
+      thumbnailselected = MediaWithId(std::string(initializedImageData->thumbnail.first().value_or("")));
       engine::Log::Info("Thubnail updated");
     }
     if (!image_360_mono_updated) {
-      selectedimage360mono = MediaWithId(First(initializedImageData->imagemonoId));
+      selectedimage360mono = MediaWithId(std::string(initializedImageData->imagemonoId.first().value_or("")));
       engine::Log::Info("Image 360 mono updated");
     }
   }
@@ -192,7 +188,7 @@ std::shared_ptr<Image360> UploadContent::BuildRecord(const std::optional<float>&
   record->imagemonoId =
       std::vector<std::string>{(stereo ? selectedimage360mono : selectedimage_360)->id.value_or("")};
   if (editing && !image_360_updated && !image_360_mono_updated) {
-    record->imagemonoId = std::vector<std::string>{First(initializedImageData->imagemonoId)};
+    record->imagemonoId = std::vector<std::string>{std::string(initializedImageData->imagemonoId.first().value_or(""))};
   }
   record->thumbnail = std::vector<std::string>{thumbnailselected->id.value_or("")};
   record->author = selectedauthor ? selectedauthor->id : std::nullopt;

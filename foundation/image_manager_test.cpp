@@ -190,16 +190,16 @@ TEST_F(ImageManagerTest, PendingPicturesLastUntilEveryAnswerWasGiven) {
 
 TEST_F(ImageManagerTest, AGalleryOfPicturesDownloadsAFewAtATime) {
   constexpr std::size_t kAsked = ImageManager::kDownloadsAtOnce + 3;
-  std::vector<std::size_t> answered;
+  std::size_t answered = 0;
   for (std::size_t i = 0; i < kAsked; ++i) {
     const std::string path = "/g" + std::to_string(i) + ".png";
     server.Script(path, ScriptedReply::Text(200, Png(1, 1)));
-    images->GetImageFromUrl(server.Url(path), [&answered, i](ImageManager::TexturePtr t) { if (t) answered.push_back(i); }, nullptr);
+    images->GetImageFromUrl(server.Url(path), [&answered](ImageManager::TexturePtr t) { answered += t ? 1 : 0; }, nullptr);
   }
   EXPECT_EQ(engine::WebRequestService::Current().InFlight(), ImageManager::kDownloadsAtOnce);
   EXPECT_EQ(images->PendingPictures(), kAsked);
   EXPECT_EQ(RemoteTaskStatus::remoteTasks.size(), kAsked);  // every one is busy from the moment it is asked
-  ASSERT_TRUE(harness.RunUntil([&] { return answered.size() == kAsked; }));
+  ASSERT_TRUE(harness.RunUntil([&] { return answered == kAsked; }));
   EXPECT_EQ(server.RequestCount(), kAsked);
   EXPECT_EQ(images->PendingPictures(), 0u);
   EXPECT_TRUE(RemoteTaskStatus::remoteTasks.empty());

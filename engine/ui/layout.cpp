@@ -69,6 +69,13 @@ LayoutChild PartsOf(const SceneObject& o) {
 
 float Own(const LayoutElement* e, float LayoutElement::*field) { return e && e->*field >= 0 ? e->*field : -1; }
 
+// The minimum of SizesOf alone: the element's own, else its group's; graphics have none.
+float MinSizeOf(const LayoutChild& parts, int axis) {
+  const float own = Own(parts.element, axis == 0 ? &LayoutElement::minWidth : &LayoutElement::minHeight);
+  if (own >= 0) return own;
+  return parts.group ? parts.group->TotalMin(axis) : 0;
+}
+
 LayoutSizes SizesOf(const SceneObject& o, const LayoutChild& parts, int axis) {
   const LayoutElement* e = parts.element;
   const float ownMin = Own(e, axis == 0 ? &LayoutElement::minWidth : &LayoutElement::minHeight);
@@ -230,13 +237,21 @@ void HorizontalOrVerticalLayoutGroup::Arrange(const Vector2& size) {
 void HorizontalOrVerticalLayoutGroup::ArrangeAxis(const std::vector<LayoutChild>& children, int axis, float size) {
   bool control = axis == 0 ? childControlWidth : childControlHeight;
   bool alongOther = vertical_ != (axis == 1);
-  const std::vector<LayoutSizes> sizes = AllChildSizes(children, axis);
   if (alongOther) {
+    // Sized children made to expand take the inner size down to their minimum, whatever they prefer,
+    // so a long list's rows need no look at their graphics.
+    const bool minimumOnly = control && (axis == 0 ? childForceExpandWidth : childForceExpandHeight);
+    const std::vector<LayoutSizes> sizes = minimumOnly ? std::vector<LayoutSizes>() : AllChildSizes(children, axis);
     float inner = size - static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
     for (std::size_t i = 0; i < children.size(); ++i) {
       RectTransform* child = children[i].rect;
-      const LayoutSizes& c = sizes[i];
-      float required = std::clamp(inner, c.min, c.flexible > 0 ? size : std::max(c.min, c.preferred));
+      float required;
+      if (minimumOnly) {
+        required = std::clamp(inner, MinSizeOf(children[i], axis), size);
+      } else {
+        const LayoutSizes& c = sizes[i];
+        required = std::clamp(inner, c.min, c.flexible > 0 ? size : std::max(c.min, c.preferred));
+      }
       float start = StartOffset(axis, required, size);
       if (control) {
         SetChildAlongAxis(*child, axis, start, required);
@@ -247,6 +262,7 @@ void HorizontalOrVerticalLayoutGroup::ArrangeAxis(const std::vector<LayoutChild>
     }
     return;
   }
+  const std::vector<LayoutSizes> sizes = AllChildSizes(children, axis);
   float pos = static_cast<float>(axis == 0 ? padding.left : padding.top);
   LayoutSizes total = Totals(axis, sizes);
   float flexMultiplier = 0, minMaxLerp = 0;

@@ -125,6 +125,40 @@ TEST_F(Layout, HorizontalSharesTheWidthWhenItControlsSizes) {
   EXPECT_EQ(a.height, 300);
 }
 
+// Across a column that sizes its rows: made to expand, a row takes the inner width whatever it prefers,
+// down to its minimum (its element's, or its own group's); otherwise it takes what it prefers, up to
+// the inner width.
+class ColumnRows : public Layout, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ColumnRows, ExpandDownToTheirMinimum) {
+  const bool expand = GetParam();
+  struct Row {
+    const char* name;
+    const char* components;
+    float expanded, unexpanded;
+  };
+  const Row rows[] = {
+      {"Small", R"(, {"type": "LayoutElement", "fields": {"preferredWidth": 120}})", 300, 120},
+      {"Wide", R"(, {"type": "LayoutElement", "fields": {"preferredWidth": 600}})", 300, 300},
+      {"Min", R"(, {"type": "LayoutElement", "fields": {"minWidth": 350}})", 350, 350},
+      {"Nested", R"(, {"type": "HorizontalLayoutGroup", "fields": {"padding": {"left": 340}}})", 340, 340},
+  };
+  std::string children;
+  for (const Row& row : rows) children += (children.empty() ? "" : ",") + Child(row.name, {1, 20}, row.components);
+  // 400 wide with 50 on each side: 300 inside.
+  Panel(R"({"type": "VerticalLayoutGroup", "fields": {"padding": {"left": 50, "right": 50}, "childControlWidth": true,
+            "childForceExpandWidth": )" + std::string(expand ? "true" : "false") + R"(, "childForceExpandHeight": false}})",
+        children);
+  for (const Row& row : rows) {
+    const Rect at = At(row.name);
+    EXPECT_EQ(at.width, expand ? row.expanded : row.unexpanded) << row.name;
+    EXPECT_EQ(at.x, 350) << row.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Expanded, ColumnRows, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? std::string("Expanded") : std::string("NotExpanded"); });
+
 TEST_F(Layout, MiddleCentreAlignmentCentresTheBlock) {
   Panel(R"({"type": "HorizontalLayoutGroup", "fields": {"childAlignment": 4, "spacing": 20,
             "childForceExpandWidth": false, "childForceExpandHeight": false}})",

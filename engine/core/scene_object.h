@@ -120,6 +120,12 @@ class SceneObject : public Object {
   std::uint32_t childrenStamp() const { return childrenStamp_; }
 
   SceneObject& CreateChild(std::string name);
+  // Makes room for this many components and children in all, so a copy of a known object grows its
+  // lists once.
+  void Reserve(std::size_t components, std::size_t children) {
+    components_.reserve(components);
+    transform_.children_.reserve(children);
+  }
 
   // The first active object of the loaded scenes with the tag (scene order, then depth first), or null.
   static SceneObject* FindWithTag(std::string_view tag);

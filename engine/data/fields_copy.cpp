@@ -28,6 +28,7 @@ void CopyTree(const SceneObject& from, SceneObject& to, TypeRegistry& registry, 
   to.tag = from.tag;
   to.layer = from.layer;
   to.transform().SetLocalPose(from.transform());
+  to.Reserve(from.components().size(), from.transform().children().size());
   for (Component* component : from.components()) {
     const ComponentType* type = registry.FindComponent(typeid(*component));
     if (type == nullptr || type->add == nullptr) {

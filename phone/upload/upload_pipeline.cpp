@@ -1,3 +1,5 @@
+#include <string_view>
+
 #include "backend/database/firebase_database_orvovr.h"
 #include "backend/spreadsheets/services_local_time.h"
 #include "backend/storage/storage_upload_pictures.h"
@@ -16,9 +18,9 @@ namespace ModelNs = KestrionCommons::Firebase::Model;
 
 namespace {
 
-std::shared_ptr<ModelNs::Media> MediaWithId(const std::string& id) {
+std::shared_ptr<ModelNs::Media> MediaWithId(std::string_view id) {
   auto media = std::make_shared<ModelNs::Media>();
-  media->id = id;
+  media->id = std::string(id);
   return media;
 }
 
@@ -153,15 +155,15 @@ std::shared_ptr<Image360> UploadContent::BuildRecord(const std::optional<float>&
   if (editing) {
     // Pictures not uploaded anew in this edit keep the item's own media.
     if (!image_360_updated) {
-      selectedimage_360 = MediaWithId(std::string(initializedImageData->imageId.first().value_or("")));
+      selectedimage_360 = MediaWithId(initializedImageData->imageId.first().value_or(""));
       engine::Log::Info("Image 360 updated");
     }
     if (!thumbnailimage_updated) {
-      thumbnailselected = MediaWithId(std::string(initializedImageData->thumbnail.first().value_or("")));
+      thumbnailselected = MediaWithId(initializedImageData->thumbnail.first().value_or(""));
       engine::Log::Info("Thubnail updated");
     }
     if (!image_360_mono_updated) {
-      selectedimage360mono = MediaWithId(std::string(initializedImageData->imagemonoId.first().value_or("")));
+      selectedimage360mono = MediaWithId(initializedImageData->imagemonoId.first().value_or(""));
       engine::Log::Info("Image 360 mono updated");
     }
   }

@@ -16,7 +16,7 @@ namespace KestrionCommons::Firebase::Model {
 
 // Reads like std::optional<std::string>, but up to 15 bytes live inline and a longer text in one
 // heap block of its own bytes, and an absent text costs nothing beyond the 16 bytes. The text is
-// handed out by value (`*text`, `value_or`) or as a view (`view()`); it is changed only by assigning.
+// handed out by value (`*text`, `value_or`) or as a view (`view()`, `optional_view()`); it is changed only by assigning.
 class OptionalText {
  public:
   static constexpr std::size_t kInline = 15;
@@ -80,6 +80,10 @@ class OptionalText {
     if (tag == kAbsent) return {};
     if (tag == kHeap) return {HeapData(), HeapSize()};
     return {reinterpret_cast<const char*>(raw_), tag};
+  }
+  // The bytes, or nothing when absent; valid until the text is next assigned.
+  std::optional<std::string_view> optional_view() const noexcept {
+    return has_value() ? std::optional<std::string_view>(view()) : std::nullopt;
   }
   // Throws std::bad_optional_access when absent, as std::optional does.
   std::string value() const;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace Json = KestrionCommons::Firebase::Json;
@@ -71,6 +72,8 @@ TEST(OptionalText, AbsentDiffersFromEmptyInComparisonsAndValue) {
   EXPECT_FALSE(empty == std::nullopt);
   EXPECT_THROW((void)absent.value(), std::bad_optional_access);
   EXPECT_EQ(empty.value(), "");
+  EXPECT_EQ(absent.optional_view(), std::nullopt);
+  EXPECT_EQ(empty.optional_view(), std::optional<std::string_view>(""));
 
   const OptionalText longer(std::string(40, 'q'));
   EXPECT_TRUE(longer == std::string(40, 'q'));

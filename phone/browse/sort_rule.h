@@ -20,10 +20,6 @@ enum class SortOption { None, TitleAscending, TitleDescending, LastModifiedAscen
 int CompareTitles(std::optional<std::string_view> a, std::optional<std::string_view> b);
 // The view count as a number (a count that is not a number counts as -1, below every count).
 long long ViewCount(std::optional<std::string_view> views);
-// A record's text as a view, for comparisons that copy nothing.
-inline std::optional<std::string_view> Viewed(const KestrionCommons::Firebase::Model::OptionalText& text) {
-  return text ? std::optional<std::string_view>(text.view()) : std::nullopt;
-}
 orvo::DateTime LastModified(const AudioVisual& item);
 
 // Orders a copy of the items stably by the option; None keeps the given order.
@@ -34,10 +30,10 @@ List<T> SortItems(const List<T>& items, SortOption option) {
   switch (option) {
     case SortOption::None: break;
     case SortOption::TitleAscending:
-      by([](const auto& a, const auto& b) { return CompareTitles(Viewed(a->title), Viewed(b->title)) < 0; });
+      by([](const auto& a, const auto& b) { return CompareTitles(a->title.optional_view(), b->title.optional_view()) < 0; });
       break;
     case SortOption::TitleDescending:
-      by([](const auto& a, const auto& b) { return CompareTitles(Viewed(a->title), Viewed(b->title)) > 0; });
+      by([](const auto& a, const auto& b) { return CompareTitles(a->title.optional_view(), b->title.optional_view()) > 0; });
       break;
     case SortOption::LastModifiedAscending:
       by([](const auto& a, const auto& b) { return LastModified(*a) < LastModified(*b); });
@@ -46,7 +42,7 @@ List<T> SortItems(const List<T>& items, SortOption option) {
       by([](const auto& a, const auto& b) { return LastModified(*a) > LastModified(*b); });
       break;
     case SortOption::Views:
-      by([](const auto& a, const auto& b) { return ViewCount(Viewed(a->views)) > ViewCount(Viewed(b->views)); });
+      by([](const auto& a, const auto& b) { return ViewCount(a->views.optional_view()) > ViewCount(b->views.optional_view()); });
       break;
   }
   return sorted;
